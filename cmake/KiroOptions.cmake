@@ -1,0 +1,26 @@
+# Warnings are errors in our own code; third-party headers come in as SYSTEM.
+set(KIRO_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+
+if(KIRO_SANITIZE STREQUAL "asan")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(KIRO_SANITIZE STREQUAL "tsan")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT KIRO_SANITIZE STREQUAL "none")
+  message(FATAL_ERROR "KIRO_SANITIZE must be none, asan or tsan")
+endif()
+
+if(KIRO_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "fuzz targets need clang")
+  endif()
+  # Instrument everything for coverage; the fuzz driver itself links -fsanitize=fuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Applies the project's warning set to one of our own targets.
+function(kiro_target_warnings target)
+  target_compile_options(${target} PRIVATE ${KIRO_WARNINGS})
+endfunction()

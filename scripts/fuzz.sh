@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang 14 and runs each for a bounded time (seconds, default 20)
+# on its seed corpus. An allocation above the RSS limit counts as a finding.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${1:-20}
+jobs=$(nproc)
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKIRO_BUILD_FUZZ=ON -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs" --target kiro_fuzzers
+shopt -s nullglob
+for src in fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" .cpp)
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+  echo "fuzzing $name for ${seconds}s"
+  "build/fuzz/fuzz/$name" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -malloc_limit_mb=512 -timeout=10 -print_final_stats=0 2>"build/fuzz/$name.log" \
+    || { tail -n 60 "build/fuzz/$name.log"; echo "fuzz target $name found a problem"; exit 1; }
+  grep -E "^(Done|#[0-9]+ *DONE)" "build/fuzz/$name.log" | tail -n 1 || true
+done
