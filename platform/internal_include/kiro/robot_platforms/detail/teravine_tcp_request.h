@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include <json/value.h>
+
+namespace kiro {
+namespace robot_platforms {
+namespace detail {
+
+/// One controller request: the command word and its "args" value.
+/// The request id is not part of the record; the connection adds it to the text it writes.
+/// Held by boost::shared_ptr; the connection never copies it.
+class TeravineTcpRequest {
+public:
+    /// A request for `command` whose args are null until set.
+    explicit TeravineTcpRequest(const std::string& command) : command_(command) {}
+
+    std::string command() const { return command_; }
+    Json::Value& args() { return args_; }
+    const Json::Value& args() const { return args_; }
+    void setArgs(const Json::Value& args) { args_ = args; }
+
+private:
+    std::string command_;
+    Json::Value args_;
+};
+
+}  // namespace detail
+}  // namespace robot_platforms
+}  // namespace kiro
