@@ -1,0 +1,34 @@
+#include "kiro/system/util/byte_codec.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "kiro/system/util/base64.h"
+#include "kiro/system/util/rle.h"
+
+namespace kiro {
+namespace system {
+namespace util {
+
+std::string encodeByteString(const std::uint8_t* data, std::size_t len) {
+    std::string text;
+    if (len == 0) return text;
+    const std::vector<std::uint8_t> block = rleEncodeBlock(data, len);
+    if (block.size() > std::numeric_limits<std::uint32_t>::max() / 4 * 3) {
+        throw std::length_error("byte string exceeds 4 GiB");
+    }
+    base64Encode(block.data(), text, static_cast<std::uint32_t>(block.size()));
+    return text;
+}
+
+bool decodeByteString(const std::string& text, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (text.empty()) return true;
+    std::vector<std::uint8_t> block;
+    if (!base64Decode(text, block)) return false;
+    return rleDecodeBlock(block, out);
+}
+
+}  // namespace util
+}  // namespace system
+}  // namespace kiro
