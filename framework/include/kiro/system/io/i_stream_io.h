@@ -1,0 +1,207 @@
+#pragma once
+
+// Field-by-field binary forms on an IStream. Scalars are stored in their in-memory form,
+// little-endian, with no padding; a bool is one byte (1 or 0); a string or byte vector is a
+// uint32 length followed by the bytes.
+//
+// Two families:
+// - exact (readExact, writeExact, operator>>, operator<<): every transfer must be complete, else
+//   std::runtime_error "failed to exactly read stream to buffer" / "failed to exactly write
+//   buffer to stream". A failed read leaves the target unchanged.
+// - raw (readRaw, writeRaw): one stream call per field; the result says whether the field moved
+//   whole. A short read leaves the target unchanged.
+//
+// Counts read from a stream are checked with requireReadable/checkedCount before anything is
+// allocated, so hostile lengths fail fast instead of allocating.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <Eigen/Core>
+
+#include "kiro/system/io/i_stream.h"
+
+namespace kiro {
+namespace system {
+namespace io {
+
+/// Largest transfer a single stream call (and so one exact transfer) can make.
+constexpr std::size_t kMaxExactTransfer = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+
+/// Largest number of bytes a count may announce on a stream that cannot tell how much remains.
+constexpr std::uint64_t kUnknownStreamReadLimit = std::uint64_t(1) << 30;
+
+/// Reads exactly `size` bytes with one read call. Nothing happens for size 0. Throws
+/// std::runtime_error "can not exactly read stream to NULL" for a null buffer,
+/// "exact transfer too large" above kMaxExactTransfer, "failed to exactly read stream to buffer"
+/// when fewer bytes arrive.
+void readExact(IStream& stream, void* buffer, std::size_t size);
+
+/// Writes exactly `size` bytes with one write call. Throws std::runtime_error "can not exactly
+/// write NULL to stream", "exact transfer too large", "failed to exactly write buffer to stream".
+void writeExact(IStream& stream, const void* buffer, std::size_t size);
+
+/// Throws std::runtime_error "failed to exactly read stream to buffer" unless `bytes` more bytes
+/// can be read: the stream's remainingBytes() when it knows, else kUnknownStreamReadLimit.
+void requireReadable(IStream& stream, std::uint64_t bytes);
+
+/// Checks that `count` elements of at least `bytesPerElement` bytes each can still be read (see
+/// requireReadable; an overflowing product fails too) and returns the count. Use before sizing a
+/// container from a count read off the stream.
+std::size_t checkedCount(IStream& stream, std::uint64_t count, std::uint64_t bytesPerElement);
+
+/// Reads exactly `length` bytes into `out` (replaced only on success). The length is checked
+/// against the remaining bytes first; on a stream that cannot tell, the bytes are read in chunks
+/// so memory grows only with bytes that actually arrive. Throws as readExact.
+void readBytes(IStream& stream, std::vector<std::uint8_t>& out, std::uint64_t length);
+/// As readBytes, into a string.
+void readBytes(IStream& stream, std::string& out, std::uint64_t length);
+
+// Exact operators. Each returns the stream so calls chain.
+IStream& operator>>(IStream& stream, char& value);
+IStream& operator>>(IStream& stream, signed char& value);
+IStream& operator>>(IStream& stream, unsigned char& value);
+IStream& operator>>(IStream& stream, std::int16_t& value);
+IStream& operator>>(IStream& stream, std::uint16_t& value);
+IStream& operator>>(IStream& stream, std::int32_t& value);
+IStream& operator>>(IStream& stream, std::uint32_t& value);
+IStream& operator>>(IStream& stream, float& value);
+IStream& operator>>(IStream& stream, double& value);
+/// uint32 length, then the bytes; the length is checked before allocating.
+IStream& operator>>(IStream& stream, std::string& value);
+IStream& operator>>(IStream& stream, std::vector<std::uint8_t>& value);
+IStream& operator>>(IStream& stream, std::int64_t& value);
+IStream& operator>>(IStream& stream, std::uint64_t& value);
+/// Any non-zero byte reads as true.
+IStream& operator>>(IStream& stream, bool& value);
+
+IStream& operator<<(IStream& stream, char value);
+IStream& operator<<(IStream& stream, signed char value);
+IStream& operator<<(IStream& stream, unsigned char value);
+IStream& operator<<(IStream& stream, std::int16_t value);
+IStream& operator<<(IStream& stream, std::uint16_t value);
+IStream& operator<<(IStream& stream, std::int32_t value);
+IStream& operator<<(IStream& stream, std::uint32_t value);
+IStream& operator<<(IStream& stream, float value);
+IStream& operator<<(IStream& stream, double value);
+/// Throws std::runtime_error "string too long" above 4,294,967,295 bytes.
+IStream& operator<<(IStream& stream, const std::string& value);
+IStream& operator<<(IStream& stream, const std::vector<std::uint8_t>& value);
+IStream& operator<<(IStream& stream, std::int64_t value);
+IStream& operator<<(IStream& stream, std::uint64_t value);
+/// One byte, 1 or 0.
+IStream& operator<<(IStream& stream, bool value);
+
+// Raw family: never throws for short transfers; true when the whole field moved.
+
+/// Reads one scalar with one read call; `value` is changed only when all its bytes arrived.
+/// A bool takes any non-zero byte as true.
+template <class T>
+bool readRaw(IStream& stream, T& value) {
+    static_assert(std::is_arithmetic<T>::value, "readRaw<T> is for scalars");
+    unsigned char bytes[sizeof(T)];
+    if (stream.read(bytes, sizeof(T)) != static_cast<int>(sizeof(T))) return false;
+    if constexpr (std::is_same<T, bool>::value) {
+        value = bytes[0] != 0;
+    } else {
+        std::memcpy(&value, bytes, sizeof(T));
+    }
+    return true;
+}
+
+/// Writes one scalar with one write call (a bool as 1 or 0).
+template <class T>
+bool writeRaw(IStream& stream, const T& value) {
+    static_assert(std::is_arithmetic<T>::value, "writeRaw<T> is for scalars");
+    if constexpr (std::is_same<T, bool>::value) {
+        const unsigned char byte = value ? 1 : 0;
+        return stream.write(&byte, 1) == 1;
+    } else {
+        return stream.write(&value, sizeof(T)) == static_cast<int>(sizeof(T));
+    }
+}
+
+/// uint32 length, then the bytes with one read; `value` is replaced only on success. The length
+/// is checked against the remaining bytes before anything is allocated.
+bool readRaw(IStream& stream, std::string& value);
+bool readRaw(IStream& stream, std::vector<std::uint8_t>& value);
+/// x, then y (int32 each).
+bool readRaw(IStream& stream, Eigen::Vector2i& value);
+bool readRaw(IStream& stream, Eigen::Vector2f& value);
+bool readRaw(IStream& stream, Eigen::Vector3f& value);
+
+/// uint32 length, then the bytes with one write (issued even for 0 bytes for a string).
+bool writeRaw(IStream& stream, const std::string& value);
+bool writeRaw(IStream& stream, const std::vector<std::uint8_t>& value);
+bool writeRaw(IStream& stream, const Eigen::Vector2i& value);
+bool writeRaw(IStream& stream, const Eigen::Vector2f& value);
+bool writeRaw(IStream& stream, const Eigen::Vector3f& value);
+
+namespace detail {
+bool writeValidityBitmap(IStream& stream, const std::vector<bool>& valid);
+bool readValidityBitmap(IStream& stream, std::vector<bool>& valid, std::size_t count);
+}  // namespace detail
+
+/// Packed lidar point block: uint32 count n; ceil(n/8) validity bytes (bit k of byte j is point
+/// 8j+k); n angles (float); the distances (float) of the valid points only. `Point` has members
+/// `distance` (float), `angle` (float) and `valid` (bool). True when every write was complete.
+template <class Point>
+bool writeLaserPoints(IStream& stream, const std::vector<Point>& points) {
+    if (points.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+    if (!writeRaw(stream, static_cast<std::uint32_t>(points.size()))) return false;
+    if (points.empty()) return true;
+    std::vector<bool> valid(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) valid[i] = points[i].valid;
+    if (!detail::writeValidityBitmap(stream, valid)) return false;
+    for (const Point& p : points) {
+        if (!writeRaw(stream, static_cast<float>(p.angle))) return false;
+    }
+    for (const Point& p : points) {
+        if (p.valid && !writeRaw(stream, static_cast<float>(p.distance))) return false;
+    }
+    return true;
+}
+
+/// Reads a packed lidar point block into `points` (replaced only on success; points are
+/// value-initialised first, so members the block does not carry are empty). False, with
+/// `points` unchanged, when the block is short or its count exceeds the bytes that remain.
+template <class Point>
+bool readLaserPoints(IStream& stream, std::vector<Point>& points) {
+    std::uint32_t count = 0;
+    if (!readRaw(stream, count)) return false;
+    if (count == 0) {
+        points.clear();
+        return true;
+    }
+    // Every point needs at least its angle and one bit of the bitmap.
+    const std::int64_t remaining = stream.remainingBytes();
+    const std::uint64_t minimum = (std::uint64_t(count) + 7) / 8 + 4 * std::uint64_t(count);
+    const std::uint64_t limit =
+        remaining >= 0 ? static_cast<std::uint64_t>(remaining) : kUnknownStreamReadLimit;
+    if (minimum > limit) return false;
+    std::vector<bool> valid;
+    if (!detail::readValidityBitmap(stream, valid, count)) return false;
+    std::vector<Point> result(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        float angle = 0.0f;
+        if (!readRaw(stream, angle)) return false;
+        result[i].angle = angle;
+        result[i].valid = valid[i];
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        float distance = 0.0f;
+        if (valid[i] && !readRaw(stream, distance)) return false;
+        result[i].distance = distance;
+    }
+    points.swap(result);
+    return true;
+}
+
+}  // namespace io
+}  // namespace system
+}  // namespace kiro
