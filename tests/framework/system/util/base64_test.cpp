@@ -1,0 +1,109 @@
+#include "kiro/system/util/base64.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kiro::system::util::base64Decode;
+using kiro::system::util::base64Encode;
+using Bytes = std::vector<unsigned char>;
+
+Bytes bytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+// Decodes from a heap buffer of exactly the text's length, so ASan sees any read past it.
+bool decodeExact(const std::string& text, Bytes& out) {
+    std::unique_ptr<char[]> buf(new char[text.size() ? text.size() : 1]);
+    std::memcpy(buf.get(), text.data(), text.size());
+    return base64Decode(buf.get(), static_cast<std::uint32_t>(text.size()), out);
+}
+
+TEST(Base64, Rfc4648Vectors) {
+    const std::pair<const char*, const char*> vectors[] = {
+        {"f", "Zg=="},        {"fo", "Zm8="},        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.first);
+        std::string text = "stale";
+        base64Encode(v.first, text, static_cast<std::uint32_t>(std::strlen(v.first)));
+        EXPECT_EQ(text, v.second);
+        Bytes out;
+        EXPECT_TRUE(decodeExact(v.second, out));
+        EXPECT_EQ(out, bytesOf(v.first));
+    }
+}
+
+TEST(Base64, EncodingNothingLeavesOutputUnchanged) {
+    std::string text = "kept";
+    base64Encode("abc", text, 0);
+    EXPECT_EQ(text, "kept");
+    base64Encode(nullptr, text, 3);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(base64Encode(Bytes{}), "");
+}
+
+TEST(Base64, DecodeTable) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"standard alphabet", "+/+/", {0xFB, 0xFF, 0xBF}},
+        {"url-safe alphabet", "-_-_", {0xFB, 0xFF, 0xBF}},
+        {"legacy alphabet", ".,.,", {0xFB, 0xFF, 0xBF}},
+        {"unpadded 4k+3 gives two tail bytes", "Zm9vYmE", bytesOf("fooba")},
+        {"unpadded 4k+2 gives one tail byte", "Zm9vYg", bytesOf("foob")},
+        {"single leftover character gives nothing", "Zm9vY", bytesOf("foo")},
+        {"single character", "Z", {}},
+        {"padding in the middle reads as zero", "A=AA", {0x00, 0x00, 0x00}},
+        {"bytes outside the alphabet read as zero", "*\x80\n ", {0x00, 0x00, 0x00}},
+        {"only padding", "====", {0x00}},
+        {"two characters then one pad", "Zg=", {0x66, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out{0x55};
+        EXPECT_TRUE(decodeExact(c.text, out));
+        EXPECT_EQ(out, c.bytes);
+    }
+}
+
+TEST(Base64, EmptyOrNullTextFailsWithEmptyOutput) {
+    Bytes out{1, 2};
+    EXPECT_FALSE(base64Decode(std::string(), out));
+    EXPECT_TRUE(out.empty());
+    out = {1};
+    EXPECT_FALSE(base64Decode(nullptr, 4, out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(Base64, MatchesOpenSslAndRoundTripsEveryLengthModThree) {
+    std::mt19937 rng(2024);
+    for (std::size_t len = 1; len < 600; len += (len < 20 ? 1 : 37)) {
+        SCOPED_TRACE(len);
+        Bytes plain(len);
+        for (auto& b : plain) b = static_cast<unsigned char>(rng());
+        std::string text;
+        base64Encode(plain.data(), text, static_cast<std::uint32_t>(len));
+        std::string reference(4 * ((len + 2) / 3) + 1, '\0');
+        const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&reference[0]), plain.data(),
+                                      static_cast<int>(len));
+        reference.resize(static_cast<std::size_t>(n));
+        ASSERT_EQ(text, reference);
+        Bytes out;
+        ASSERT_TRUE(decodeExact(text, out));
+        ASSERT_EQ(out, plain);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "kiro/system/util/rle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kiro::system::util::C_RLE_DECODE_BAD_BLOCK;
+using kiro::system::util::C_RLE_DECODE_DST_TOO_SMALL;
+using kiro::system::util::C_RLE_DECODE_OK;
+using kiro::system::util::C_RLE_ENCODE_DONE;
+using kiro::system::util::C_RLE_ENCODE_NEED_SPACE;
+using kiro::system::util::C_RLE_MAX_DECODED_LENGTH;
+using kiro::system::util::RLEDecode;
+using kiro::system::util::rleDecodeBlock;
+using kiro::system::util::RLEEncode;
+using kiro::system::util::rleEncodeBlock;
+using Bytes = std::vector<std::uint8_t>;
+
+// Builds a block field by field, independently of the encoder.
+Bytes block(std::uint32_t announced, const Bytes& items, std::uint8_t esc = 0x81, std::uint8_t sw = 0x7F) {
+    Bytes b{'R', 'L', 'E', esc, sw};
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(announced >> (8 * i)));
+    b.insert(b.end(), items.begin(), items.end());
+    return b;
+}
+
+Bytes repeated(std::size_t n, std::uint8_t v) {
+    return Bytes(n, v);
+}
+
+// Decodes into a buffer with guard bytes after the announced length, which must stay untouched.
+int decodeGuarded(const Bytes& blk, Bytes& out) {
+    std::uint32_t n = 0;
+    int rc = RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), nullptr, n);
+    if (rc == C_RLE_DECODE_OK) {
+        out.clear();
+        return rc;
+    }
+    if (rc != C_RLE_DECODE_DST_TOO_SMALL) return rc;
+    Bytes buf(n + 16, 0xCC);
+    std::uint32_t cap = n;
+    rc = RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), buf.data(), cap);
+    for (std::size_t i = n; i < buf.size(); ++i) EXPECT_EQ(buf[i], 0xCC) << "wrote past the announced length";
+    buf.resize(n);
+    out = buf;
+    return rc;
+}
+
+TEST(RleEncode, KnownAnswers) {
+    struct Case {
+        const char* name;
+        Bytes plain;
+        Bytes items;
+    };
+    const Case cases[] = {
+        {"empty input is the bare header", {}, {}},
+        {"single literal", {0x41}, {0x41}},
+        {"pair stays literal", {0x00, 0x00}, {0x00, 0x00}},
+        {"run of five", repeated(5, 0x00), {0x81, 0x05, 0x00}},
+        {"maximum run", repeated(255, 0x07), {0x81, 0xFF, 0x07}},
+        {"maximum run plus one", repeated(256, 0x07), {0x81, 0xFF, 0x07, 0x07}},
+        {"run longer than maximum", repeated(300, 0x07), {0x81, 0xFF, 0x07, 0x81, 0x2D, 0x07}},
+        {"escape byte switches sentinels", {0x81}, {0x81, 0x00, 0x7F, 0x81}},
+        {"escape then switch byte switches back",
+         {0x81, 0x7F},
+         {0x81, 0x00, 0x7F, 0x81, 0x7F, 0x00, 0x81, 0x7F}},
+        {"run of escape bytes after a switch", repeated(3, 0x81), {0x81, 0x00, 0x7F, 0x7F, 0x03, 0x81}},
+        {"run of switch bytes", repeated(4, 0x7F), {0x81, 0x04, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rleEncodeBlock(c.plain), block(static_cast<std::uint32_t>(c.plain.size()), c.items));
+    }
+}
+
+TEST(RleEncode, ResumesAfterEveryBufferGrowthWithSameBlock) {
+    // Sentinel bytes around the growth points exercise the saved escape state.
+    Bytes plain;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint8_t pick[] = {0x81, 0x7F, 0x00, 0x42};
+        plain.insert(plain.end(), rng() % 5 + 1, pick[rng() % 4]);
+    }
+    const Bytes expected = rleEncodeBlock(plain);
+
+    Bytes dst(16);
+    std::uint8_t esc = 0x81, sw = 0x7F;
+    std::uint32_t srcPos = 0, dstPos = 0, dstLen = 0;
+    int calls = 0;
+    for (;;) {
+        dstLen = static_cast<std::uint32_t>(dst.size());
+        const int rc = RLEEncode(plain.data(), static_cast<std::uint32_t>(plain.size()), dst.data(), dstLen,
+                                 esc, sw, srcPos, dstPos);
+        ++calls;
+        if (rc == C_RLE_ENCODE_DONE) break;
+        ASSERT_EQ(rc, C_RLE_ENCODE_NEED_SPACE);
+        dst.resize(dst.size() + 1);
+    }
+    dst.resize(dstLen);
+    EXPECT_GT(calls, 100);
+    EXPECT_EQ(dst, expected);
+}
+
+TEST(RleEncode, TooSmallFirstBufferAsksForSpaceWithoutWriting) {
+    const Bytes plain{1, 2, 3};
+    Bytes dst(15, 0xEE);
+    std::uint8_t esc = 0x81, sw = 0x7F;
+    std::uint32_t srcPos = 0, dstPos = 0, dstLen = static_cast<std::uint32_t>(dst.size());
+    EXPECT_EQ(RLEEncode(plain.data(), 3, dst.data(), dstLen, esc, sw, srcPos, dstPos),
+              C_RLE_ENCODE_NEED_SPACE);
+    EXPECT_EQ(dst, Bytes(15, 0xEE));
+    EXPECT_EQ(dstPos, 0u);
+}
+
+TEST(RleDecode, KnownAnswersAndHostileBlocks) {
+    struct Case {
+        const char* name;
+        Bytes blk;
+        int rc;
+        Bytes plain;
+    };
+    const Case cases[] = {
+        {"bare header", block(0, {}), C_RLE_DECODE_OK, {}},
+        {"literal escape when no switch follows",
+         block(2, {0x81, 0x00, 0x41}),
+         C_RLE_DECODE_OK,
+         {0x81, 0x41}},
+        {"sentinels taken from the header", block(4, {0x00, 0x04, 0x09}, 0x00, 0xFF), C_RLE_DECODE_OK,
+         repeated(4, 0x09)},
+        {"switch then run under new escape", block(5, {0x81, 0x00, 0x7F, 0x7F, 0x05, 0x81}), C_RLE_DECODE_OK,
+         repeated(5, 0x81)},
+        {"items past the announced length are dropped",
+         block(2, {0x41, 0x42, 0x43}),
+         C_RLE_DECODE_OK,
+         {0x41, 0x42}},
+        {"run cut at the announced length", block(4, {0x81, 0x09, 0x41}), C_RLE_DECODE_OK, repeated(4, 0x41)},
+        {"shorter than the header", Bytes{'R', 'L', 'E', 0x81, 0x7F, 0, 0, 0}, C_RLE_DECODE_BAD_BLOCK, {}},
+        {"wrong magic", Bytes{'R', 'L', 'X', 0x81, 0x7F, 0, 0, 0, 0}, C_RLE_DECODE_BAD_BLOCK, {}},
+        {"ends before the announced length", block(3, {0x41, 0x42}), C_RLE_DECODE_BAD_BLOCK, {}},
+        {"only a switch", block(2, {0x81, 0x00, 0x7F}), C_RLE_DECODE_BAD_BLOCK, {}},
+        {"run cut off after its count", block(3, {0x41, 0x81, 0x03}), C_RLE_DECODE_BAD_BLOCK, {}},
+        {"escape cut off after its zero", block(1, {0x81, 0x00}), C_RLE_DECODE_BAD_BLOCK, {}},
+        {"lone escape at the end", block(1, {0x81}), C_RLE_DECODE_BAD_BLOCK, {}},
+        {"length above what the items can give", block(256, {0x81, 0xFF, 0x07}), C_RLE_DECODE_BAD_BLOCK, {}},
+        {"huge length on a tiny block", block(0xFFFFFFFFu, {0x41}), C_RLE_DECODE_BAD_BLOCK, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out;
+        EXPECT_EQ(decodeGuarded(c.blk, out), c.rc);
+        if (c.rc == C_RLE_DECODE_OK) {
+            EXPECT_EQ(out, c.plain);
+        }
+        Bytes viaHelper{0x55};
+        EXPECT_EQ(rleDecodeBlock(c.blk, viaHelper), c.rc == C_RLE_DECODE_OK);
+        EXPECT_EQ(viaHelper, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
+    }
+}
+
+TEST(RleDecode, SmallCapacityReportsLengthAndWritesNothing) {
+    const Bytes blk = block(300, {0x81, 0xFF, 0x07, 0x81, 0x2D, 0x07});
+    Bytes dst(8, 0xEE);
+    std::uint32_t cap = 8;
+    EXPECT_EQ(RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), dst.data(), cap),
+              C_RLE_DECODE_DST_TOO_SMALL);
+    EXPECT_EQ(cap, 300u);
+    EXPECT_EQ(dst, Bytes(8, 0xEE));
+}
+
+TEST(RleDecode, ImpossibleLengthIsRejectedBeforeTheCallerAllocates) {
+    // A caller that asks with capacity 0 must never be told to allocate an unproducible length.
+    const Bytes blk = block(1000000, {0x81, 0xFF, 0x07});
+    std::uint32_t cap = 0;
+    EXPECT_EQ(RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), nullptr, cap),
+              C_RLE_DECODE_BAD_BLOCK);
+    EXPECT_EQ(cap, 0u);
+}
+
+TEST(RleDecode, LengthAboveSaneMaximumIsRejectedEvenWhenItemsCouldProduceIt) {
+    const std::uint32_t runs = C_RLE_MAX_DECODED_LENGTH / 255 + 2;
+    Bytes items;
+    items.reserve(runs * 3);
+    for (std::uint32_t i = 0; i < runs; ++i) items.insert(items.end(), {0x81, 0xFF, 0x00});
+    Bytes blk = block(C_RLE_MAX_DECODED_LENGTH + 1, items);
+    std::uint32_t cap = 0;
+    EXPECT_EQ(RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), nullptr, cap),
+              C_RLE_DECODE_BAD_BLOCK);
+    EXPECT_EQ(cap, 0u);
+    // The maximum itself is still announced to the caller.
+    blk = block(C_RLE_MAX_DECODED_LENGTH, items);
+    EXPECT_EQ(RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), nullptr, cap),
+              C_RLE_DECODE_DST_TOO_SMALL);
+    EXPECT_EQ(cap, C_RLE_MAX_DECODED_LENGTH);
+}
+
+Bytes randomPlain(std::mt19937& rng, int shape) {
+    const std::size_t len = rng() % 3000;
+    Bytes p;
+    p.reserve(len);
+    while (p.size() < len) {
+        switch (shape) {
+            case 0:  // random bytes
+                p.push_back(static_cast<std::uint8_t>(rng()));
+                break;
+            case 1:  // map-like: long runs with scattered edges
+                p.insert(p.end(), rng() % 600 + 1, static_cast<std::uint8_t>(rng() % 3 == 0 ? 0xFF : 0x00));
+                p.push_back(static_cast<std::uint8_t>(rng()));
+                break;
+            default: {  // sentinel-heavy
+                const std::uint8_t pick[] = {0x81, 0x7F, 0x00};
+                p.insert(p.end(), rng() % 4 + 1, pick[rng() % 3]);
+            }
+        }
+    }
+    p.resize(len);
+    return p;
+}
+
+TEST(RleRoundTrip, DecodeOfEncodeGivesInputBack) {
+    std::mt19937 rng(12345);
+    for (int shape = 0; shape < 3; ++shape) {
+        for (int iter = 0; iter < 200; ++iter) {
+            const Bytes plain = randomPlain(rng, shape);
+            SCOPED_TRACE("shape " + std::to_string(shape) + " length " + std::to_string(plain.size()));
+            const Bytes blk = rleEncodeBlock(plain);
+            Bytes out;
+            ASSERT_EQ(decodeGuarded(blk, out), C_RLE_DECODE_OK);
+            ASSERT_EQ(out, plain);
+        }
+    }
+}
+
+TEST(RleDecode, EveryTruncationOfAValidBlockIsRejected) {
+    std::mt19937 rng(99);
+    for (int shape = 0; shape < 3; ++shape) {
+        Bytes plain = randomPlain(rng, shape);
+        plain.resize(std::min<std::size_t>(plain.size(), 400));
+        plain.push_back(0x81);
+        const Bytes blk = rleEncodeBlock(plain);
+        for (std::size_t cut = 0; cut < blk.size(); ++cut) {
+            SCOPED_TRACE("shape " + std::to_string(shape) + " cut at " + std::to_string(cut));
+            const Bytes prefix(blk.begin(), blk.begin() + static_cast<std::ptrdiff_t>(cut));
+            Bytes out;
+            ASSERT_FALSE(rleDecodeBlock(prefix, out));
+            ASSERT_TRUE(out.empty());
+        }
+    }
+}
+
+}  // namespace
