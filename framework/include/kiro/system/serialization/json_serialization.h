@@ -1,0 +1,235 @@
+#pragma once
+
+// JSON conversion entries of the SDK: toJson<T> and fromJson<T>.
+//
+// How a type gets its JSON form:
+//  - A named type declares explicit specialisations of convertToJson / convertFromJson next to its
+//    other converters (in its own converter header, defined in its .cpp):
+//        namespace kiro { namespace system { namespace serialization {
+//        template <> Json::Value convertToJson<MyType>(const MyType& object);
+//        template <> MyType convertFromJson<MyType>(const Json::Value& value);
+//        }}}
+//    Include that header wherever toJson<MyType>/fromJson<MyType> is used; a missing include is a
+//    compile error ("no JSON converter"), never a silent wrong form.
+//  - std::vector<T>, std::pair<A, B>, std::map<std::string, V> and boost::optional<T> convert
+//    generically through their element converters. A container that travels in a form of its own
+//    (a byte vector as one string, a location list as [x, y] pairs) declares an explicit
+//    specialisation for the exact container type, which takes precedence.
+//  - An enumeration that travels as its bare number uses enumToJson / enumFromJson in its
+//    specialisations.
+// Read and test JSON values inside converters only through json_helper.h.
+//
+// Errors: readers raise std::runtime_error for a value of the wrong kind (see json_helper.h);
+// nothing here catches. A missing member reads as null, and null reads as 0, false, "" or empty.
+
+#include <json/json.h>
+
+#include <boost/optional.hpp>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "kiro/system/serialization/json_helper.h"
+
+namespace kiro {
+namespace system {
+namespace serialization {
+
+/// Declares both converters of a type; use inside namespace kiro::system::serialization (a type
+/// name with a comma needs the two declarations written out).
+#define KIRO_JSON_DECLARE_CONVERTERS(Type)               \
+    template <>                                          \
+    Json::Value convertToJson<Type>(const Type& object); \
+    template <>                                          \
+    Type convertFromJson<Type>(const Json::Value& value)
+
+/// Argument of a command that takes none; written as JSON null.
+struct NoArgument {};
+
+namespace detail {
+template <class T>
+struct JsonAlwaysFalse : std::false_type {};
+template <class T>
+struct IsStdVector : std::false_type {};
+template <class T, class A>
+struct IsStdVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStdPair : std::false_type {};
+template <class A, class B>
+struct IsStdPair<std::pair<A, B>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class V, class C, class A>
+struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class T>
+struct IsBoostOptional : std::false_type {};
+template <class T>
+struct IsBoostOptional<boost::optional<T>> : std::true_type {};
+}  // namespace detail
+
+template <class T>
+Json::Value toJson(const T& object);
+template <class T>
+T fromJson(const Json::Value& value);
+
+/// Writer of one type. The general form serves the generic containers; every other type provides
+/// an explicit specialisation.
+template <class T>
+Json::Value convertToJson(const T& object) {
+    if constexpr (detail::IsStdVector<T>::value) {
+        // An empty vector is written as [].
+        Json::Value array(Json::arrayValue);
+        for (const auto& item : object) array.append(toJson<typename T::value_type>(item));
+        return array;
+    } else if constexpr (detail::IsStdPair<T>::value) {
+        Json::Value pair;
+        pair["first"] = toJson<typename T::first_type>(object.first);
+        pair["second"] = toJson<typename T::second_type>(object.second);
+        return pair;
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        // Starts from null, so an empty map is written as null, not {}.
+        Json::Value map;
+        for (const auto& entry : object) map[entry.first] = toJson<typename T::mapped_type>(entry.second);
+        return map;
+    } else if constexpr (detail::IsBoostOptional<T>::value) {
+        // A present value is its own form; an absent one is {"optional": false}.
+        if (object) return toJson<typename T::value_type>(*object);
+        Json::Value absent(Json::objectValue);
+        absent["optional"] = false;
+        return absent;
+    } else {
+        static_assert(detail::JsonAlwaysFalse<T>::value,
+                      "no JSON converter for this type: include the header that declares "
+                      "convertToJson<T>, or declare one");
+        return Json::Value();
+    }
+}
+
+/// Reader of one type; it starts from a default-constructed object. The general form serves the
+/// generic containers; every other type provides an explicit specialisation.
+template <class T>
+T convertFromJson(const Json::Value& value) {
+    if constexpr (detail::IsStdVector<T>::value) {
+        // Null and scalars give an empty vector; an object with members fails at its first element.
+        T result;
+        for (std::size_t i = 0; i < json::size(value); ++i)
+            result.push_back(fromJson<typename T::value_type>(json::element(value, i)));
+        return result;
+    } else if constexpr (detail::IsStdPair<T>::value) {
+        T result;
+        result.first = fromJson<typename T::first_type>(json::member(value, "first"));
+        result.second = fromJson<typename T::second_type>(json::member(value, "second"));
+        return result;
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        T result;
+        for (const std::string& name : json::memberNames(value))
+            result[name] = fromJson<typename T::mapped_type>(json::member(value, name));
+        return result;
+    } else if constexpr (detail::IsBoostOptional<T>::value) {
+        // The flag "optional" sits beside the value's own members; absent means present.
+        bool present = true;
+        if (value.isObject() && json::hasMember(value, "optional"))
+            present = json::asBool(json::member(value, "optional"));
+        T result;
+        if (present) result = fromJson<typename T::value_type>(value);
+        return result;
+    } else {
+        static_assert(detail::JsonAlwaysFalse<T>::value,
+                      "no JSON converter for this type: include the header that declares "
+                      "convertFromJson<T>, or declare one");
+        return T();
+    }
+}
+
+/// The entry every unit uses to write a value.
+template <class T>
+Json::Value toJson(const T& object) {
+    return convertToJson<T>(object);
+}
+
+/// The entry every unit uses to read a value.
+template <class T>
+T fromJson(const Json::Value& value) {
+    return convertFromJson<T>(value);
+}
+
+/// An enumeration as its bare number (no range check in either direction).
+template <class E>
+Json::Value enumToJson(E value) {
+    static_assert(std::is_enum<E>::value, "enumToJson needs an enumeration");
+    return Json::Value(static_cast<int>(value));
+}
+template <class E>
+E enumFromJson(const Json::Value& value) {
+    static_assert(std::is_enum<E>::value, "enumFromJson needs an enumeration");
+    return static_cast<E>(json::asInt(value));
+}
+
+// ---- 64-bit integers travel as decimal text ---------------------------------------------------
+
+/// The decimal text of the number as a JSON string.
+Json::Value int64ToJson(std::int64_t value);
+Json::Value uint64ToJson(std::uint64_t value);
+/// Null gives 0; a string must hold exactly an optional sign and decimal digits within the range of
+/// the type (else boost::bad_lexical_cast, also for "-1" read as unsigned); any other kind of value
+/// raises std::runtime_error.
+std::int64_t int64FromJson(const Json::Value& value);
+std::uint64_t uint64FromJson(const Json::Value& value);
+
+// ---- converters of the scalars and of Json::Value ---------------------------------------------
+
+template <>
+Json::Value convertToJson<NoArgument>(const NoArgument& object);
+template <>
+Json::Value convertToJson<Json::Value>(const Json::Value& object);
+template <>
+Json::Value convertFromJson<Json::Value>(const Json::Value& value);
+template <>
+Json::Value convertToJson<int>(const int& object);
+template <>
+int convertFromJson<int>(const Json::Value& value);
+template <>
+Json::Value convertToJson<unsigned int>(const unsigned int& object);
+template <>
+unsigned int convertFromJson<unsigned int>(const Json::Value& value);
+template <>
+Json::Value convertToJson<float>(const float& object);
+template <>
+float convertFromJson<float>(const Json::Value& value);
+template <>
+Json::Value convertToJson<double>(const double& object);
+template <>
+double convertFromJson<double>(const Json::Value& value);
+template <>
+Json::Value convertToJson<bool>(const bool& object);
+template <>
+bool convertFromJson<bool>(const Json::Value& value);
+template <>
+Json::Value convertToJson<std::string>(const std::string& object);
+template <>
+std::string convertFromJson<std::string>(const Json::Value& value);
+
+// 64-bit integers of every spelling take the decimal-text form.
+template <>
+Json::Value convertToJson<long>(const long& object);
+template <>
+long convertFromJson<long>(const Json::Value& value);
+template <>
+Json::Value convertToJson<unsigned long>(const unsigned long& object);
+template <>
+unsigned long convertFromJson<unsigned long>(const Json::Value& value);
+template <>
+Json::Value convertToJson<long long>(const long long& object);
+template <>
+long long convertFromJson<long long>(const Json::Value& value);
+template <>
+Json::Value convertToJson<unsigned long long>(const unsigned long long& object);
+template <>
+unsigned long long convertFromJson<unsigned long long>(const Json::Value& value);
+
+}  // namespace serialization
+}  // namespace system
+}  // namespace kiro

@@ -1,0 +1,248 @@
+#include "kiro/system/serialization/json_helper.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace kiro {
+namespace system {
+namespace serialization {
+namespace json {
+
+namespace {
+
+// Texts of the 0.x library, kept because callers and logs have seen them.
+const char* const kNotObject = "type_ == nullValue || type_ == objectValue";
+const char* const kNotArray = "type_ == nullValue || type_ == arrayValue";
+
+[[noreturn]] void fail(const char* text) {
+    throw std::runtime_error(text);
+}
+
+void checkObject(const Json::Value& value) {
+    if (!isObject(value)) fail(kNotObject);
+}
+
+template <class Int>
+Int integerFrom(const Json::Value& value, const char* notConvertible, const char* outOfRange) {
+    const double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    const double hi = static_cast<double>(std::numeric_limits<Int>::max());
+    switch (value.type()) {
+        case Json::nullValue:
+            return 0;
+        case Json::booleanValue:
+            return value.asBool() ? 1 : 0;
+        case Json::intValue: {
+            const Json::LargestInt v = value.asLargestInt();
+            if (v < static_cast<Json::LargestInt>(std::numeric_limits<Int>::min()) ||
+                v > static_cast<Json::LargestInt>(std::numeric_limits<Int>::max()))
+                fail(outOfRange);
+            return static_cast<Int>(v);
+        }
+        case Json::uintValue: {
+            const Json::LargestUInt v = value.asLargestUInt();
+            if (v > static_cast<Json::LargestUInt>(std::numeric_limits<Int>::max())) fail(outOfRange);
+            return static_cast<Int>(v);
+        }
+        case Json::realValue: {
+            const double v = value.asDouble();
+            // NaN fails both comparisons and is rejected with the out-of-range values.
+            if (!(v >= lo && v <= hi)) fail(outOfRange);
+            return static_cast<Int>(v);
+        }
+        default:
+            fail(notConvertible);
+    }
+}
+
+std::unique_ptr<Json::StreamWriter> makeWriter(const char* indentation) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = indentation;
+    builder["commentStyle"] = "None";
+    // Keep bytes as they are: the wire carries GBK and other non-UTF-8 text untouched.
+    builder["emitUTF8"] = true;
+    builder["enableYAMLCompatibility"] = false;
+    builder["dropNullPlaceholders"] = false;
+    builder["useSpecialFloats"] = false;
+    builder["precision"] = 17;
+    builder["precisionType"] = "significant";
+    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+}
+
+std::string writeWith(Json::StreamWriter& writer, const Json::Value& value) {
+    std::ostringstream out;
+    writer.write(value, &out);
+    return out.str();
+}
+
+std::unique_ptr<Json::CharReader> makeReader() {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["allowComments"] = true;
+    builder["allowTrailingCommas"] = false;
+    builder["strictRoot"] = false;
+    builder["allowDroppedNullPlaceholders"] = false;
+    builder["allowNumericKeys"] = false;
+    builder["allowSingleQuotes"] = false;
+    builder["stackLimit"] = 1000;
+    builder["failIfExtra"] = false;
+    builder["rejectDupKeys"] = false;
+    builder["allowSpecialFloats"] = false;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+}
+
+}  // namespace
+
+bool isObject(const Json::Value& value) {
+    return value.isNull() || value.isObject();
+}
+
+bool isArray(const Json::Value& value) {
+    return value.isNull() || value.isArray();
+}
+
+bool isEmpty(const Json::Value& value) {
+    return value.empty();
+}
+
+const Json::Value& member(const Json::Value& value, const char* key) {
+    checkObject(value);
+    if (value.isNull()) return Json::Value::nullSingleton();
+    const Json::Value* found = value.find(key, key + std::char_traits<char>::length(key));
+    return found ? *found : Json::Value::nullSingleton();
+}
+
+const Json::Value& member(const Json::Value& value, const std::string& key) {
+    checkObject(value);
+    if (value.isNull()) return Json::Value::nullSingleton();
+    const Json::Value* found = value.find(key.data(), key.data() + key.size());
+    return found ? *found : Json::Value::nullSingleton();
+}
+
+bool hasMember(const Json::Value& value, const char* key) {
+    checkObject(value);
+    return !value.isNull() && value.isMember(key);
+}
+
+std::vector<std::string> memberNames(const Json::Value& value) {
+    checkObject(value);
+    if (value.isNull()) return {};
+    return value.getMemberNames();
+}
+
+std::size_t size(const Json::Value& value) {
+    return value.size();
+}
+
+const Json::Value& element(const Json::Value& value, std::size_t index) {
+    if (!isArray(value)) fail(kNotArray);
+    if (index >= value.size()) return Json::Value::nullSingleton();
+    return value[static_cast<Json::ArrayIndex>(index)];
+}
+
+std::int32_t asInt(const Json::Value& value) {
+    return integerFrom<std::int32_t>(value, "Type is not convertible to int", "Integer out of int range");
+}
+
+std::uint32_t asUInt(const Json::Value& value) {
+    return integerFrom<std::uint32_t>(value, "Type is not convertible to uint", "Integer out of uint range");
+}
+
+double asDouble(const Json::Value& value) {
+    switch (value.type()) {
+        case Json::nullValue:
+            return 0.0;
+        case Json::booleanValue:
+            return value.asBool() ? 1.0 : 0.0;
+        case Json::intValue:
+        case Json::uintValue:
+        case Json::realValue:
+            return value.asDouble();
+        default:
+            fail("Type is not convertible to double");
+    }
+}
+
+float asFloat(const Json::Value& value) {
+    return static_cast<float>(asDouble(value));
+}
+
+bool asBool(const Json::Value& value) {
+    switch (value.type()) {
+        case Json::nullValue:
+            return false;
+        case Json::booleanValue:
+            return value.asBool();
+        case Json::intValue:
+            return value.asLargestInt() != 0;
+        case Json::uintValue:
+            return value.asLargestUInt() != 0;
+        case Json::realValue:
+            return value.asDouble() != 0.0;
+        case Json::stringValue: {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            return value.getString(&begin, &end) && begin != end;
+        }
+        default:
+            return value.size() != 0;
+    }
+}
+
+std::string asString(const Json::Value& value) {
+    switch (value.type()) {
+        case Json::nullValue:
+            return std::string();
+        case Json::booleanValue:
+            return value.asBool() ? "true" : "false";
+        case Json::stringValue:
+            return value.asString();
+        default:
+            fail("Type is not convertible to string");
+    }
+}
+
+std::string writeCompact(const Json::Value& value) {
+    // A writer keeps per-call state only, so one per thread can be reused.
+    thread_local std::unique_ptr<Json::StreamWriter> writer = makeWriter("");
+    std::string text = writeWith(*writer, value);
+    text += '\n';
+    return text;
+}
+
+std::string writeStyled(const Json::Value& value) {
+    thread_local std::unique_ptr<Json::StreamWriter> writer = makeWriter("   ");
+    std::string text = writeWith(*writer, value);
+    text += '\n';
+    return text;
+}
+
+bool parse(const char* begin, const char* end, Json::Value& out, std::string* error) {
+    out = Json::Value();
+    thread_local std::unique_ptr<Json::CharReader> reader = makeReader();
+    std::string errors;
+    bool ok = false;
+    try {
+        ok = reader->parse(begin, end, &out, &errors);
+    } catch (const std::exception& e) {
+        // The library throws for input nested beyond its stack limit.
+        errors = e.what();
+        ok = false;
+    }
+    if (!ok) {
+        out = Json::Value();
+        if (error) *error = errors;
+    }
+    return ok;
+}
+
+bool parse(const std::string& text, Json::Value& out, std::string* error) {
+    return parse(text.data(), text.data() + text.size(), out, error);
+}
+
+}  // namespace json
+}  // namespace serialization
+}  // namespace system
+}  // namespace kiro
