@@ -35,8 +35,9 @@ void base64Encode(const void* data, std::string& out, std::uint32_t len) {
     const std::uint64_t outLen = (static_cast<std::uint64_t>(len) + 2) / 3 * 4;
     if (outLen > std::numeric_limits<std::uint32_t>::max()) return;
     const auto* in = static_cast<const unsigned char*>(data);
-    std::string text(static_cast<std::size_t>(outLen), '=');
-    char* o = &text[0];
+    // Resize in place so a reused string keeps its capacity; every character is written below.
+    out.resize(static_cast<std::size_t>(outLen));
+    char* o = &out[0];
     std::uint32_t i = 0;
     for (; len - i >= 3; i += 3) {
         const std::uint32_t v =
@@ -51,14 +52,16 @@ void base64Encode(const void* data, std::string& out, std::uint32_t len) {
         const std::uint32_t v = static_cast<std::uint32_t>(in[i]) << 16;
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = '=';
+        o[3] = '=';
     } else if (len - i == 2) {
         const std::uint32_t v =
             static_cast<std::uint32_t>(in[i]) << 16 | static_cast<std::uint32_t>(in[i + 1]) << 8;
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
         o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = '=';
     }
-    out.swap(text);
 }
 
 std::string base64Encode(const std::vector<unsigned char>& bytes) {

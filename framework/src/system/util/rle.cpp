@@ -141,7 +141,9 @@ std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t l
         throw std::length_error("run-length block input exceeds 4 GiB");
     }
     const auto srcLen = static_cast<std::uint32_t>(len);
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(len) + C_RLE_HEADER_SIZE + kMinFreeForItem);
+    // Random data grows by about 1.2 % (bytes equal to the escape cost four), so start with room for that.
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(len) + len / 32 + C_RLE_HEADER_SIZE +
+                                    kMinFreeForItem);
     std::uint8_t esc = C_RLE_DEFAULT_ESCAPE;
     std::uint8_t sw = C_RLE_DEFAULT_SWITCH;
     std::uint32_t srcPos = 0;

@@ -15,6 +15,7 @@ namespace util {
 
 /// Replaces out with the base64 text of len bytes at data ((len + 2) / 3 * 4 characters).
 /// Leaves out unchanged when data is null, len is 0, or the text would exceed 32 bits.
+/// data must not point into out.
 /// Throws only std::bad_alloc.
 void base64Encode(const void* data, std::string& out, std::uint32_t len);
 

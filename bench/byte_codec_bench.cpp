@@ -1,0 +1,181 @@
+// Byte codecs beside their references, measured in the same iteration:
+// base64 against OpenSSL's EVP_EncodeBlock/EVP_DecodeBlock, run-length coding against memcpy.
+// Each row reports our time (manual time), the reference's throughput and time_ratio = ours / ref.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kiro/system/util/base64.h"
+#include "kiro/system/util/rle.h"
+
+namespace {
+
+using namespace kiro::system::util;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+Bytes randomBytes(std::size_t n) {
+    Bytes b(n);
+    std::mt19937 rng(1);
+    for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+    return b;
+}
+
+// Occupancy-grid-like: long runs of free/unknown cells with scattered occupied edges.
+Bytes mapLike(std::size_t n) {
+    Bytes b;
+    b.reserve(n);
+    std::mt19937 rng(2);
+    while (b.size() < n) {
+        b.insert(b.end(), rng() % 400 + 20, (rng() % 4 == 0) ? 0xFF : 0x00);
+        b.insert(b.end(), rng() % 3 + 1, 100);
+    }
+    b.resize(n);
+    return b;
+}
+
+template <class Ours, class Ref>
+void runPair(benchmark::State& state, std::size_t bytes, Ours ours, Ref ref) {
+    double oursSec = 0, refSec = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        ref();
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        oursSec += o;
+        refSec += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(o);
+    }
+    const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(total));
+    state.counters["ref_MiB/s"] = total / refSec / (1024.0 * 1024.0);
+    state.counters["time_ratio"] = oursSec / refSec;
+}
+
+void BM_Base64Encode_vs_OpenSsl(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const Bytes plain = randomBytes(n);
+    std::string text;
+    std::vector<unsigned char> ref(4 * ((n + 2) / 3) + 1);
+    runPair(
+        state, n,
+        [&] {
+            base64Encode(plain.data(), text, static_cast<std::uint32_t>(n));
+            benchmark::DoNotOptimize(text.data());
+        },
+        [&] {
+            benchmark::DoNotOptimize(EVP_EncodeBlock(ref.data(), plain.data(), static_cast<int>(n)));
+            benchmark::ClobberMemory();
+        });
+}
+
+void BM_Base64Decode_vs_OpenSsl(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const Bytes plain = randomBytes(n);
+    std::string text;
+    base64Encode(plain.data(), text, static_cast<std::uint32_t>(n));
+    std::vector<unsigned char> out;
+    std::vector<unsigned char> ref(text.size() / 4 * 3);
+    runPair(
+        state, n,
+        [&] {
+            base64Decode(text, out);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            benchmark::DoNotOptimize(EVP_DecodeBlock(ref.data(),
+                                                     reinterpret_cast<const unsigned char*>(text.data()),
+                                                     static_cast<int>(text.size())));
+            benchmark::ClobberMemory();
+        });
+}
+
+void rleEncodePair(benchmark::State& state, const Bytes& plain) {
+    Bytes copy(plain.size());
+    runPair(
+        state, plain.size(),
+        [&] {
+            Bytes blk = rleEncodeBlock(plain);
+            benchmark::DoNotOptimize(blk.data());
+        },
+        [&] {
+            std::memcpy(copy.data(), plain.data(), plain.size());
+            benchmark::ClobberMemory();
+        });
+    state.counters["block/plain"] = static_cast<double>(rleEncodeBlock(plain).size()) / plain.size();
+}
+
+void rleDecodePair(benchmark::State& state, const Bytes& plain) {
+    const Bytes blk = rleEncodeBlock(plain);
+    Bytes out(plain.size());
+    Bytes copy(plain.size());
+    runPair(
+        state, plain.size(),
+        [&] {
+            auto cap = static_cast<std::uint32_t>(out.size());
+            benchmark::DoNotOptimize(
+                RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), out.data(), cap));
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::memcpy(copy.data(), plain.data(), plain.size());
+            benchmark::ClobberMemory();
+        });
+}
+
+void BM_RleEncodeMapLike_vs_Memcpy(benchmark::State& state) {
+    rleEncodePair(state, mapLike(static_cast<std::size_t>(state.range(0))));
+}
+void BM_RleEncodeRandom_vs_Memcpy(benchmark::State& state) {
+    rleEncodePair(state, randomBytes(static_cast<std::size_t>(state.range(0))));
+}
+void BM_RleDecodeMapLike_vs_Memcpy(benchmark::State& state) {
+    rleDecodePair(state, mapLike(static_cast<std::size_t>(state.range(0))));
+}
+void BM_RleDecodeRandom_vs_Memcpy(benchmark::State& state) {
+    rleDecodePair(state, randomBytes(static_cast<std::size_t>(state.range(0))));
+}
+
+constexpr std::int64_t kMiB = 1 << 20;
+
+BENCHMARK(BM_Base64Encode_vs_OpenSsl)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Base64Decode_vs_OpenSsl)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleEncodeMapLike_vs_Memcpy)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleEncodeRandom_vs_Memcpy)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleDecodeMapLike_vs_Memcpy)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RleDecodeRandom_vs_Memcpy)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
