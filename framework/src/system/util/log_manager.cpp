@@ -51,6 +51,7 @@ struct LogManager::Impl {
     boost::condition_variable roomCondition;   // the writer made room, or stop
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> dropped{0};
+    std::size_t postStopBudget = kWriterReserve;  // guarded by queueMutex
     boost::thread writer;
     std::once_flag stopOnce;
 
@@ -96,11 +97,14 @@ thread_local const LogManager::Impl* currentWriter = nullptr;
 void LogManager::Impl::enqueue(const RecordPtr& record) {
     boost::unique_lock<boost::mutex> lock(queueMutex);
     if (currentWriter == this) {
-        // An appender logging: waiting for room would wait for ourselves.
-        if (stop.load() || queue.full()) {
+        // An appender logging: waiting for room would wait for ourselves. While the writer drains after
+        // stop, such records are still taken, up to a budget, so an appender that logs on every
+        // record cannot keep the drain going forever.
+        if (queue.full() || (stop.load() && postStopBudget == 0)) {
             dropped.fetch_add(1);
             return;
         }
+        if (stop.load()) --postStopBudget;
     } else {
         // wait() releases the queue lock, so the writer can make room.
         while (!stop.load() && queue.size() >= queueCapacity) roomCondition.wait(lock);

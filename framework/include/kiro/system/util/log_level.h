@@ -5,8 +5,8 @@ namespace system {
 namespace util {
 
 /// Severity of a log record. Levels compare as integers: a record passes a threshold when its level
-/// is greater than or equal to it.
-enum LogLevel {
+/// is greater than or equal to it. Any 32-bit value may be carried (records keep what they were given).
+enum LogLevel : int {
     LogLevelDebug = 0,
     LogLevelInfo = 1,
     LogLevelWarn = 2,

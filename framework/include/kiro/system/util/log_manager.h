@@ -42,8 +42,9 @@ struct DiagnosisPublisherLogAppenderConfig;
 ///
 /// Shutdown (shutdown() or the destructor): every record queued before it is delivered, the writer is
 /// joined (or detached when the last owner lets go on the writer thread itself), and later records are
-/// dropped. The default manager is shut down at process exit by a handler registered when it is made;
-/// it stays usable (dropping records) for code that logs during static destruction.
+/// dropped, except those the appenders log while the queue drains (up to a budget). The default manager is
+/// shut down at process exit by a handler registered when it is made; it stays usable (dropping records) for
+/// code that logs during static destruction.
 class LogManager : private boost::noncopyable {
 public:
     typedef std::list<boost::shared_ptr<LogAppender>> AppenderList;
