@@ -1,0 +1,83 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <vector>
+
+#include <Eigen/Core>
+
+#include "kiro/core/rectangle.h"
+#include "kiro/features/location_provider/map_kind.h"
+#include "kiro/system/io/i_serializable.h"
+#include "kiro/system/object_handle.h"
+
+namespace kiro {
+namespace features {
+namespace location_provider {
+
+namespace detail {
+class MapImpl;
+}
+
+class BitmapMap;
+class PointsMap;
+class RectangleAreaMap;
+class ImageFeaturesMap;
+
+/// A map value: a copyable handle onto a shared implementation (grid bitmap, points,
+/// rectangle areas or image features). Copies share the implementation, so a change made through
+/// one handle is seen through every copy. A default-constructed map is empty.
+///
+/// The accessors return references into the implementation; they throw std::logic_error on an
+/// empty handle. No lock is taken: an implementation must not be changed on one thread while
+/// another reads it (handles themselves may be copied and released on any thread).
+class Map : public kiro::system::ObjectHandle<Map, detail::MapImpl>,
+            public virtual kiro::system::io::ISerializable {
+public:
+    /// An empty map.
+    Map();
+    Map(const Map& other);
+    /// Takes the implementation (an empty pointer gives an empty map).
+    explicit Map(boost::shared_ptr<detail::MapImpl> impl);
+    Map& operator=(const Map& other);
+    ~Map() override;
+
+    /// Extent of the map in metres (lower-left corner and size).
+    kiro::core::RectangleF& getMapArea() const;
+    /// Origin of cell (0, 0) in metres.
+    Eigen::Vector2f& getMapPosition() const;
+    /// Cells along x and along y.
+    Eigen::Vector2i& getMapDimension() const;
+    /// Cell size in metres along x and y.
+    Eigen::Vector2f& getMapResolution() const;
+    std::int64_t getMapTimestamp() const;
+    /// The cell bytes, row 0 (smallest y) first: cell (c, r) is at r * dimension.x + c.
+    std::vector<std::uint8_t>& getMapData() const;
+    MapType getMapType() const;
+
+    /// True when the handle holds an implementation.
+    bool isValid() const;
+
+    /// Typed views over the same implementation; an empty handle when it is of another type.
+    BitmapMap asBitmapMap() const;
+    PointsMap castToPointsMap() const;
+    RectangleAreaMap castToRectangleAreaMap() const;
+    ImageFeaturesMap castToImageFeaturesMap() const;
+
+    /// Grid form: position x, y (float32), dimension x, y (int32), resolution (float32), then
+    /// the cells as a uint32 length and the bytes. An empty handle first gets a bitmap
+    /// implementation; any other implementation is read into through its accessors. On failure
+    /// (short or hostile stream) returns false and changes nothing. Never throws.
+    bool readFrom(kiro::system::io::IStream& stream) override;
+    /// Writes the grid form of any implementation; false for an empty handle (nothing written)
+    /// or a failed write (what was written stays). Never throws.
+    bool writeTo(kiro::system::io::IStream& stream) override;
+
+protected:
+    /// The implementation, or std::logic_error for an empty handle.
+    detail::MapImpl& impl_ref_() const;
+};
+
+}  // namespace location_provider
+}  // namespace features
+}  // namespace kiro

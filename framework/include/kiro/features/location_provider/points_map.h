@@ -1,0 +1,60 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+
+#include "kiro/features/location_provider/map.h"
+#include "kiro/features/location_provider/point_pdf.h"
+
+namespace kiro {
+namespace features {
+namespace location_provider {
+
+namespace detail {
+class PointsMapImpl;
+}
+
+/// The controller's map of fixed reference points (UWB points map). Its generic map accessors
+/// (area, position, dimension, data) render the points into a grid on demand: a cell is 255
+/// when its centre lies within some point's circle, else 0. The grid is recomputed lazily after
+/// the points change, so even those reading calls modify the implementation.
+///
+/// Operations other than fromMap/readFrom/writeTo throw std::logic_error when the handle holds
+/// no points implementation.
+class PointsMap : public Map {
+public:
+    PointsMap();
+    PointsMap(const PointsMap& other);
+    explicit PointsMap(boost::shared_ptr<detail::PointsMapImpl> impl);
+    PointsMap& operator=(const PointsMap& other);
+    ~PointsMap() override;
+
+    /// A new empty map with resolution 0.05 m and the given timestamp.
+    static PointsMap create(std::int64_t timestamp);
+    /// Shares `map`'s implementation when it is a points map; else an empty handle.
+    static PointsMap fromMap(const Map& map);
+
+    std::uint32_t size() const;
+    /// New points are all zero.
+    void resize(std::uint32_t n);
+    /// Point i; throws std::out_of_range "i < points_.size()" when i >= size().
+    PointPDF& at(std::uint32_t i) const;
+    /// Empties points and grid; zeroes area size, dimension and timestamp; resolution stays.
+    void clear();
+
+    /// Form: timestamp (uint64), resolution (float32), count (uint32), then per point id
+    /// (uint32), x, y, circular error probability (float32), tag count (uint16, at most 255)
+    /// and each tag as a uint16 length and its bytes. False when the handle holds another
+    /// implementation (nothing read) or the stream is short or hostile (nothing changed).
+    bool readFrom(kiro::system::io::IStream& stream) override;
+    /// False for an empty or foreign handle, more than 255 tags or a tag over 65535 bytes on a
+    /// point, or a failed write (what was written stays). Never throws.
+    bool writeTo(kiro::system::io::IStream& stream) override;
+
+private:
+    detail::PointsMapImpl& points_() const;
+};
+
+}  // namespace location_provider
+}  // namespace features
+}  // namespace kiro

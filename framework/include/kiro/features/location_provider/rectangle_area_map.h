@@ -1,0 +1,64 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kiro/features/artifact_provider/rectangle_area.h"
+#include "kiro/features/location_provider/map.h"
+
+namespace kiro {
+namespace features {
+namespace location_provider {
+
+namespace detail {
+class RectangleAreaMapImpl;
+}
+
+/// The controller's map of rectangle areas: a named list of oriented rectangles with usage and
+/// metadata. Its generic grid fields only hold what is stored in them.
+///
+/// Operations other than fromMap/readFrom/writeTo throw std::logic_error when the handle holds
+/// no rectangle-area implementation.
+class RectangleAreaMap : public Map {
+public:
+    RectangleAreaMap();
+    RectangleAreaMap(const RectangleAreaMap& other);
+    explicit RectangleAreaMap(boost::shared_ptr<detail::RectangleAreaMapImpl> impl);
+    RectangleAreaMap& operator=(const RectangleAreaMap& other);
+    ~RectangleAreaMap() override;
+
+    /// A new map with the given timestamp, an empty id and no areas.
+    static RectangleAreaMap create(std::int64_t timestamp);
+    /// Shares `map`'s implementation when it is a rectangle-area map; else an empty handle.
+    static RectangleAreaMap fromMap(const Map& map);
+
+    std::string& getId();
+    std::string getId() const;
+    std::uint32_t size() const;
+    /// New areas are default areas (id 0, usage 3, zero rectangle, no metadata).
+    void resize(std::uint32_t n);
+    /// Area i; throws std::out_of_range "i < rectAreas_.size()" when i >= size().
+    kiro::features::artifact_provider::RectangleArea& at(std::uint32_t i) const;
+    /// Appends copies of `areas`, in order.
+    void addAreas(const std::vector<kiro::features::artifact_provider::RectangleArea>& areas);
+    /// Empties the areas and the cell data; id, timestamp and grid fields stay.
+    void clear();
+
+    /// Form: timestamp (uint64), id (string), format version (uint32, any value accepted),
+    /// count (uint32), then per area id (uint32), start x, start y, end x, end y, half width
+    /// (float32), usage (uint32), metadata count (uint32) and key/value strings. False when the
+    /// handle holds another implementation (nothing read) or the stream is short or hostile
+    /// (nothing changed). Never throws.
+    bool readFrom(kiro::system::io::IStream& stream) override;
+    /// Writes format version 1. False for an empty or foreign handle or a failed write.
+    bool writeTo(kiro::system::io::IStream& stream) override;
+
+private:
+    detail::RectangleAreaMapImpl& areas_() const;
+};
+
+}  // namespace location_provider
+}  // namespace features
+}  // namespace kiro

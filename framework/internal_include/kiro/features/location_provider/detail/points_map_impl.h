@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+
+#include "kiro/features/location_provider/detail/map_impl.h"
+#include "kiro/features/location_provider/point_pdf.h"
+
+namespace kiro {
+namespace features {
+namespace location_provider {
+namespace detail {
+
+/// A list of points with a grid rendered from them on demand (see updateRaster_).
+class PointsMapImpl : public MapImpl {
+public:
+    /// Largest grid the raster is computed for; a bigger one (from a tiny resolution or far-apart
+    /// points) yields an empty raster instead of a huge allocation.
+    static const std::size_t C_MAX_RASTER_CELLS = std::size_t(1) << 28;
+
+    explicit PointsMapImpl(std::int64_t timestamp);
+    ~PointsMapImpl() override;
+
+    kiro::core::RectangleF& getMapArea() override;
+    Eigen::Vector2f& getMapPosition() override;
+    Eigen::Vector2i& getMapDimension() override;
+    Eigen::Vector2f& getMapResolution() override { return resolution_; }
+    std::int64_t getMapTimestamp() override { return timestamp_; }
+    std::vector<std::uint8_t>& getMapData() override;
+    void clear() override;
+    MapType getMapType() override { return MapTypePoints; }
+
+    /// Point access that marks the raster out of date (the caller may change the point).
+    PointPDF& at(std::size_t i);
+    /// Point access that leaves the raster alone.
+    const PointPDF& at(std::size_t i) const;
+    std::size_t size() const { return points_.size(); }
+    void resize(std::size_t n);
+    void setTimestamp(std::int64_t timestamp) { timestamp_ = timestamp; }
+    /// Replaces all points (marks the raster out of date).
+    void swapPoints(std::vector<PointPDF>& points);
+
+private:
+    void updateRaster_();
+
+    std::vector<PointPDF> points_;
+    bool rasterUpToDate_;
+    Eigen::Vector2i dimension_;
+    Eigen::Vector2f resolution_;
+    kiro::core::RectangleF area_;
+    std::int64_t timestamp_;
+    std::vector<std::uint8_t> raster_;
+};
+
+}  // namespace detail
+}  // namespace location_provider
+}  // namespace features
+}  // namespace kiro

@@ -1,0 +1,181 @@
+#include "kiro/features/location_provider/detail/points_map_impl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace kiro {
+namespace features {
+namespace location_provider {
+namespace detail {
+
+namespace {
+
+const float C_DEFAULT_RESOLUTION = 0.05f;
+
+bool isUsableResolution(double r) {
+    return std::isfinite(r) && r > 0.0;
+}
+
+// Number of cells covering `extent`, rounded to the nearest integer; -1 when the value does not
+// make a usable axis (negative, non-finite or beyond an int).
+std::int64_t cellCount(double extent, double resolution) {
+    const double cells = std::floor((extent + resolution / 2.0) / resolution);
+    if (!std::isfinite(cells) || cells < 0.0 ||
+        cells > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return -1;
+    return static_cast<std::int64_t>(cells);
+}
+
+}  // namespace
+
+const std::size_t PointsMapImpl::C_MAX_RASTER_CELLS;
+
+PointsMapImpl::PointsMapImpl(std::int64_t timestamp)
+    : rasterUpToDate_(false),
+      dimension_(0, 0),
+      resolution_(C_DEFAULT_RESOLUTION, C_DEFAULT_RESOLUTION),
+      timestamp_(timestamp) {}
+
+PointsMapImpl::~PointsMapImpl() {}
+
+kiro::core::RectangleF& PointsMapImpl::getMapArea() {
+    updateRaster_();
+    return area_;
+}
+
+Eigen::Vector2f& PointsMapImpl::getMapPosition() {
+    updateRaster_();
+    return area_.position();
+}
+
+Eigen::Vector2i& PointsMapImpl::getMapDimension() {
+    updateRaster_();
+    return dimension_;
+}
+
+std::vector<std::uint8_t>& PointsMapImpl::getMapData() {
+    updateRaster_();
+    return raster_;
+}
+
+void PointsMapImpl::clear() {
+    points_.clear();
+    raster_.clear();
+    area_.width() = 0;
+    area_.height() = 0;
+    dimension_ = Eigen::Vector2i(0, 0);
+    timestamp_ = 0;
+    rasterUpToDate_ = false;
+}
+
+PointPDF& PointsMapImpl::at(std::size_t i) {
+    if (!(i < points_.size())) throw std::out_of_range("i < points_.size()");
+    rasterUpToDate_ = false;
+    return points_[i];
+}
+
+const PointPDF& PointsMapImpl::at(std::size_t i) const {
+    if (!(i < points_.size())) throw std::out_of_range("i < points_.size()");
+    return points_[i];
+}
+
+void PointsMapImpl::resize(std::size_t n) {
+    points_.resize(n);
+    rasterUpToDate_ = false;
+}
+
+void PointsMapImpl::swapPoints(std::vector<PointPDF>& points) {
+    points_.swap(points);
+    rasterUpToDate_ = false;
+}
+
+// Renders the points into the grid: each cell whose centre lies within a point's circle is 255.
+// The grid covers the points' circles widened by one cell on each side. A resolution that is not
+// a positive finite number, a non-finite point, or a grid above C_MAX_RASTER_CELLS gives an
+// empty grid (dimension (0, 0)) rather than a division by zero, an overflow or a huge allocation.
+void PointsMapImpl::updateRaster_() {
+    if (rasterUpToDate_ || points_.empty()) return;
+
+    const double rx = resolution_.x();
+    const double ry = resolution_.y();
+
+    bool usable = isUsableResolution(rx) && isUsableResolution(ry);
+    const PointPDF& first = points_.front();
+    double minX = first.location.x() - first.circular_error_probability;
+    double maxX = first.location.x() + first.circular_error_probability;
+    double minY = first.location.y() - first.circular_error_probability;
+    double maxY = first.location.y() + first.circular_error_probability;
+    for (const PointPDF& p : points_) {
+        const double x = p.location.x();
+        const double y = p.location.y();
+        const double e = p.circular_error_probability;
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(e) || !std::isfinite(p.location.z())) {
+            usable = false;
+            continue;
+        }
+        minX = std::min(minX, x - e);
+        maxX = std::max(maxX, x + e);
+        minY = std::min(minY, y - e);
+        maxY = std::max(maxY, y + e);
+    }
+    minX -= rx;
+    maxX += rx;
+    minY -= ry;
+    maxY += ry;
+
+    if (usable && std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY)) {
+        area_ = kiro::core::RectangleF(static_cast<float>(minX), static_cast<float>(minY),
+                                       static_cast<float>(maxX - minX), static_cast<float>(maxY - minY));
+    } else {
+        usable = false;
+    }
+
+    std::int64_t cols = usable ? cellCount(maxX - minX, rx) : -1;
+    std::int64_t rows = usable ? cellCount(maxY - minY, ry) : -1;
+    if (cols < 0 || rows < 0 || (rows != 0 && static_cast<std::uint64_t>(cols) > C_MAX_RASTER_CELLS / rows)) {
+        dimension_ = Eigen::Vector2i(0, 0);
+        raster_.clear();
+        rasterUpToDate_ = true;
+        return;
+    }
+
+    dimension_ = Eigen::Vector2i(static_cast<std::int32_t>(cols), static_cast<std::int32_t>(rows));
+    raster_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+
+    for (const PointPDF& p : points_) {
+        const double x = p.location.x();
+        const double y = p.location.y();
+        const double z = p.location.z();
+        const double e = p.circular_error_probability;
+        // Half-open ranges [begin, end), clamped in floating point before any conversion.
+        const double colBegin = std::max(0.0, std::floor((x - e - minX) / rx));
+        const double colEnd = std::min(static_cast<double>(cols - 1), std::floor((x + e - minX) / rx));
+        const double rowBegin = std::max(0.0, std::floor((y - e - minY) / ry));
+        const double rowEnd = std::min(static_cast<double>(rows - 1), std::floor((y + e - minY) / ry));
+        if (!(colBegin < colEnd) || !(rowBegin < rowEnd)) continue;
+        const std::int64_t c0 = static_cast<std::int64_t>(colBegin);
+        const std::int64_t c1 = static_cast<std::int64_t>(colEnd);
+        const std::int64_t r0 = static_cast<std::int64_t>(rowBegin);
+        const std::int64_t r1 = static_cast<std::int64_t>(rowEnd);
+        for (std::int64_t r = r0; r < r1; ++r) {
+            const double cy = static_cast<double>(static_cast<float>(r) * resolution_.y()) + minY + ry / 2.0;
+            std::uint8_t* row = raster_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
+            for (std::int64_t c = c0; c < c1; ++c) {
+                const double cx =
+                    static_cast<double>(static_cast<float>(c) * resolution_.x()) + minX + rx / 2.0;
+                const double dx = cx - x;
+                const double dy = cy - y;
+                const double dz = 0.0 - z;
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) <= e) row[c] = 255;
+            }
+        }
+    }
+    rasterUpToDate_ = true;
+}
+
+}  // namespace detail
+}  // namespace location_provider
+}  // namespace features
+}  // namespace kiro
