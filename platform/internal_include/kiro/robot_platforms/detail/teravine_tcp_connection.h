@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+#include <boost/chrono.hpp>
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/system/error_code.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/unordered_map.hpp>
+
+#include "kiro/robot_platforms/detail/teravine_tcp_frame_splitter.h"
+#include "kiro/robot_platforms/detail/teravine_tcp_request.h"
+#include "kiro/robot_platforms/detail/teravine_tcp_response.h"
+#include "kiro/system/util/tcp_client.h"
+
+namespace kiro {
+namespace robot_platforms {
+namespace detail {
+
+/// The completion of one request: error code, the request, the response (empty on failure).
+typedef boost::function<void(const boost::system::error_code&, const TeravineTcpRequest&,
+                             const TeravineTcpResponse&)>
+    TcpResponseHandler;
+
+class TeravineTcpConnectionHandler;
+
+/// Receive buffer of one read of the controller connection.
+static const std::size_t C_TERAVINE_TCP_RECEIVE_BUFFER_SIZE = 1024000;
+
+typedef kiro::system::util::TcpClient<TeravineTcpConnectionHandler, C_TERAVINE_TCP_RECEIVE_BUFFER_SIZE>
+    TeravineTcpSocketClient;
+
+/// Socket-client event sink of the controller connection: framing and parsing on the IO thread.
+class TeravineTcpConnectionHandler : public TeravineTcpSocketClient::EmptyTcpClientHandler {
+public:
+    typedef TeravineTcpSocketClient::Ptr Ptr;
+    typedef TeravineTcpSocketClient::EndpointIterator EndpointIterator;
+
+    void onResolveFailed(const Ptr& client, const boost::system::error_code& ec) override;
+    void onConnected(const Ptr& client, EndpointIterator endpoint) override;
+    void onConnectFailed(const Ptr& client, const boost::system::error_code& ec) override;
+    void onSendFailed(const Ptr& client, const boost::system::error_code& ec) override;
+    void onReceiveFailed(const Ptr& client, const boost::system::error_code& ec) override;
+    void onDataReceived(const Ptr& client, const char* data, std::size_t length) override;
+    void onDisconnected(const Ptr& client) override;
+
+    /// Bound of one incoming message; set before connecting.
+    void setMaxMessageSize(std::size_t bytes) { splitter_.setMaxMessageSize(bytes); }
+
+private:
+    void onFrame_(const Ptr& client, const char* data, std::size_t length);
+
+    TeravineTcpFrameSplitter splitter_;
+};
+
+/// The controller's TCP JSON protocol over the socket client: numbers requests, keeps them pending until
+/// their reply, writes each as compact JSON followed by "\r\n\r\n", matches replies by "request_id" and
+/// completes every request exactly once through its handler, never with the connection mutex held.
+///
+/// Once failed (resolve or connect error, socket error, close, oversized message) the connection stays
+/// failed: pending requests complete with the error and later ones complete at once, on the calling
+/// thread, with the first error. A request whose deadline has passed is completed with
+/// teravine::request_timeout when the connection next sends or receives. There is no reconnect.
+///
+/// Must be owned by a boost::shared_ptr. The owner closes and joins before releasing it.
+class TeravineTcpConnection : public TeravineTcpSocketClient {
+public:
+    typedef boost::function<void(const boost::system::error_code&)> ConnectHandler;
+
+    static const int C_DEFAULT_REQUEST_TIMEOUT_MS = 60000;
+
+    enum TcpConnectionState { Connecting = 0, Connected = 1, Failed = 2 };
+
+    TeravineTcpConnection();
+    ~TeravineTcpConnection() override;
+
+    /// Stores `handler` and starts connecting. A second call completes its handler at once, on the
+    /// calling thread, with teravine::already_connected. The owner then calls start().
+    /// The stored handler runs once on the IO thread: success after the waiting requests were written,
+    /// or the resolve/connect error.
+    void connect(const std::string& host, int port, ConnectHandler handler);
+
+    /// sendRequest with the default deadline of 60000 ms.
+    void sendRequest(boost::shared_ptr<TeravineTcpRequest> request, TcpResponseHandler handler);
+    /// Queues or writes the request; `handler` runs exactly once, on the IO thread, or before this call
+    /// returns when the connection has already failed. Throws only on allocation failure.
+    void sendRequest(boost::shared_ptr<TeravineTcpRequest> request, int timeoutMs,
+                     TcpResponseHandler handler);
+
+    /// Bound of one incoming message (default 256 MiB); call before connect.
+    void setMaxMessageSize(std::size_t bytes);
+
+    int connectionState() const;
+    std::size_t pendingCount() const;
+
+    /// Error value derived from a reply's "result" ("code" 0 with a known "codestr" word; see the table
+    /// in the implementation). Throws std::runtime_error when "code" or "codestr" cannot be read.
+    static int deriveStatus(const Json::Value& result);
+
+    // Events of the handler, on the IO thread.
+    void onConnected();
+    void onConnectFailed(const boost::system::error_code& ec);
+    void onIoError(const boost::system::error_code& ec);
+    void onConnectionLost();
+    void onMessageTooLarge(std::size_t limit);
+    void onResponseReceived(const Json::Value& message, std::size_t wireLength);
+
+private:
+    typedef boost::chrono::steady_clock Clock;
+    typedef std::multimap<Clock::time_point, std::uint32_t> DeadlineIndex;
+
+    struct TcpRequestContext {
+        std::uint32_t requestId = 0;
+        boost::shared_ptr<TeravineTcpRequest> request;
+        boost::shared_ptr<TeravineTcpResponse> response;
+        Clock::time_point start;
+        Clock::time_point deadline;
+        TcpResponseHandler handler;
+        bool written = false;
+        std::uint64_t sequence = 0;  // order of making; waiting requests are written in this order
+        DeadlineIndex::iterator deadlineEntry;
+    };
+    typedef boost::unordered_map<std::uint32_t, TcpRequestContext> PendingMap;
+
+    void enqueueRequest_(TcpRequestContext& context);
+    void writeRequest_(TcpRequestContext& context);
+    void failAllRequests_(const boost::system::error_code& ec);
+    void takeExpired_(Clock::time_point now, std::vector<TcpRequestContext>& out);
+    static void completeExpired_(std::vector<TcpRequestContext>& expired);
+    static void invokeHandler_(const TcpResponseHandler& handler, const boost::system::error_code& ec,
+                               const TeravineTcpRequest& request, const TeravineTcpResponse& response);
+
+    mutable boost::mutex mutex_;
+    std::uint32_t nextRequestId_;
+    std::uint64_t nextSequence_;
+    PendingMap pending_;
+    DeadlineIndex deadlines_;
+    ConnectHandler connectHandler_;
+    bool connectCalled_;
+    int state_;
+    boost::system::error_code lastError_;
+};
+
+}  // namespace detail
+}  // namespace robot_platforms
+}  // namespace kiro

@@ -1,0 +1,76 @@
+#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+
+#include "kiro/system/serialization/json_helper.h"
+
+namespace kiro {
+namespace robot_platforms {
+namespace detail {
+
+TeravineTcpClient::TeravineTcpClient() : connection_(boost::make_shared<TeravineTcpConnection>()) {}
+
+TeravineTcpClient::~TeravineTcpClient() {
+    connection_->close();
+    connection_->join();
+}
+
+void TeravineTcpClient::connect(const std::string& host, int port,
+                                boost::function<void(const boost::system::error_code&)> handler) {
+    connection_->connect(host, port, handler);
+    connection_->start();
+}
+
+void TeravineTcpClient::disconnect() {
+    connection_->stop();
+}
+
+void TeravineTcpClient::setMaxMessageSize(std::size_t bytes) {
+    connection_->setMaxMessageSize(bytes);
+}
+
+void TeravineTcpClient::request(const std::string& command, const Json::Value& args, ErrorCallback callback) {
+    boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
+    request->setArgs(args);
+    void (*complete)(ErrorCallback, const boost::system::error_code&, const TeravineTcpRequest&,
+                     const TeravineTcpResponse&) = &TeravineTcpClient::onResponse;
+    const TcpResponseHandler handler = boost::bind(complete, callback, boost::placeholders::_1,
+                                                   boost::placeholders::_2, boost::placeholders::_3);
+    connection_->sendRequest(request, handler);
+}
+
+void TeravineTcpClient::onResponse(ErrorCallback callback, const boost::system::error_code& ec,
+                                   const TeravineTcpRequest&, const TeravineTcpResponse&) {
+    callback(ec);
+}
+
+template <>
+void TeravineTcpClient::onResponse<bool>(Callback<bool> callback, const boost::system::error_code& ec,
+                                         const TeravineTcpRequest&, const TeravineTcpResponse& response) {
+    namespace json = kiro::system::serialization::json;
+    if (ec) {
+        callback(ec, false);
+        return;
+    }
+    const Json::Value& result = response.result();
+    bool value = false;
+    bool readable = true;
+    if (result.isBool()) {
+        value = result.asBool();
+    } else if (result.isNull() || result.isObject()) {
+        try {
+            value = kiro::system::serialization::fromJson<int>(json::member(result, "code")) != 0;
+        } catch (const std::exception&) {
+            readable = false;
+        }
+    } else {
+        readable = false;
+    }
+    if (readable) {
+        callback(ec, value);
+    } else {
+        callback(teravine::make_teravine_error(teravine::parse_invalid), false);
+    }
+}
+
+}  // namespace detail
+}  // namespace robot_platforms
+}  // namespace kiro

@@ -1,0 +1,406 @@
+#include "kiro/robot_platforms/detail/teravine_tcp_connection.h"
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include <boost/asio/error.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
+#include <boost/thread/locks.hpp>
+
+#include "kiro/robot_platforms/teravine/teravine_error.h"
+#include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/util/logger.h"
+#include "teravine_tcp_log_text.h"
+
+namespace kiro {
+namespace robot_platforms {
+namespace detail {
+
+namespace json = kiro::system::serialization::json;
+
+namespace {
+
+kiro::system::util::Logger& logger() {
+    static kiro::system::util::Logger instance("kiro.robot_platforms.detail.TeravineTcpConnection");
+    return instance;
+}
+
+bool debugEnabled() {
+    return logger().isEnabled(kiro::system::util::LogLevelDebug);
+}
+bool warnEnabled() {
+    return logger().isEnabled(kiro::system::util::LogLevelWarn);
+}
+
+// The first request id comes from a generator of our own, not from the process-wide rand().
+std::uint32_t initialRequestId() {
+    std::random_device device;
+    std::seed_seq seed{device(), device(),
+                       static_cast<unsigned>(boost::chrono::steady_clock::now().time_since_epoch().count())};
+    std::mt19937 generator(seed);
+    return static_cast<std::uint32_t>(generator());
+}
+
+// Reads "request_id" and "result"; false when the message cannot be matched to any request.
+bool readResponse(const Json::Value& message, std::uint32_t& id, const Json::Value*& result) {
+    if (!message.isObject()) return false;
+    const Json::Value* idValue = message.find("request_id", "request_id" + 10);
+    const Json::Value* resultValue = message.find("result", "result" + 6);
+    if (idValue == nullptr || resultValue == nullptr || idValue->isNull() || resultValue->isNull())
+        return false;
+    if (!idValue->isUInt()) return false;
+    id = idValue->asUInt();
+    result = resultValue;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Handler
+
+namespace {
+boost::shared_ptr<TeravineTcpConnection> toConnection(const TeravineTcpConnectionHandler::Ptr& client) {
+    return boost::dynamic_pointer_cast<TeravineTcpConnection>(client);
+}
+}  // namespace
+
+void TeravineTcpConnectionHandler::onResolveFailed(const Ptr& client, const boost::system::error_code& ec) {
+    if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) c->onConnectFailed(ec);
+}
+
+void TeravineTcpConnectionHandler::onConnected(const Ptr& client, EndpointIterator) {
+    boost::shared_ptr<TeravineTcpConnection> c = toConnection(client);
+    if (!c) return;
+    // Nagle's algorithm stays on, as the controller has always been spoken to; a failure to set the
+    // option is harmless and must not lose the connect completion.
+    boost::system::error_code ignored;
+    c->socket().set_option(boost::asio::ip::tcp::no_delay(false), ignored);
+    c->onConnected();
+}
+
+void TeravineTcpConnectionHandler::onConnectFailed(const Ptr& client, const boost::system::error_code& ec) {
+    if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) c->onConnectFailed(ec);
+}
+
+void TeravineTcpConnectionHandler::onSendFailed(const Ptr& client, const boost::system::error_code& ec) {
+    if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) c->onIoError(ec);
+}
+
+void TeravineTcpConnectionHandler::onReceiveFailed(const Ptr& client, const boost::system::error_code& ec) {
+    if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) c->onIoError(ec);
+}
+
+void TeravineTcpConnectionHandler::onDisconnected(const Ptr& client) {
+    if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) c->onConnectionLost();
+}
+
+void TeravineTcpConnectionHandler::onDataReceived(const Ptr& client, const char* data, std::size_t length) {
+    if (splitter_.overflowed()) return;
+    const bool ok = splitter_.append(
+        data, length, [this, &client](const char* frame, std::size_t n) { onFrame_(client, frame, n); });
+    if (!ok) {
+        if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) {
+            c->onMessageTooLarge(splitter_.maxMessageSize());
+        }
+    }
+}
+
+void TeravineTcpConnectionHandler::onFrame_(const Ptr& client, const char* data, std::size_t length) {
+    // Nothing may escape into the IO loop: a message that cannot be handled is logged and dropped.
+    try {
+        if (debugEnabled()) logger().debug("Recevied response: %s", describeRawForLog(data, length).c_str());
+        Json::Value message;
+        if (!json::parse(data, data + length, message)) {
+            if (warnEnabled()) {
+                logger().warn("Received corrupted response: %s", describeRawForLog(data, length).c_str());
+            }
+            return;
+        }
+        if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client))
+            c->onResponseReceived(message, length);
+    } catch (const std::exception& e) {
+        logger().warn("Dropped a response that could not be handled: %s", e.what());
+    } catch (...) {
+        logger().warn("Dropped a response that could not be handled");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Connection
+
+TeravineTcpConnection::TeravineTcpConnection()
+    : nextRequestId_(initialRequestId()),
+      nextSequence_(0),
+      pending_(11),
+      connectCalled_(false),
+      state_(Connecting) {}
+
+TeravineTcpConnection::~TeravineTcpConnection() {}
+
+void TeravineTcpConnection::setMaxMessageSize(std::size_t bytes) {
+    handler().setMaxMessageSize(bytes);
+}
+
+int TeravineTcpConnection::connectionState() const {
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    return state_;
+}
+
+std::size_t TeravineTcpConnection::pendingCount() const {
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    return pending_.size();
+}
+
+void TeravineTcpConnection::connect(const std::string& host, int port, ConnectHandler handler) {
+    {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        if (!connectCalled_) {
+            connectCalled_ = true;
+            connectHandler_ = handler;
+            handler = ConnectHandler();
+        }
+    }
+    if (handler) {
+        handler(teravine::make_teravine_error(teravine::already_connected));
+        return;
+    }
+    TeravineTcpSocketClient::connect(host, port);
+}
+
+void TeravineTcpConnection::sendRequest(boost::shared_ptr<TeravineTcpRequest> request,
+                                        TcpResponseHandler handler) {
+    sendRequest(request, C_DEFAULT_REQUEST_TIMEOUT_MS, handler);
+}
+
+void TeravineTcpConnection::sendRequest(boost::shared_ptr<TeravineTcpRequest> request, int timeoutMs,
+                                        TcpResponseHandler handler) {
+    TcpRequestContext context;
+    context.request = request;
+    context.handler = handler;
+    context.start = Clock::now();
+    context.deadline = context.start + boost::chrono::milliseconds(std::max(timeoutMs, 0));
+    enqueueRequest_(context);
+}
+
+void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
+    std::vector<TcpRequestContext> expired;
+    boost::system::error_code failedWith;
+    bool failed = false;
+    {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        takeExpired_(context.start, expired);
+        if (state_ == Failed) {
+            failed = true;
+            failedWith = lastError_;
+        } else {
+            std::uint32_t id = nextRequestId_++;
+            while (pending_.count(id) != 0) id = nextRequestId_++;  // only after 2^32 requests
+            context.requestId = id;
+            context.sequence = nextSequence_++;
+            context.deadlineEntry = deadlines_.insert(std::make_pair(context.deadline, id));
+            TcpRequestContext& stored = pending_.emplace(id, context).first->second;
+            if (state_ == Connected) writeRequest_(stored);
+        }
+    }
+    completeExpired_(expired);
+    if (failed) invokeHandler_(context.handler, failedWith, *context.request, TeravineTcpResponse());
+}
+
+void TeravineTcpConnection::writeRequest_(TcpRequestContext& context) {
+    Json::Value object(Json::objectValue);
+    object["args"] = context.request->args();
+    object["command"] = context.request->command();
+    object["request_id"] = Json::Value(static_cast<Json::UInt>(context.requestId));
+    const std::string text = json::writeCompact(object);
+    if (debugEnabled())
+        logger().debug("Sending request: %s", describeMessageForLog(object, text.size()).c_str());
+    std::vector<char> bytes;
+    bytes.reserve(text.size() + 4);
+    bytes.assign(text.begin(), text.end());
+    const char terminator[4] = {'\r', '\n', '\r', '\n'};
+    bytes.insert(bytes.end(), terminator, terminator + 4);
+    context.written = true;
+    send(bytes);
+}
+
+void TeravineTcpConnection::onConnected() {
+    ConnectHandler handler;
+    std::vector<TcpRequestContext> expired;
+    {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        takeExpired_(Clock::now(), expired);
+        std::vector<TcpRequestContext*> waiting;
+        for (PendingMap::iterator it = pending_.begin(); it != pending_.end(); ++it) {
+            if (!it->second.written) waiting.push_back(&it->second);
+        }
+        std::sort(waiting.begin(), waiting.end(), [](const TcpRequestContext* a, const TcpRequestContext* b) {
+            return a->sequence < b->sequence;
+        });
+        for (TcpRequestContext* context : waiting) writeRequest_(*context);
+        state_ = Connected;
+        handler = connectHandler_;
+    }
+    completeExpired_(expired);
+    if (handler) handler(boost::system::error_code());
+}
+
+void TeravineTcpConnection::onConnectFailed(const boost::system::error_code& ec) {
+    ConnectHandler handler;
+    {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        handler = connectHandler_;
+    }
+    if (handler) {
+        try {
+            handler(ec);
+        } catch (const std::exception& e) {
+            logger().warn("Connect handler threw: %s", e.what());
+        }
+    }
+    failAllRequests_(ec);
+}
+
+void TeravineTcpConnection::onIoError(const boost::system::error_code& ec) {
+    failAllRequests_(ec);
+}
+
+void TeravineTcpConnection::onConnectionLost() {
+    failAllRequests_(teravine::make_teravine_error(teravine::connection_lost));
+}
+
+void TeravineTcpConnection::onMessageTooLarge(std::size_t limit) {
+    logger().warn("Received a message longer than %zu bytes; closing the connection", limit);
+    failAllRequests_(boost::asio::error::message_size);
+    stop();
+}
+
+void TeravineTcpConnection::failAllRequests_(const boost::system::error_code& ec) {
+    PendingMap taken;
+    boost::system::error_code error;
+    {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        // The first failure is the cause; later ones (e.g. the close that follows) are its echoes.
+        if (state_ != Failed) lastError_ = ec;
+        state_ = Failed;
+        error = lastError_;
+        taken.swap(pending_);
+        deadlines_.clear();
+    }
+    std::vector<TcpRequestContext*> ordered;
+    ordered.reserve(taken.size());
+    for (PendingMap::iterator it = taken.begin(); it != taken.end(); ++it) ordered.push_back(&it->second);
+    std::sort(ordered.begin(), ordered.end(), [](const TcpRequestContext* a, const TcpRequestContext* b) {
+        return a->sequence < b->sequence;
+    });
+    const TeravineTcpResponse empty;
+    for (TcpRequestContext* context : ordered)
+        invokeHandler_(context->handler, error, *context->request, empty);
+}
+
+void TeravineTcpConnection::takeExpired_(Clock::time_point now, std::vector<TcpRequestContext>& out) {
+    while (!deadlines_.empty() && deadlines_.begin()->first <= now) {
+        PendingMap::iterator it = pending_.find(deadlines_.begin()->second);
+        deadlines_.erase(deadlines_.begin());
+        if (it == pending_.end()) continue;
+        out.push_back(it->second);
+        pending_.erase(it);
+    }
+}
+
+void TeravineTcpConnection::completeExpired_(std::vector<TcpRequestContext>& expired) {
+    if (expired.empty()) return;
+    const boost::system::error_code ec = teravine::make_teravine_error(teravine::request_timeout);
+    const TeravineTcpResponse empty;
+    for (TcpRequestContext& context : expired) invokeHandler_(context.handler, ec, *context.request, empty);
+}
+
+void TeravineTcpConnection::invokeHandler_(const TcpResponseHandler& handler,
+                                           const boost::system::error_code& ec,
+                                           const TeravineTcpRequest& request,
+                                           const TeravineTcpResponse& response) {
+    if (!handler) return;
+    // A completion must not throw; if one does, the IO loop and the other requests carry on.
+    try {
+        handler(ec, request, response);
+    } catch (const std::exception& e) {
+        logger().warn("Completion of request \"%s\" threw: %s", request.command().c_str(), e.what());
+    } catch (...) {
+        logger().warn("Completion of request \"%s\" threw", request.command().c_str());
+    }
+}
+
+int TeravineTcpConnection::deriveStatus(const Json::Value& result) {
+    if (!result.isObject()) return 0;
+    const Json::Value* code = result.find("code", "code" + 4);
+    const Json::Value* codestr = result.find("codestr", "codestr" + 7);
+    if (code == nullptr || codestr == nullptr) return 0;
+    if (json::asUInt(*code) != 0) return 0;
+    const std::string word = json::asString(*codestr);
+    if (word == "done") return 0;
+    if (word == "unauthorized") return teravine::unauthorized_request;
+    if (word == "path_find_fail") return teravine::path_find_fail;
+    if (word == "unsupported_command") return teravine::unsupported_command;
+    if (word == "invalid_arguments") return teravine::invalid_arguments;
+    if (word == "out_of_resource") return teravine::out_of_resource;
+    if (word == "operation_fail") return teravine::operation_fail;
+    return -1;
+}
+
+void TeravineTcpConnection::onResponseReceived(const Json::Value& message, std::size_t wireLength) {
+    std::uint32_t id = 0;
+    const Json::Value* result = nullptr;
+    if (!readResponse(message, id, result)) {
+        if (warnEnabled()) {
+            logger().warn("Received illegal response: %s",
+                          describeMessageForLog(message, wireLength).c_str());
+        }
+        return;
+    }
+
+    TcpRequestContext context;
+    bool found = false;
+    std::vector<TcpRequestContext> expired;
+    {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        PendingMap::iterator it = pending_.find(id);
+        if (it != pending_.end()) {
+            found = true;
+            context = it->second;
+            deadlines_.erase(it->second.deadlineEntry);
+            pending_.erase(it);
+        }
+        takeExpired_(Clock::now(), expired);
+    }
+    completeExpired_(expired);
+    if (!found) {
+        if (warnEnabled()) {
+            logger().warn("Request context with request id %08x not found, the raw response is: %s", id,
+                          describeMessageForLog(message, wireLength).c_str());
+        }
+        return;
+    }
+
+    context.response = boost::make_shared<TeravineTcpResponse>();
+    context.response->setRequestId(id);
+    context.response->setResult(*result);
+    int value = 0;
+    try {
+        value = deriveStatus(*result);
+    } catch (const std::exception&) {
+        // The request was taken from the map, so it must still complete: its status is unreadable.
+        value = teravine::parse_invalid;
+    }
+    const boost::system::error_code ec =
+        value == 0 ? boost::system::error_code() : teravine::make_teravine_error(value);
+    invokeHandler_(context.handler, ec, *context.request, *context.response);
+}
+
+}  // namespace detail
+}  // namespace robot_platforms
+}  // namespace kiro
