@@ -8,10 +8,19 @@
 #include <stdexcept>
 
 #include "kiro/system/util/file_utils.h"
+#include "kiro/system/util/logger.h"
 
 namespace kiro {
 namespace system {
 namespace io {
+
+namespace {
+util::Logger& logger() {
+    static util::Logger instance("kiro.system.io.MemoryWriteStream");
+    return instance;
+}
+const util::Logger& kStartupLogger = logger();
+}  // namespace
 
 MemoryWriteStream::MemoryWriteStream(std::size_t initialSize) : buffer_(initialSize, 0) {}
 
@@ -56,7 +65,11 @@ int MemoryWriteStream::writeTo(IStream& other) {
 
 int MemoryWriteStream::saveToFile(const std::string& path) {
     // Every failed write and a failed close count: a truncated file must not look saved.
-    return util::writeFile(path, buffer_.data(), written_) ? 0 : (errno != 0 ? errno : EIO);
+    errno = 0;
+    if (util::writeFile(path, buffer_.data(), written_)) return 0;
+    const int error = errno != 0 ? errno : EIO;
+    logger().warn("failed to write to file %s with error: %08x", path.c_str(), static_cast<unsigned>(error));
+    return error;
 }
 
 }  // namespace io

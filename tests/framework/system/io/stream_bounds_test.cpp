@@ -1,0 +1,143 @@
+// Allocation bounds of the stream readers: hostile lengths must fail before a large allocation.
+// This file replaces the global operator new to record the largest single allocation.
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kiro/system/io/i_stream_io.h"
+#include "kiro/system/io/memory_read_stream.h"
+#include "kiro/system/serialization/buffer_stream_adaptor.h"
+#include "support/byte_builder.h"
+
+using namespace kiro::system::io;
+using kiro::system::serialization::BufferStreamAdaptor;
+using kiro::test::ByteBuilder;
+using Bytes = std::vector<unsigned char>;
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+// A readable stream that cannot say how much remains (like a pipe): reads are served from a
+// vector but remainingBytes() keeps the default -1.
+class OpaqueStream : public IStream {
+public:
+    explicit OpaqueStream(Bytes bytes) : bytes_(std::move(bytes)) {}
+    bool isOpen() override { return true; }
+    bool canRead() override { return true; }
+    bool canWrite() override { return false; }
+    bool canSeek() override { return false; }
+    void close() override {}
+    bool endOfStream() override { return pos_ >= bytes_.size(); }
+    int read(void* buffer, std::size_t length) override {
+        const std::size_t n = std::min(length, bytes_.size() - pos_);
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<int>(n);
+    }
+    int write(const void*, std::size_t) override { return -1; }
+    std::int64_t tell() override { throw std::runtime_error("no"); }
+    void seek(SeekOrigin, std::int64_t) override { throw std::runtime_error("no"); }
+
+private:
+    Bytes bytes_;
+    std::size_t pos_ = 0;
+};
+
+struct LidarPoint {
+    float distance = 0;
+    float angle = 0;
+    bool valid = false;
+    std::string text;
+};
+}  // namespace
+
+namespace {
+// Largest single allocation made through operator new while armed.
+std::size_t gLargestAllocation = 0;
+bool gTrackAllocations = false;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gTrackAllocations && size > gLargestAllocation) gLargestAllocation = size;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+TEST(ExactFields, HugeLengthFailsWithoutLargeAllocation) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<IStream>(const Bytes&)> make;
+    };
+    Bytes adaptorBuffer;
+    const std::vector<Case> cases = {
+        {"memory", [](const Bytes& b) { return std::unique_ptr<IStream>(new MemoryReadStream(b)); }},
+        {"opaque", [](const Bytes& b) { return std::unique_ptr<IStream>(new OpaqueStream(b)); }},
+        {"adaptor",
+         [&adaptorBuffer](const Bytes& b) {
+             adaptorBuffer = b;
+             return std::unique_ptr<IStream>(new BufferStreamAdaptor(adaptorBuffer));
+         }},
+    };
+    const Bytes hostile = ByteBuilder().u32(0xFFFFFFF0u).text("abc").bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto stream = c.make(hostile);
+            std::string s = "keep";
+            gLargestAllocation = 0;
+            gTrackAllocations = true;
+            EXPECT_THROW(*stream >> s, std::runtime_error);
+            gTrackAllocations = false;
+            EXPECT_EQ(s, "keep");
+            EXPECT_LT(gLargestAllocation, std::size_t(4) << 20);
+        }
+        {
+            auto stream = c.make(hostile);
+            std::vector<std::uint8_t> v{9};
+            gLargestAllocation = 0;
+            gTrackAllocations = true;
+            EXPECT_FALSE(readRaw(*stream, v));
+            gTrackAllocations = false;
+            EXPECT_EQ(v, std::vector<std::uint8_t>{9});
+            EXPECT_LT(gLargestAllocation, std::size_t(4) << 20);
+        }
+    }
+}
+
+TEST(PackedLaserPoints, ShortOrHostileBlocksFailAndLeavePointsUnchanged) {
+    const Bytes valid =
+        ByteBuilder().u32(3).u8(0x05).f32(0.5f).f32(1.0f).f32(1.5f).f32(2.0f).f32(3.0f).bytes();
+    std::vector<Bytes> cases;
+    for (std::size_t n = 0; n < valid.size(); ++n) {
+        if (n == 4) continue;  // a zero-length count prefix is not this case
+        cases.emplace_back(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    cases.push_back(ByteBuilder().u32(0xFFFFFFFFu).u8(0xFF).bytes());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        MemoryReadStream in(cases[i]);
+        std::vector<LidarPoint> back(1);
+        back[0].angle = 42;
+        gLargestAllocation = 0;
+        gTrackAllocations = true;
+        EXPECT_FALSE(readLaserPoints(in, back));
+        gTrackAllocations = false;
+        EXPECT_LT(gLargestAllocation, std::size_t(1) << 20);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].angle, 42);
+    }
+}
