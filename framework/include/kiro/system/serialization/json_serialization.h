@@ -156,7 +156,9 @@ T fromJson(const Json::Value& value) {
     return convertFromJson<T>(value);
 }
 
-/// An enumeration as its bare number (no range check in either direction).
+/// An enumeration as its bare number (no range check in either direction, so unknown codes pass
+/// through). Give such an enumeration a fixed underlying type (enum E : int): casting a code outside
+/// the enumerators of an enumeration without one is undefined.
 template <class E>
 Json::Value enumToJson(E value) {
     static_assert(std::is_enum<E>::value, "enumToJson needs an enumeration");

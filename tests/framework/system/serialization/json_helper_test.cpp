@@ -1,0 +1,200 @@
+#include "kiro/system/serialization/json_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace json = kiro::system::serialization::json;
+
+namespace {
+
+Json::Value parsed(const std::string& text) {
+    Json::Value value;
+    std::string error;
+    EXPECT_TRUE(json::parse(text, value, &error)) << text << ": " << error;
+    return value;
+}
+
+// Renders the outcome of a conversion: its value, or "error" for a std::runtime_error.
+template <class F>
+std::string outcome(F convert, const Json::Value& value) {
+    try {
+        std::ostringstream text;
+        text.precision(10);
+        text << std::boolalpha << convert(value);
+        return text.str();
+    } catch (const std::runtime_error&) {
+        return "error";
+    }
+}
+
+struct ConversionCase {
+    const char* name;
+    Json::Value value;
+    const char* asInt;
+    const char* asUInt;
+    const char* asDouble;
+    const char* asString;
+    const char* asBool;
+};
+
+}  // namespace
+
+// The readers keep the 0.x table: every failure is a std::runtime_error, and numbers are not strings.
+TEST(JsonHelperTest, ConversionsFollowTheKindTable) {
+    const ConversionCase cases[] = {
+        {"null", Json::Value(), "0", "0", "0", "", "false"},
+        {"true", Json::Value(true), "1", "1", "1", "true", "true"},
+        {"false", Json::Value(false), "0", "0", "0", "false", "false"},
+        {"int 7", Json::Value(7), "7", "7", "7", "error", "true"},
+        {"int 0", Json::Value(0), "0", "0", "0", "error", "false"},
+        {"int -1", Json::Value(-1), "-1", "error", "-1", "error", "true"},
+        {"int min", Json::Value(-2147483647 - 1), "-2147483648", "error", "-2147483648", "error", "true"},
+        {"uint max", Json::Value(4294967295u), "error", "4294967295", "4294967295", "error", "true"},
+        {"int64 beyond uint", Json::Value(Json::Int64(4294967296LL)), "error", "error", "4294967296", "error",
+         "true"},
+        {"real 3.9", Json::Value(3.9), "3", "3", "3.9", "error", "true"},
+        {"real -3.9", Json::Value(-3.9), "-3", "error", "-3.9", "error", "true"},
+        {"real 0", Json::Value(0.0), "0", "0", "0", "error", "false"},
+        {"real 2^31", Json::Value(2147483648.0), "error", "2147483648", "2147483648", "error", "true"},
+        {"real 2^32", Json::Value(4294967296.0), "error", "error", "4294967296", "error", "true"},
+        {"string", Json::Value("abc"), "error", "error", "error", "abc", "true"},
+        {"string false", Json::Value("false"), "error", "error", "error", "false", "true"},
+        {"empty string", Json::Value(""), "error", "error", "error", "", "false"},
+        {"numeric string", Json::Value("5"), "error", "error", "error", "5", "true"},
+        {"empty array", Json::Value(Json::arrayValue), "error", "error", "error", "error", "false"},
+        {"array", parsed("[0]"), "error", "error", "error", "error", "true"},
+        {"empty object", Json::Value(Json::objectValue), "error", "error", "error", "error", "false"},
+        {"object", parsed("{\"a\":0}"), "error", "error", "error", "error", "true"},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcome(json::asInt, c.value), c.asInt);
+        EXPECT_EQ(outcome(json::asUInt, c.value), c.asUInt);
+        EXPECT_EQ(outcome(json::asDouble, c.value), c.asDouble);
+        EXPECT_EQ(outcome(json::asString, c.value), c.asString);
+        EXPECT_EQ(outcome(json::asBool, c.value), c.asBool);
+    }
+    EXPECT_EQ(json::asFloat(Json::Value(0.1)), 0.1f);
+}
+
+TEST(JsonHelperTest, NullPassesObjectAndArrayTests) {
+    EXPECT_TRUE(json::isObject(Json::Value()));
+    EXPECT_TRUE(json::isArray(Json::Value()));
+    EXPECT_TRUE(json::isObject(Json::Value(Json::objectValue)));
+    EXPECT_FALSE(json::isObject(Json::Value(Json::arrayValue)));
+    EXPECT_FALSE(json::isArray(Json::Value(Json::objectValue)));
+    EXPECT_FALSE(json::isObject(Json::Value(1)));
+    EXPECT_FALSE(json::isArray(Json::Value("x")));
+    EXPECT_TRUE(json::isEmpty(Json::Value()));
+    EXPECT_TRUE(json::isEmpty(Json::Value(Json::arrayValue)));
+    EXPECT_FALSE(json::isEmpty(Json::Value(0)));
+}
+
+TEST(JsonHelperTest, MemberAndElementAccessFailWithRuntimeErrorOnWrongKinds) {
+    const Json::Value object = parsed("{\"a\":1,\"b\":[10,20]}");
+    EXPECT_EQ(json::member(object, "a").asInt(), 1);
+    EXPECT_TRUE(json::member(object, "missing").isNull());
+    EXPECT_TRUE(json::member(Json::Value(), "a").isNull());
+    EXPECT_EQ(json::member(object, std::string("b")).size(), 2u);
+    EXPECT_EQ(json::element(json::member(object, "b"), 1).asInt(), 20);
+    EXPECT_TRUE(json::element(json::member(object, "b"), 2).isNull());
+    EXPECT_TRUE(json::element(Json::Value(), 0).isNull());
+    EXPECT_TRUE(json::hasMember(object, "a"));
+    EXPECT_FALSE(json::hasMember(object, "c"));
+    EXPECT_FALSE(json::hasMember(Json::Value(), "a"));
+    EXPECT_EQ(json::memberNames(object), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(json::memberNames(Json::Value()).empty());
+    EXPECT_EQ(json::size(Json::Value(5)), 0u);
+
+    const std::function<void()> misuses[] = {
+        [&] { json::member(Json::Value(5), "a"); },
+        [&] { json::member(parsed("[1]"), "a"); },
+        [&] { json::member(Json::Value("s"), std::string("a")); },
+        [&] { json::hasMember(Json::Value(Json::arrayValue), "a"); },
+        [&] { json::memberNames(Json::Value(true)); },
+        [&] { json::element(object, 0); },
+        [&] { json::element(Json::Value(3), 0); },
+    };
+    for (std::size_t i = 0; i < sizeof(misuses) / sizeof(misuses[0]); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(misuses[i](), std::runtime_error);
+    }
+}
+
+TEST(JsonHelperTest, CompactTextEndsWithLineFeedAndKeepsBytes) {
+    Json::Value request;
+    request["request_id"] = 65536;
+    request["command"] = "getlocation";
+    request["args"] = Json::Value();
+    EXPECT_EQ(json::writeCompact(request),
+              "{\"args\":null,\"command\":\"getlocation\",\"request_id\":65536}\n");
+
+    // GBK text and a stray 0xFF byte travel untouched; control characters, quote and backslash are
+    // escaped, the slash is not.
+    const std::string raw("\xC4\xE3\xBA\xC3\xFF\x01\"\\/\n", 10);
+    const std::string text = json::writeCompact(Json::Value(raw));
+    EXPECT_EQ(text, std::string("\"\xC4\xE3\xBA\xC3\xFF\\u0001\\\"\\\\/\\n\"\n"));
+    EXPECT_EQ(parsed(text).asString(), raw);
+
+    const std::string withNul("a\0b", 3);
+    EXPECT_EQ(parsed(json::writeCompact(Json::Value(withNul))).asString(), withNul);
+
+    EXPECT_EQ(json::writeCompact(parsed("[1,[2,[]],{},{\"k\":[true,null]}]")),
+              "[1,[2,[]],{},{\"k\":[true,null]}]\n");
+    EXPECT_EQ(json::writeCompact(Json::Value(0.1)), "0.10000000000000001\n");
+    EXPECT_EQ(json::writeCompact(Json::Value(2.0)), "2.0\n");
+    EXPECT_EQ(json::writeCompact(Json::Value()), "null\n");
+
+    const std::string styled = json::writeStyled(parsed("{\"a\":[1,2],\"s\":\"\xC4\xE3\"}"));
+    EXPECT_NE(styled.find('\n'), styled.size() - 1);
+    EXPECT_NE(styled.find("\xC4\xE3"), std::string::npos);
+    EXPECT_EQ(json::writeCompact(parsed(styled)), "{\"a\":[1,2],\"s\":\"\xC4\xE3\"}\n");
+}
+
+TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"scalar root", "42", true},
+        {"string root", "\"x\"", true},
+        {"comments", "// note\n{\"a\": /* inline */ 1}", true},
+        {"empty", "", false},
+        {"blank", "   ", false},
+        {"truncated object", "{\"a\":", false},
+        {"trailing comma", "[1,2,]", false},
+        {"single quotes", "{'a':1}", false},
+        {"bare word", "nope", false},
+        {"unterminated string", "\"abc", false},
+        {"deep nesting", std::string(100000, '['), false},
+        {"deep objects",
+         [] {
+             std::string s;
+             for (int i = 0; i < 5000; ++i) s += "{\"a\":";
+             return s;
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json::Value out(7);
+        std::string error;
+        bool ok = false;
+        EXPECT_NO_THROW(ok = json::parse(c.text, out, &error));
+        EXPECT_EQ(ok, c.ok);
+        if (!ok) {
+            EXPECT_TRUE(out.isNull());
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    Json::Value out;
+    const char bytes[] = "{\"a\":1}garbage";
+    ASSERT_TRUE(json::parse(bytes, bytes + 7, out));
+    EXPECT_EQ(out["a"].asInt(), 1);
+}
