@@ -128,7 +128,7 @@ std::vector<unsigned char> readWholeFile(const std::string& path) {
 
 std::string readTextFile(const std::string& path) {
     std::vector<unsigned char> bytes;
-    if (!readAll(path, bytes)) return std::string();
+    if (!readAll(path, bytes) || bytes.empty()) return std::string();
     const auto* begin = reinterpret_cast<const char*>(bytes.data());
     return std::string(begin, ::strnlen(begin, bytes.size()));
 }
