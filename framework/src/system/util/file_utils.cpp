@@ -12,6 +12,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include "kiro/system/util/string_utils.h"
+
 namespace kiro {
 namespace system {
 namespace util {
@@ -134,20 +136,7 @@ std::string readTextFile(const std::string& path) {
 }
 
 std::vector<std::string> readTextLines(const std::string& path) {
-    const std::string text = readTextFile(path);
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+    return split(removeAll(readTextFile(path), '\r'), '\n', 0, false);
 }
 
 std::int64_t getFileSize(const std::string& path) {
@@ -290,29 +279,11 @@ std::string joinPath(const std::string& a, const std::string& b) {
 }
 
 std::vector<std::string> splitPath(const std::string& path) {
-    const std::string normal = normalizePath(path);
-    std::vector<std::string> parts;
-    if (normal.empty()) return parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = normal.find('/', start);
-        if (slash == std::string::npos) {
-            parts.push_back(normal.substr(start));
-            break;
-        }
-        parts.push_back(normal.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return parts;
+    return split(normalizePath(path), '/', 0, false);
 }
 
 std::string joinPathParts(const std::vector<std::string>& parts) {
-    std::string result;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i != 0) result.push_back('/');
-        result += parts[i];
-    }
-    return result;
+    return join(parts, '/');
 }
 
 std::string canonicalizePath(const std::string& path) {

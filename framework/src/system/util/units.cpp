@@ -1,10 +1,9 @@
 #include "kiro/system/util/units.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cstring>
 #include <stdexcept>
+
+#include "kiro/system/util/string_utils.h"
 
 namespace kiro {
 namespace system {
@@ -91,27 +90,6 @@ bool appendUnit(const std::string& name, bool multiply, std::vector<Unit>& multi
     Unit unit;
     if (!parseUnit(name, unit)) return false;
     (multiply ? multiple : divide).push_back(unit);
-    return true;
-}
-
-// The whole text as a double, read in the "C" locale whatever the process locale is. Leading
-// white space and a sign are accepted; the empty (or blank) text reads as 0; out-of-range values
-// take the C library's clamped result.
-bool parseDouble(const std::string& text, double& out) {
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (cLocale == static_cast<locale_t>(0)) return false;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = ::strtod_l(begin, &end, cLocale);
-    if (end != begin + text.size()) {
-        // Only white space may be left when nothing was converted (the blank text).
-        for (const char* p = begin; p != begin + text.size(); ++p) {
-            if (!isSpace(static_cast<unsigned char>(*p))) return false;
-        }
-        out = 0.0;
-        return true;
-    }
-    out = value;
     return true;
 }
 
@@ -224,7 +202,7 @@ bool parseValueInBaseUnit(const std::string& text, float& out) {
     std::vector<Unit> divide;
     if (!parseValueWithUnit(text, numberStr, multiple, divide)) return false;
     double number = 0.0;
-    if (!parseDouble(numberStr, number)) return false;
+    if (!parseNumber(numberStr, number)) return false;  // locale-independent
     for (Unit unit : divide) {
         if (unit == UnitCelsius || unit == UnitFahrenheit) return false;
     }
