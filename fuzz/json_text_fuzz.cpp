@@ -1,0 +1,64 @@
+// Controller replies and stored metadata are outside JSON text. Parsing must never throw or crash,
+// the compact writer must reproduce what it reads, and the core readers must either convert or
+// fail with an exception, whatever shape the value has.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "kiro/system/serialization/core_objects_json.h"
+
+namespace ser = kiro::system::serialization;
+
+namespace {
+
+template <class T>
+void tryRead(const Json::Value& value) {
+    try {
+        ser::fromJson<T>(value);
+    } catch (const std::exception&) {
+        // A clean failure is fine.
+    }
+}
+
+void readAll(const Json::Value& value) {
+    tryRead<kiro::core::Pose>(value);
+    tryRead<kiro::core::Imu>(value);
+    tryRead<kiro::core::RectangleF>(value);
+    tryRead<kiro::core::RectangleI>(value);
+    tryRead<kiro::core::SensorBriefInfo>(value);
+    tryRead<std::vector<kiro::core::Location>>(value);
+    tryRead<std::vector<kiro::core::RectangleF>>(value);
+    tryRead<boost::optional<kiro::core::Pose>>(value);
+    tryRead<std::map<std::string, std::string>>(value);
+    tryRead<std::pair<int, std::string>>(value);
+    tryRead<std::int64_t>(value);
+    tryRead<std::uint64_t>(value);
+    tryRead<unsigned int>(value);
+    tryRead<bool>(value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const char* begin = reinterpret_cast<const char*>(data);
+    Json::Value value;
+    if (!ser::json::parse(begin, begin + size, value)) return 0;
+
+    // Written text parses back to a value that writes the same text.
+    const std::string text = ser::json::writeCompact(value);
+    Json::Value again;
+    if (!ser::json::parse(text, again)) std::abort();
+    if (ser::json::writeCompact(again) != text) std::abort();
+
+    readAll(value);
+    for (std::size_t i = 0; i < ser::json::size(value) && i < 4; ++i) {
+        if (value.isArray()) readAll(ser::json::element(value, i));
+    }
+    if (value.isObject()) {
+        for (const std::string& name : ser::json::memberNames(value)) readAll(ser::json::member(value, name));
+    }
+    return 0;
+}
