@@ -16,6 +16,7 @@
 #include "kiro/system/io/file_stream.h"
 #include "kiro/system/io/i_serializable.h"
 #include "kiro/system/io/i_stream_io.h"
+#include "kiro/system/io/log_data_stream_io.h"
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
@@ -703,4 +704,27 @@ TEST(SerializableTest, RoundTripThroughFileAndFailureOnShortStream) {
     EXPECT_EQ(q.a, 5);
     EXPECT_EQ(q.b, "five");
     EXPECT_FALSE(q.readFrom(in));
+}
+
+TEST(RawFields, DiagnosisLogPayloadKeepsLowLevelByte) {
+    kiro::system::util::diagnosis::LogData data;
+    data.logSource = "src";
+    data.logLevel = 0x104;
+    data.logMessage = "msg";
+    MemoryWriteStream out;
+    ASSERT_TRUE(writeRaw(out, data));
+    const Bytes expected = ByteBuilder().str("src").u8(0x04).str("msg").bytes();
+    ASSERT_EQ(Bytes(out.data(), out.data() + out.size()), expected);
+
+    MemoryReadStream in(expected);
+    kiro::system::util::diagnosis::LogData back;
+    ASSERT_TRUE(readRaw(in, back));
+    EXPECT_EQ(back.logSource, "src");
+    EXPECT_EQ(back.logLevel, 4);
+    EXPECT_EQ(back.logMessage, "msg");
+
+    MemoryReadStream shortIn(Bytes(expected.begin(), expected.end() - 1));
+    back.logSource = "keep";
+    EXPECT_FALSE(readRaw(shortIn, back));
+    EXPECT_EQ(back.logSource, "keep");
 }
