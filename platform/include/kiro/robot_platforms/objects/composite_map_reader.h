@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "kiro/robot_platforms/objects/composite_map.h"
+#include "kiro/system/io/i_stream.h"
+
+namespace kiro {
+namespace robot_platforms {
+namespace objects {
+
+class CompositeMapReaderImpl;
+
+/// Reads composite map files (".pxqr"). Every load returns a complete map or fails as a whole;
+/// sections it cannot interpret become UnknownMapLayers. A file is outside input: every size in
+/// it is checked before memory is sized for it. Runs on the caller's thread and waits only for
+/// the file or stream; one load at a time per reader (separate readers are independent).
+class CompositeMapReader {
+public:
+    CompositeMapReader();
+    ~CompositeMapReader();
+    CompositeMapReader(const CompositeMapReader&) = delete;
+    CompositeMapReader& operator=(const CompositeMapReader&) = delete;
+
+    /// Throws CompositeMapException "failed to open input file" when the file cannot be opened,
+    /// CompositeMapException with the format's error word ("ReadMapBodyFailed", ...) for a bad
+    /// file, boost::bad_lexical_cast for a metadata number of the wrong kind, std::bad_alloc.
+    boost::shared_ptr<CompositeMap> loadFile(const std::string& path);
+    /// As above; the wide path is taken as UTF-32/UTF-16 text and opened as UTF-8.
+    boost::shared_ptr<CompositeMap> loadFile(const std::wstring& path);
+    /// Reads from the stream's current position; throws as loadFile (without the open failure)
+    /// and CompositeMapException "StreamNotReadable".
+    boost::shared_ptr<CompositeMap> loadFromStream(kiro::system::io::IStream& stream);
+
+    /// Non-throwing forms: on success `error` is emptied; on failure an empty pointer is
+    /// returned and `error` holds "failed to open input file", the exception's what() text
+    /// ("<file>(<line>): ExceptionBase: <word>" for the format's errors) or "Unknown Exception.".
+    boost::shared_ptr<CompositeMap> loadFile(std::string& error, const std::string& path);
+    boost::shared_ptr<CompositeMap> loadFile(std::string& error, const std::wstring& path);
+    boost::shared_ptr<CompositeMap> loadFromStream(std::string& error, kiro::system::io::IStream& stream);
+
+private:
+    CompositeMapReaderImpl* impl_;
+};
+
+}  // namespace objects
+}  // namespace robot_platforms
+}  // namespace kiro
