@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to the binary form readers of the map value classes. The first byte
+// picks the class (grid, points, image features, rectangle areas); the rest is its form. A map
+// that reads is written back and must read again to the same bytes; a points map small enough
+// to render also has its grid computed.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kiro/features/location_provider/bitmap_map.h"
+#include "kiro/features/location_provider/image_features_map.h"
+#include "kiro/features/location_provider/points_map.h"
+#include "kiro/features/location_provider/rectangle_area_map.h"
+#include "kiro/system/io/memory_read_stream.h"
+#include "kiro/system/io/memory_write_stream.h"
+
+using namespace kiro::features::location_provider;
+using kiro::system::io::MemoryReadStream;
+using kiro::system::io::MemoryReadStreamFlagBorrowBuffer;
+using kiro::system::io::MemoryWriteStream;
+
+namespace {
+
+template <class M>
+void roundTrip(const std::uint8_t* data, std::size_t size) {
+    M map;
+    MemoryReadStream in(data, size, MemoryReadStreamFlagBorrowBuffer);
+    if (!map.readFrom(in)) return;
+    MemoryWriteStream first;
+    if (!map.writeTo(first)) std::abort();
+    M again;
+    MemoryReadStream back(first.data(), first.size(), MemoryReadStreamFlagBorrowBuffer);
+    if (!again.readFrom(back)) std::abort();
+    MemoryWriteStream second;
+    if (!again.writeTo(second) || second.size() != first.size() ||
+        std::memcmp(second.data(), first.data(), first.size()) != 0)
+        std::abort();
+}
+
+// Renders the grid only when it stays small, so each input runs quickly.
+void renderIfSmall(const std::uint8_t* data, std::size_t size) {
+    PointsMap map;
+    MemoryReadStream in(data, size, MemoryReadStreamFlagBorrowBuffer);
+    if (!map.readFrom(in)) return;
+    const float resolution = map.getMapResolution().x();
+    if (!(resolution >= 0.05f)) return;
+    for (std::uint32_t i = 0; i < map.size(); ++i) {
+        const PointPDF& p = map.at(i);
+        if (!(std::fabs(p.location.x()) <= 10 && std::fabs(p.location.y()) <= 10 &&
+              std::fabs(p.circular_error_probability) <= 10))
+            return;
+    }
+    const Eigen::Vector2i dimension = map.getMapDimension();
+    const std::size_t cells = map.getMapData().size();
+    if (cells != static_cast<std::size_t>(dimension.x()) * static_cast<std::size_t>(dimension.y()))
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t* body = data + 1;
+    const std::size_t bodySize = size - 1;
+    switch (data[0] % 4) {
+        case 0:
+            roundTrip<Map>(body, bodySize);
+            break;
+        case 1:
+            roundTrip<PointsMap>(body, bodySize);
+            renderIfSmall(body, bodySize);
+            break;
+        case 2:
+            roundTrip<ImageFeaturesMap>(body, bodySize);
+            break;
+        default:
+            roundTrip<RectangleAreaMap>(body, bodySize);
+            break;
+    }
+    return 0;
+}
