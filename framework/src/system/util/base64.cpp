@@ -1,6 +1,7 @@
 #include "kiro/system/util/base64.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace kiro {
@@ -24,6 +25,22 @@ constexpr std::array<std::uint8_t, 256> makeDecodeTable() {
 
 constexpr std::array<std::uint8_t, 256> kDecode = makeDecodeTable();
 
+// Two output characters per 12 input bits: halves the table lookups of the encoder's main loop.
+struct PairTable {
+    char pairs[4096][2];
+    PairTable() {
+        for (int i = 0; i < 4096; ++i) {
+            pairs[i][0] = kAlphabet[i >> 6];
+            pairs[i][1] = kAlphabet[i & 63];
+        }
+    }
+};
+
+const PairTable& pairTable() {
+    static const PairTable table;
+    return table;
+}
+
 inline std::uint32_t sextet(char c) {
     return kDecode[static_cast<unsigned char>(c)];
 }
@@ -38,14 +55,13 @@ void base64Encode(const void* data, std::string& out, std::uint32_t len) {
     // Resize in place so a reused string keeps its capacity; every character is written below.
     out.resize(static_cast<std::size_t>(outLen));
     char* o = &out[0];
+    const auto& pairs = pairTable().pairs;
     std::uint32_t i = 0;
     for (; len - i >= 3; i += 3) {
         const std::uint32_t v =
             static_cast<std::uint32_t>(in[i]) << 16 | static_cast<std::uint32_t>(in[i + 1]) << 8 | in[i + 2];
-        o[0] = kAlphabet[v >> 18];
-        o[1] = kAlphabet[(v >> 12) & 63];
-        o[2] = kAlphabet[(v >> 6) & 63];
-        o[3] = kAlphabet[v & 63];
+        std::memcpy(o, pairs[v >> 12], 2);
+        std::memcpy(o + 2, pairs[v & 0xFFF], 2);
         o += 4;
     }
     if (len - i == 1) {
