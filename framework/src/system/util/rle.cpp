@@ -120,7 +120,15 @@ int RLEDecode(const std::uint8_t* src, std::uint32_t srcLen, std::uint8_t* dst, 
                 p += 2;  // one literal escape byte; the third byte starts the next item
             }
         } else {
-            ++p;
+            // Copy the whole stretch of literals up to the next escape at once.
+            const std::uint32_t room = std::min(srcLen - p, n - i);
+            const void* hit = std::memchr(src + p, esc, room);
+            const std::uint32_t lits =
+                hit ? static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(hit) - (src + p)) : room;
+            std::memcpy(dst + i, src + p, lits);
+            p += lits;
+            i += lits;
+            continue;
         }
         const std::uint32_t take = std::min(count, n - i);
         if (take == 1) {
