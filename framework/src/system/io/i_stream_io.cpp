@@ -292,11 +292,12 @@ bool writeValidityBitmap(IStream& stream, const std::vector<bool>& valid) {
 }
 
 bool readValidityBitmap(IStream& stream, std::vector<bool>& valid, std::size_t count) {
-    std::vector<bool> result(count);
+    // Grows with the bytes that arrive, so a hostile count on an opaque stream costs nothing.
+    std::vector<bool> result;
     unsigned char byte = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i % 8 == 0 && stream.read(&byte, 1) != 1) return false;
-        result[i] = ((byte >> (i % 8)) & 1u) != 0;
+        result.push_back(((byte >> (i % 8)) & 1u) != 0);
     }
     valid.swap(result);
     return true;

@@ -38,7 +38,7 @@ public:
     bool endOfStream() override { return pos_ >= bytes_.size(); }
     int read(void* buffer, std::size_t length) override {
         const std::size_t n = std::min(length, bytes_.size() - pos_);
-        std::memcpy(buffer, bytes_.data() + pos_, n);
+        if (n != 0) std::memcpy(buffer, bytes_.data() + pos_, n);
         pos_ += n;
         return static_cast<int>(n);
     }
@@ -127,9 +127,14 @@ TEST(PackedLaserPoints, ShortOrHostileBlocksFailAndLeavePointsUnchanged) {
         cases.emplace_back(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n));
     }
     cases.push_back(ByteBuilder().u32(0xFFFFFFFFu).u8(0xFF).bytes());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    // Below the limit for streams that cannot tell what remains: must still not preallocate.
+    cases.push_back(ByteBuilder().u32(0x01000000u).u8(0xFF).bytes());
+    for (std::size_t i = 0; i < 2 * cases.size(); ++i) {
         SCOPED_TRACE(i);
-        MemoryReadStream in(cases[i]);
+        const Bytes& bytes = cases[i % cases.size()];
+        MemoryReadStream memory(bytes);
+        OpaqueStream opaque(bytes);
+        IStream& in = i < cases.size() ? static_cast<IStream&>(memory) : static_cast<IStream&>(opaque);
         std::vector<LidarPoint> back(1);
         back[0].angle = 42;
         gLargestAllocation = 0;

@@ -80,7 +80,7 @@ public:
     bool endOfStream() override { return pos_ >= bytes_.size(); }
     int read(void* buffer, std::size_t length) override {
         const std::size_t n = std::min(length, bytes_.size() - pos_);
-        std::memcpy(buffer, bytes_.data() + pos_, n);
+        if (n != 0) std::memcpy(buffer, bytes_.data() + pos_, n);
         pos_ += n;
         return static_cast<int>(n);
     }

@@ -14,6 +14,7 @@
 // Counts read from a stream are checked with requireReadable/checkedCount before anything is
 // allocated, so hostile lengths fail fast instead of allocating.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +35,7 @@ namespace io {
 constexpr std::size_t kMaxExactTransfer = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 /// Largest number of bytes a count may announce on a stream that cannot tell how much remains.
-constexpr std::uint64_t kUnknownStreamReadLimit = std::uint64_t(1) << 30;
+constexpr std::uint64_t kUnknownStreamReadLimit = std::uint64_t(1) << 28;
 
 /// Reads exactly `size` bytes with one read call. Nothing happens for size 0. Throws
 /// std::runtime_error "can not exactly read stream to NULL" for a null buffer,
@@ -169,7 +170,8 @@ bool writeLaserPoints(IStream& stream, const std::vector<Point>& points) {
 
 /// Reads a packed lidar point block into `points` (replaced only on success; points are
 /// value-initialised first, so members the block does not carry are empty). False, with
-/// `points` unchanged, when the block is short or its count exceeds the bytes that remain.
+/// `points` unchanged, when the block is short or its count exceeds the bytes that remain. On a
+/// stream that cannot tell what remains, memory grows only with the points that arrive.
 template <class Point>
 bool readLaserPoints(IStream& stream, std::vector<Point>& points) {
     std::uint32_t count = 0;
@@ -184,14 +186,17 @@ bool readLaserPoints(IStream& stream, std::vector<Point>& points) {
     const std::uint64_t limit =
         remaining >= 0 ? static_cast<std::uint64_t>(remaining) : kUnknownStreamReadLimit;
     if (minimum > limit) return false;
+    const std::size_t reserve = remaining >= 0 ? count : std::min<std::size_t>(count, 4096);
     std::vector<bool> valid;
     if (!detail::readValidityBitmap(stream, valid, count)) return false;
-    std::vector<Point> result(count);
+    std::vector<Point> result;
+    result.reserve(reserve);
     for (std::uint32_t i = 0; i < count; ++i) {
         float angle = 0.0f;
         if (!readRaw(stream, angle)) return false;
-        result[i].angle = angle;
-        result[i].valid = valid[i];
+        result.emplace_back();
+        result.back().angle = angle;
+        result.back().valid = valid[i];
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         float distance = 0.0f;
