@@ -728,3 +728,29 @@ TEST(RawFields, DiagnosisLogPayloadKeepsLowLevelByte) {
     EXPECT_FALSE(readRaw(shortIn, back));
     EXPECT_EQ(back.logSource, "keep");
 }
+
+TEST(FileStreamTest, PositionsAndSizesPastTwoGibibytes) {
+    TempDir dir;
+    const std::string path = dir.file("sparse");
+    const std::int64_t size = (std::int64_t(3) << 30) + 5;  // a sparse file: no disk space used
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(f), static_cast<off_t>(size)), 0);
+        std::fclose(f);
+    }
+    FileStream s;
+    ASSERT_TRUE(s.open(path, FileOpenModeReadWrite));
+    EXPECT_EQ(s.size(), size);
+    s.seek(SeekOriginEnd, -1);
+    EXPECT_EQ(s.tell(), size - 1);
+    EXPECT_EQ(s.remainingBytes(), 1);
+    const unsigned char mark = 0x5A;
+    s.seek(SeekOriginBegin, std::int64_t(5) << 29);
+    ASSERT_EQ(s.write(&mark, 1), 1);
+    s.seek(SeekOriginCurrent, -1);
+    unsigned char back = 0;
+    ASSERT_EQ(s.read(&back, 1), 1);
+    EXPECT_EQ(back, mark);
+    EXPECT_EQ(s.tell(), (std::int64_t(5) << 29) + 1);
+}

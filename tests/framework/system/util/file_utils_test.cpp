@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -253,4 +254,10 @@ TEST(PathUtils, Components) {
         EXPECT_EQ(getParentPath(c.in), c.parent);
         EXPECT_EQ(getExtension(c.in), c.extension);
     }
+}
+
+TEST_F(FileUtilsTest, SizesPastTwoGibibytes) {
+    put("big", "");
+    ASSERT_EQ(::truncate(path("big").c_str(), (off_t(1) << 32) + 3), 0);  // sparse
+    EXPECT_EQ(getFileSize(path("big")), (std::int64_t(1) << 32) + 3);
 }
