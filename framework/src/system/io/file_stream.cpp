@@ -70,9 +70,11 @@ bool FileStream::openWith(const boost::filesystem::path& path, FileOpenMode mode
         readable_ = true;
         writable_ = mode == FileOpenModeReadWrite;
         size_ = measureSize(0);
-        if (size_ < 0) {
-            close();
-            return false;
+        sizeKnown_ = size_ >= 0;
+        if (!sizeKnown_) {
+            // A pipe or device: readable, but how much remains cannot be told.
+            std::clearerr(file_);
+            size_ = 0;
         }
     }
     return true;
@@ -106,6 +108,7 @@ void FileStream::close() {
     }
     file_ = nullptr;
     opened_ = readable_ = writable_ = false;
+    sizeKnown_ = true;
     size_ = 0;
     lastOp_ = LastOp::None;
 }
@@ -119,6 +122,7 @@ void FileStream::switchTo(LastOp op) {
 bool FileStream::endOfStream() {
     if (!readable_) return true;
     const std::int64_t position = ::ftello(file_);
+    if (!sizeKnown_) return std::feof(file_) != 0;
     if (writable_) {
         const std::int64_t measured = measureSize(position);
         if (measured >= 0) size_ = measured;
@@ -127,7 +131,7 @@ bool FileStream::endOfStream() {
 }
 
 std::int64_t FileStream::remainingBytes() {
-    if (!readable_) return -1;
+    if (!readable_ || !sizeKnown_) return -1;
     const std::int64_t position = ::ftello(file_);
     if (position < 0) return -1;
     if (writable_) {

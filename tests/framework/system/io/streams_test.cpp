@@ -1,3 +1,5 @@
+// kiro:threaded
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -753,4 +756,27 @@ TEST(FileStreamTest, PositionsAndSizesPastTwoGibibytes) {
     ASSERT_EQ(s.read(&back, 1), 1);
     EXPECT_EQ(back, mark);
     EXPECT_EQ(s.tell(), (std::int64_t(5) << 29) + 1);
+}
+
+TEST(FileStreamTest, PipeIsReadableWithUnknownLength) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo] {
+        std::FILE* f = std::fopen(fifo.c_str(), "wb");
+        if (f == nullptr) return;
+        const unsigned char bytes[] = {3, 0, 0, 0, 'a', 'b', 'c'};
+        std::fwrite(bytes, 1, sizeof(bytes), f);
+        std::fclose(f);
+    });
+    FileStream s;
+    ASSERT_TRUE(s.open(fifo, FileOpenModeRead));
+    EXPECT_EQ(s.remainingBytes(), -1);
+    std::string text;
+    s >> text;
+    EXPECT_EQ(text, "abc");
+    unsigned char extra;
+    EXPECT_EQ(s.read(&extra, 1), 0);
+    EXPECT_TRUE(s.endOfStream());
+    writer.join();
 }

@@ -57,7 +57,8 @@ public:
     /// Flushes the stdio buffer. Throws std::runtime_error "Stream can not write" when the
     /// stream cannot write, std::runtime_error "failed to flush file" when the flush fails.
     void flush();
-    /// The file length, measured at open and grown by writes.
+    /// The file length, measured at open and grown by writes (0 for a pipe or device that cannot
+    /// seek; remainingBytes() is then -1).
     std::int64_t size() const { return size_; }
     /// The path last given to open.
     boost::filesystem::path path() const { return path_; }
@@ -73,6 +74,7 @@ private:
     bool readable_ = false;
     bool writable_ = false;
     std::int64_t size_ = 0;
+    bool sizeKnown_ = true;  // false for pipes and devices that cannot seek
     std::FILE* file_ = nullptr;
     LastOp lastOp_ = LastOp::None;
 };
