@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
 
 namespace kiro {
 namespace system {
@@ -45,14 +44,17 @@ MemoryReadStream::MemoryReadStream(const void* data, std::size_t length, MemoryR
                 size_ = length;
             }
             break;
-        case MemoryReadStreamFlagBorrowBuffer:
         case MemoryReadStreamFlagFreeBuffer:
         case MemoryReadStreamFlagDeleteBuffer:
             buffer_ = static_cast<const unsigned char*>(data);
             size_ = data != nullptr ? length : 0;
             break;
         default:
-            throw std::invalid_argument("flag");
+            // Any other flag reads in place without adopting.
+            flag_ = MemoryReadStreamFlagBorrowBuffer;
+            buffer_ = static_cast<const unsigned char*>(data);
+            size_ = data != nullptr ? length : 0;
+            break;
     }
 }
 

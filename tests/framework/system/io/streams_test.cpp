@@ -588,6 +588,7 @@ TEST(MemoryReadStreamTest, EmptyAndBufferOwnership) {
     auto* fromMalloc = static_cast<unsigned char*>(std::malloc(3));
     std::memcpy(fromMalloc, "abc", 3);
     { MemoryReadStream s(fromMalloc, 3, MemoryReadStreamFlagFreeBuffer); }
+    { MemoryReadStream s(std::malloc(1), 0, MemoryReadStreamFlagFreeBuffer); }  // adopted even when empty
     auto* fromNew = new unsigned char[2]{7, 8};
     {
         MemoryReadStream s(fromNew, 2, MemoryReadStreamFlagDeleteBuffer);
@@ -603,8 +604,10 @@ TEST(MemoryReadStreamTest, EmptyAndBufferOwnership) {
         MemoryReadStream s(owned, MemoryReadStreamFlagCopyBuffer);
         EXPECT_NE(s.data(), owned.data());
     }
-    EXPECT_THROW(MemoryReadStream(owned.data(), 2, static_cast<MemoryReadStreamFlag>(5)),
-                 std::invalid_argument);
+    {
+        MemoryReadStream s(owned.data(), 2, static_cast<MemoryReadStreamFlag>(5));  // borrows
+        EXPECT_EQ(s.data(), owned.data());
+    }
 }
 
 TEST(MemoryWriteStreamTest, GrowthFollowsHalfStepsFrom512) {
