@@ -20,8 +20,6 @@ using Cursor = const std::uint8_t*;
 
 // Smallest byte size of one entry of each list body; used to bound reservations by what the
 // body can hold.
-constexpr std::size_t kMinLineEntry = 2 + 16 + 2;
-constexpr std::size_t kMinPoseEntry = 2 + 1 + 12 + 1 + 2;
 constexpr std::size_t kMinPointEntry = 4 + 12 + 1;
 constexpr std::size_t kMinObservationEntry = 4 + 24 + 4;
 constexpr std::size_t kMinAreaEntry = 4 + 20;
