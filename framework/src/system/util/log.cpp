@@ -72,17 +72,28 @@ void LogAppender::handleLog(const boost::shared_ptr<const LogData>& record) {
 
 // ---- free functions ----
 
+namespace {
+
+// Formats an accepted record on the caller's stack and hands it to the manager.
+void formatAndLog(LogManager& manager, const std::string& source, LogLevel level, const char* fmt,
+                  va_list args) KIRO_PRINTF_FORMAT(4, 0);
+void formatAndLog(LogManager& manager, const std::string& source, LogLevel level, const char* fmt,
+                  va_list args) {
+    char buffer[kLogBufferSize];
+    buffer[0] = '\0';
+    if (fmt && std::vsnprintf(buffer, sizeof(buffer), fmt, args) < 0) buffer[0] = '\0';
+    buffer[kLogBufferSize - 1] = '\0';
+    manager.log(source, level, buffer);
+}
+
+}  // namespace
+
 void vlog(const char* source, LogLevel level, const char* fmt, va_list args) {
     LogManager& manager = detail::defaultLogManager();
     const std::string_view sourceView(source ? source : "");
     // The common case: nobody takes the record, so it is never formatted.
     if (!manager.accepts(sourceView, level)) return;
-
-    char buffer[kLogBufferSize];
-    buffer[0] = '\0';
-    if (fmt && std::vsnprintf(buffer, sizeof(buffer), fmt, args) < 0) buffer[0] = '\0';
-    buffer[kLogBufferSize - 1] = '\0';
-    manager.log(std::string(sourceView), level, buffer);
+    formatAndLog(manager, std::string(sourceView), level, fmt, args);
 }
 
 void log(const char* source, LogLevel level, const char* fmt, ...) {
@@ -154,8 +165,12 @@ void Logger::setName(const std::string& name) {
 }
 
 void Logger::vlog(LogLevel level, const char* fmt, va_list args) {
+    // Without any taker, skip even the copy of the name.
+    if (!detail::defaultLogManager().mayAcceptAny()) return;
     const boost::shared_ptr<const std::string> name = sharedName();
-    util::vlog(name->c_str(), level, fmt, args);
+    LogManager& manager = detail::defaultLogManager();
+    if (!manager.accepts(*name, level)) return;
+    formatAndLog(manager, *name, level, fmt, args);
 }
 
 void Logger::log(LogLevel level, const char* fmt, ...) {

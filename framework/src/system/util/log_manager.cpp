@@ -1,11 +1,13 @@
 #include "kiro/system/util/log_manager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <json/value.h>
 #include <boost/circular_buffer.hpp>
@@ -30,6 +32,9 @@ typedef boost::shared_ptr<const LogData> RecordPtr;
 // wait for itself to make room.
 const std::size_t kWriterReserve = 1024;
 
+// Records the writer takes off the queue under one lock.
+const std::size_t kWriterBatch = 64;
+
 }  // namespace
 
 struct LogManager::Impl {
@@ -39,6 +44,8 @@ struct LogManager::Impl {
     // Guards the appender list and the global filter; never held together with queueMutex.
     mutable boost::mutex appenderMutex;
     AppenderList appenders;
+    // The list as the writer reads it: replaced, never changed, whenever the list changes.
+    boost::shared_ptr<const AppenderList> snapshot = boost::make_shared<const AppenderList>();
     LogAppenderConfig globalFilter;
     // False when nothing can take a record (no appender and no forced source): the filter then
     // answers without a lock.
@@ -51,12 +58,23 @@ struct LogManager::Impl {
     boost::condition_variable roomCondition;   // the writer made room, or stop
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> dropped{0};
-    std::size_t postStopBudget = kWriterReserve;  // guarded by queueMutex
+    // Guarded by queueMutex: notifications are only sent to a thread that waits.
+    std::size_t postStopBudget = kWriterReserve;
+    bool writerWaiting = false;
+    std::size_t roomWaiters = 0;
     boost::thread writer;
     std::once_flag stopOnce;
 
-    void refreshMayAccept() {
+    // Call under appenderMutex after any change of the list or the global filter. Returns the previous
+    // snapshot, for the caller to release after the lock (that may destroy appenders).
+    boost::shared_ptr<const AppenderList> appendersChanged() {
         mayAccept.store(!appenders.empty() || !globalFilter.includeLogSources.empty());
+        boost::shared_ptr<const AppenderList> previous = snapshot;
+        if (snapshot->size() != appenders.size() ||
+            !std::equal(appenders.begin(), appenders.end(), snapshot->begin())) {
+            snapshot = boost::make_shared<const AppenderList>(appenders);
+        }
+        return previous;
     }
 
     bool isSourceForcedLocked(std::string_view source) const {
@@ -107,45 +125,63 @@ void LogManager::Impl::enqueue(const RecordPtr& record) {
         if (stop.load()) --postStopBudget;
     } else {
         // wait() releases the queue lock, so the writer can make room.
-        while (!stop.load() && queue.size() >= queueCapacity) roomCondition.wait(lock);
+        while (!stop.load() && queue.size() >= queueCapacity) {
+            ++roomWaiters;
+            roomCondition.wait(lock);
+            --roomWaiters;
+        }
         if (stop.load()) {
             dropped.fetch_add(1);
             return;
         }
     }
     queue.push_back(record);
+    const bool wakeWriter = writerWaiting;
     lock.unlock();
-    queueCondition.notify_one();
+    if (wakeWriter) queueCondition.notify_one();
 }
 
 void LogManager::Impl::run() {
     currentWriter = this;
+    std::vector<RecordPtr> batch;
+    batch.reserve(kWriterBatch);
     for (;;) {
-        RecordPtr record;
+        bool wakeProducers = false;
         {
             boost::unique_lock<boost::mutex> lock(queueMutex);
             while (queue.empty()) {
                 // Stop is looked at only on an empty queue: everything queued before it is delivered.
                 if (stop.load()) return;
+                writerWaiting = true;
                 queueCondition.wait(lock);
+                writerWaiting = false;
             }
-            record.swap(queue.front());
-            queue.pop_front();
+            while (!queue.empty() && batch.size() < kWriterBatch) {
+                batch.emplace_back();
+                batch.back().swap(queue.front());
+                queue.pop_front();
+            }
+            wakeProducers = roomWaiters > 0;
         }
-        roomCondition.notify_one();
+        if (wakeProducers) roomCondition.notify_all();
 
-        AppenderList appenders;
-        {
-            boost::lock_guard<boost::mutex> lock(appenderMutex);
-            appenders = this->appenders;
-        }
-        for (const boost::shared_ptr<LogAppender>& appender : appenders) {
-            try {
-                appender->handleLog(record);
-            } catch (...) {
-                // One failing appender must not stop the others or the queue from draining.
+        for (RecordPtr& record : batch) {
+            // Per record, so an appender added meanwhile gets the records taken after it was added.
+            boost::shared_ptr<const AppenderList> appenders;
+            {
+                boost::lock_guard<boost::mutex> lock(appenderMutex);
+                appenders = snapshot;
             }
+            for (const boost::shared_ptr<LogAppender>& appender : *appenders) {
+                try {
+                    appender->handleLog(record);
+                } catch (...) {
+                    // One failing appender must not stop the others or the queue from draining.
+                }
+            }
+            record.reset();
         }
+        batch.clear();
     }
 }
 
@@ -184,16 +220,17 @@ LogManager::~LogManager() {
     if (currentWriter != impl_.get()) {
         boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
         impl_->appenders.clear();
+        impl_->appendersChanged();
     }
 }
 
 void LogManager::shutdown() {
     impl_->stopAndJoin();
-    AppenderList released;
+    boost::shared_ptr<const AppenderList> released;
     {
         boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
-        released.swap(impl_->appenders);
-        impl_->refreshMayAccept();
+        impl_->appenders.clear();
+        released = impl_->appendersChanged();
     }
     // Appenders are destroyed here, outside the lock (closing a file may take a while).
 }
@@ -210,6 +247,10 @@ bool LogManager::isSourceForced(std::string_view source) const {
 bool LogManager::isFilteredOut(std::string_view source, LogLevel level) const {
     boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
     return impl_->isFilteredOutLocked(source, level);
+}
+
+bool LogManager::mayAcceptAny() const {
+    return impl_->mayAccept.load();
 }
 
 bool LogManager::accepts(std::string_view source, LogLevel level) const {
@@ -238,31 +279,24 @@ void LogManager::enqueue_(const boost::shared_ptr<const LogData>& record) {
 
 void LogManager::addAppender(boost::shared_ptr<LogAppender> appender) {
     if (!appender) return;
+    boost::shared_ptr<const AppenderList> previous;
     boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
     impl_->appenders.push_back(std::move(appender));
-    impl_->refreshMayAccept();
+    previous = impl_->appendersChanged();
 }
 
 void LogManager::removeAppender(boost::shared_ptr<LogAppender> appender) {
-    AppenderList removed;
-    {
-        boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
-        for (AppenderList::iterator it = impl_->appenders.begin(); it != impl_->appenders.end();) {
-            AppenderList::iterator next = std::next(it);
-            if (*it == appender) removed.splice(removed.end(), impl_->appenders, it);
-            it = next;
-        }
-        impl_->refreshMayAccept();
-    }
+    boost::shared_ptr<const AppenderList> previous;
+    boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
+    impl_->appenders.remove(appender);
+    previous = impl_->appendersChanged();
 }
 
 void LogManager::clearAppenders() {
-    AppenderList removed;
-    {
-        boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
-        removed.swap(impl_->appenders);
-        impl_->refreshMayAccept();
-    }
+    boost::shared_ptr<const AppenderList> previous;
+    boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
+    impl_->appenders.clear();
+    previous = impl_->appendersChanged();
 }
 
 LogAppenderConfig LogManager::getGlobalFilter() const {
@@ -273,25 +307,24 @@ LogAppenderConfig LogManager::getGlobalFilter() const {
 void LogManager::setGlobalFilter(const LogAppenderConfig& filter) {
     LogAppenderConfig copy = filter;
     boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
-    impl_->globalFilter = std::move(copy);
-    impl_->refreshMayAccept();
+    impl_->globalFilter.logLevel = copy.logLevel;
+    impl_->globalFilter.excludeLogSources.swap(copy.excludeLogSources);
+    impl_->globalFilter.includeLogSources.swap(copy.includeLogSources);
+    impl_->appendersChanged();
 }
 
 void LogManager::editAppenders(
     const boost::function<void(LogAppenderConfig& globalFilter, AppenderList& appenders)>& edit) {
-    AppenderList previous;
-    {
-        boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
-        previous = impl_->appenders;
-        try {
-            edit(impl_->globalFilter, impl_->appenders);
-        } catch (...) {
-            impl_->refreshMayAccept();
-            throw;
-        }
-        impl_->refreshMayAccept();
+    // Declared before the lock: released after it, with any appender that the edit dropped.
+    boost::shared_ptr<const AppenderList> previous;
+    boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
+    try {
+        edit(impl_->globalFilter, impl_->appenders);
+    } catch (...) {
+        previous = impl_->appendersChanged();
+        throw;
     }
-    // `previous` releases appenders that the edit dropped, outside the lock.
+    previous = impl_->appendersChanged();
 }
 
 // ---- the default manager ----

@@ -74,6 +74,8 @@ public:
     bool isFilteredOut(std::string_view source, LogLevel level) const;
     /// !isFilteredOut || isSourceForced, under one lock.
     bool accepts(std::string_view source, LogLevel level) const;
+    /// False when no record at all can be taken (no appender and no global includeLogSources); lock-free.
+    bool mayAcceptAny() const;
 
     void addAppender(boost::shared_ptr<LogAppender> appender);
     /// Removes every entry holding this appender object.
