@@ -1,0 +1,20 @@
+#pragma once
+
+#include "kiro/core/pose.h"
+#include "kiro/features/location_provider/bitmap_map.h"
+
+namespace kiro {
+namespace features {
+namespace motion_planner {
+
+/// The map argument of a path search run on the controller: the map the robot sees around it, that
+/// map's pose and whether the map was updated. Plain copyable value (the map is a shared handle).
+struct RemotePathFinderResource {
+    kiro::features::location_provider::BitmapMap eyeshotMap;
+    kiro::core::Pose eyeshotMapPose;
+    bool mapIsUpdate = false;
+};
+
+}  // namespace motion_planner
+}  // namespace features
+}  // namespace kiro
