@@ -4,9 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include <json/reader.h>
-#include <json/writer.h>
 #include <boost/make_shared.hpp>
+#include "kiro/system/serialization/json_helper.h"
 
 namespace kiro {
 namespace system {
@@ -22,9 +21,9 @@ const boost::shared_ptr<const Json::Value>& sharedNullJson() {
     return *value;
 }
 
-// What a structured record may hold: jsoncpp 0.x's object test, which also let null through.
+// What a structured record may hold: an object, or null, which the object test also lets through.
 bool isObjectOrNull(const Json::Value& value) {
-    return value.isObject() || value.isNull();
+    return kiro::system::serialization::json::isObject(value);
 }
 
 }  // namespace
@@ -71,10 +70,9 @@ void LogData::setJsonLog(const Json::Value& json) {
 void LogData::setJsonLogByStringOfJson(const char* pcStrOfJson, std::size_t length) {
     if (!pcStrOfJson) throw std::invalid_argument("nullptr != pcStrOfJson");
     boost::shared_ptr<Json::Value> parsed = boost::make_shared<Json::Value>();
-    Json::Reader reader;
-    if (!reader.parse(pcStrOfJson, pcStrOfJson + length, *parsed, true)) {
-        throw std::runtime_error("LogData::setJsonLogByStringOfJson(), parse failed: " +
-                                 reader.getFormattedErrorMessages());
+    std::string error;
+    if (!kiro::system::serialization::json::parse(pcStrOfJson, pcStrOfJson + length, *parsed, &error)) {
+        throw std::runtime_error("LogData::setJsonLogByStringOfJson(), parse failed: " + error);
     }
     // A structured record holds an object; anything else is refused like a parse failure.
     if (!isObjectOrNull(*parsed)) {
@@ -113,8 +111,7 @@ void LogData::setStringLog(const std::string& text) {
 }
 
 void LogData::renderJson_() {
-    Json::FastWriter writer;
-    std::string text = writer.write(*jsonOfLog_);
+    std::string text = kiro::system::serialization::json::writeCompact(*jsonOfLog_);
     if (!text.empty() && text.back() == '\n') text.pop_back();
     stringOfLog_.swap(text);
 }

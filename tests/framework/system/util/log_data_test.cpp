@@ -100,6 +100,12 @@ TEST(LogDataTest, SettersSwitchBetweenTextAndJson) {
     EXPECT_EQ("xyz", record.getStringOfLog());
 }
 
+TEST(LogDataTest, TextOfStructuredRecordKeepsNonAsciiBytes) {
+    LogData record("src", kiro::system::util::LogLevelInfo, "t");
+    record.setJsonLogByStringOfJson("{\"name\":\"caf\xc3\xa9\"}");
+    EXPECT_EQ("{\"name\":\"caf\xc3\xa9\"}", record.getStringOfLog());
+}
+
 TEST(LogDataTest, BadJsonTextIsRefusedAndRecordKept) {
     const char* texts[] = {"{\"a\": 1", "[1, 2]", "42", "\"s\"", "true", "garbage"};
     for (const char* text : texts) {
