@@ -24,6 +24,8 @@ typedef boost::shared_ptr<kiro::robot_platforms::detail::TeravineTcpResponse> Re
 typedef std::map<std::string, kiro::robot_platforms::objects::PoseEntry> PoseEntryMap;
 typedef std::map<int, kiro::features::impact_sensor::ImpactSensorValue> SensorValueMap;
 typedef kiro::robot_platforms::objects::detail::SparseGridMap2D<unsigned char> Costmap;
+typedef std::vector<std::pair<kiro::core::Pose, kiro::core::Pose>> PosePairs;
+typedef std::map<std::string, std::string> StringMap;
 
 template <class T>
 std::string roundTrip(const std::string& text) {
@@ -98,6 +100,8 @@ std::vector<Row> rows() {
             R"({"area":{"height":2.0,"width":1.0,"x":0.0,"y":0.5},"kind":0,"partially":true,"type":0})",
             R"({"area":{"height":2.0,"width":1.0,"x":0.0,"y":0.5},"kind":0,"partially":false,"type":0})"),
         ROW(objs::MapPackage, R"({"kind":20,"map":{"points":[],"type":1},"partially":true,"type":1})", ""),
+        ROW(objs::MapPackage, R"({"area":{"height":0.0,"width":0.0,"x":5.0,"y":5.0},"kind":0,"type":0})",
+            R"({"kind":0,"partially":false,"type":0})"),
         ROW(objs::MapPackage,
             R"({"area":{"height":2.0,"width":1.0,"x":0.0,"y":0.0},"kind":0,"map":)" + BITMAP +
                 R"(},"type":0})",
@@ -280,6 +284,11 @@ std::vector<Row> rows() {
         ROW(lp::ImageFeaturesObservation,
             R"({"camera_pose":)" + P + R"(,"database_id":3,"features":"UkxFgX8CAAAAqrs="})", ""),
         ROW(lp::ImageFeaturesWord, R"({"word_id":11,"word_value":0.125})", ""),
+
+        // Generic forms the object converters rely on: pose pairs and string maps.
+        ROW(PosePairs, R"([{"first":)" + P + R"(,"second":)" + P0 + "}]", ""),
+        ROW(PosePairs, "[]", ""),
+        ROW(StringMap, R"({"a":"1","b":""})", ""),
     };
 }
 
