@@ -96,6 +96,15 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Built by push_back: GCC's sanitizer builds warn falsely about an initializer-list member here.
+std::vector<std::uint8_t> sampleBytes() {
+    std::vector<std::uint8_t> v;
+    v.push_back(0);
+    v.push_back(1);
+    v.push_back(255);
+    return v;
+}
+
 // Every field type of the exact family, written in one order.
 struct AllFields {
     char c = 'x';
@@ -108,7 +117,7 @@ struct AllFields {
     float f = 1.5f;
     double d = -2.25;
     std::string s = "abc";
-    std::vector<std::uint8_t> v = {0, 1, 255};
+    std::vector<std::uint8_t> v = sampleBytes();
     std::int64_t i64 = -1234567890123LL;
     std::uint64_t u64 = 0xFEDCBA9876543210ULL;
     bool b = true;
