@@ -218,8 +218,8 @@ CompositeMapReaderImpl::MapLayerFactoryBase* CompositeMapReaderImpl::findMapLaye
     return factory == factories_.end() ? &unknownFactory_ : factory->second;
 }
 
-const std::vector<std::uint8_t>& CompositeMapReaderImpl::decompressMapBody(
-    const std::vector<std::uint8_t>& body, int compression) {
+std::vector<std::uint8_t>& CompositeMapReaderImpl::decompressMapBody(std::vector<std::uint8_t>& body,
+                                                                     int compression) {
     if (compression == kCompressionNone) return body;
     decompressBuffer_.clear();
     doDecompressAppend(compression, decompressBuffer_, body.data(), body.size());
@@ -312,14 +312,14 @@ boost::shared_ptr<Layer> makeLayer(Metadata& metadata) {
 }  // namespace
 
 boost::shared_ptr<MapLayer> CompositeMapReaderImpl::UnknownMapLayerFactory::createMapLayerByMem(
-    Metadata& metadata, const std::vector<std::uint8_t>& body, int /*compression*/) {
+    Metadata& metadata, std::vector<std::uint8_t>& body, int /*compression*/) {
     auto layer = makeLayer<UnknownMapLayer>(metadata);
-    layer->data().assign(body.begin(), body.end());
+    layer->data().swap(body);  // the stored bytes as they are, without a copy
     return layer;
 }
 
 boost::shared_ptr<MapLayer> CompositeMapReaderImpl::GridMapLayerFactory::createMapLayerByMem(
-    Metadata& metadata, const std::vector<std::uint8_t>& body, int compression) {
+    Metadata& metadata, std::vector<std::uint8_t>& body, int compression) {
     auto layer = makeLayer<GridMapLayer>(metadata);
     const Metadata& md = layer->metadata();
     double originX = 0;
@@ -338,13 +338,13 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::GridMapLayerFactory::createM
     layer->setOrigin(kiro::core::Location(originX, originY, 0));
     layer->setDimension(Eigen::Vector2i(width, height));
     layer->setResolution(Eigen::Vector2f(resolutionX, resolutionY));
-    const std::vector<std::uint8_t>& cells = impl_->decompressMapBody(body, compression);
-    layer->mapData().assign(cells.begin(), cells.end());
+    // Grids are the large sections: hand the buffer over instead of copying the cells.
+    layer->mapData().swap(impl_->decompressMapBody(body, compression));
     return layer;
 }
 
 boost::shared_ptr<MapLayer> CompositeMapReaderImpl::LineMapLayerFactory::createMapLayerByMem(
-    Metadata& metadata, const std::vector<std::uint8_t>& body, int compression) {
+    Metadata& metadata, std::vector<std::uint8_t>& body, int compression) {
     auto layer = makeLayer<LineMapLayer>(metadata);
     const std::size_t count = takeEntryCount(layer->metadata(), "LinesCountOfLineMapNotFoundInMetadata",
                                              "LinesCountOfLineMapTooLargeForSizeT");
@@ -371,7 +371,7 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::LineMapLayerFactory::createM
 }
 
 boost::shared_ptr<MapLayer> CompositeMapReaderImpl::PoseMapLayerFactory::createMapLayerByMem(
-    Metadata& metadata, const std::vector<std::uint8_t>& body, int compression) {
+    Metadata& metadata, std::vector<std::uint8_t>& body, int compression) {
     auto layer = makeLayer<PoseMapLayer>(metadata);
     const std::size_t count = takeEntryCount(layer->metadata(), "PoseEntryCountOfPoseMapNotFoundInMetadata",
                                              "PoseEntryCountOfPoseMapTooLargeForSizeT");
@@ -402,7 +402,7 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::PoseMapLayerFactory::createM
 }
 
 boost::shared_ptr<MapLayer> CompositeMapReaderImpl::PointsMapLayerFactory::createMapLayerByMem(
-    Metadata& metadata, const std::vector<std::uint8_t>& body, int compression) {
+    Metadata& metadata, std::vector<std::uint8_t>& body, int compression) {
     auto layer = makeLayer<PointsMapLayer>(metadata);
     const std::size_t count = takeEntryCount(layer->metadata(), "PointEntryCountOfPointMapNotFoundInMetadata",
                                              "PointEntryCountOfPointMapTooLargeForSizeT");
@@ -431,7 +431,7 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::PointsMapLayerFactory::creat
 }
 
 boost::shared_ptr<MapLayer> CompositeMapReaderImpl::ImageFeaturesMapLayerFactory::createMapLayerByMem(
-    Metadata& metadata, const std::vector<std::uint8_t>& body, int compression) {
+    Metadata& metadata, std::vector<std::uint8_t>& body, int compression) {
     auto layer = makeLayer<ImageFeaturesMapLayer>(metadata);
     unsigned int featureType = 0;
     const bool currentForm = getMetadataValue(layer->metadata(), "feature_type", featureType);
@@ -486,7 +486,7 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::ImageFeaturesMapLayerFactory
 }
 
 boost::shared_ptr<MapLayer> CompositeMapReaderImpl::RectangleAreaLayerFactory::createMapLayerByMem(
-    Metadata& metadata, const std::vector<std::uint8_t>& body, int compression) {
+    Metadata& metadata, std::vector<std::uint8_t>& body, int compression) {
     auto layer = makeLayer<RectangleAreaMapLayer>(metadata);
     std::string id;
     getMetadataValue(layer->metadata(), "id", id);

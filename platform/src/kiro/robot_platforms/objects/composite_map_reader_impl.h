@@ -23,22 +23,22 @@ public:
     public:
         explicit MapLayerFactoryBase(CompositeMapReaderImpl* impl) : impl_(impl) {}
         virtual ~MapLayerFactoryBase() = default;
-        /// Builds the layer of one section; `metadata` may be moved from.
+        /// Builds the layer of one section; `metadata` and `body` (the reader's working buffer)
+        /// may be taken over by the layer.
         virtual boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata,
-                                                                const std::vector<std::uint8_t>& body,
+                                                                std::vector<std::uint8_t>& body,
                                                                 int compression) = 0;
 
     protected:
         CompositeMapReaderImpl* impl_;
     };
 
-#define KIRO_DECLARE_LAYER_FACTORY(Name)                                                       \
-    class Name : public MapLayerFactoryBase {                                                  \
-    public:                                                                                    \
-        using MapLayerFactoryBase::MapLayerFactoryBase;                                        \
-        boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata,                    \
-                                                        const std::vector<std::uint8_t>& body, \
-                                                        int compression) override;             \
+#define KIRO_DECLARE_LAYER_FACTORY(Name)                                                                     \
+    class Name : public MapLayerFactoryBase {                                                                \
+    public:                                                                                                  \
+        using MapLayerFactoryBase::MapLayerFactoryBase;                                                      \
+        boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata, std::vector<std::uint8_t>& body, \
+                                                        int compression) override;                           \
     }
     KIRO_DECLARE_LAYER_FACTORY(UnknownMapLayerFactory);
     KIRO_DECLARE_LAYER_FACTORY(GridMapLayerFactory);
@@ -69,8 +69,7 @@ public:
                                                           const std::uint8_t* end);
 
     MapLayerFactoryBase* findMapLayerFactory(int& compression, const Metadata& metadata);
-    const std::vector<std::uint8_t>& decompressMapBody(const std::vector<std::uint8_t>& body,
-                                                       int compression);
+    std::vector<std::uint8_t>& decompressMapBody(std::vector<std::uint8_t>& body, int compression);
     static void applyCommonLayerMetadata(MapLayer& layer);
 
     // Typed metadata lookups. Each returns whether the key was present; a value of the wrong
