@@ -166,7 +166,7 @@ void LogManager::Impl::run() {
         if (wakeProducers) roomCondition.notify_all();
 
         for (RecordPtr& record : batch) {
-            // Per record, so an appender added meanwhile gets the records taken after it was added.
+            // Read per record, so a change of the list takes effect from the next record on.
             boost::shared_ptr<const AppenderList> appenders;
             {
                 boost::lock_guard<boost::mutex> lock(appenderMutex);
