@@ -1,0 +1,132 @@
+// kiro:threaded
+#include "kiro/system/util/async_synchronizer.h"
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using kiro::system::util::AsyncSynchronizer;
+
+namespace {
+
+struct TimedOut : std::runtime_error {
+    TimedOut() : std::runtime_error("timeout") {}
+};
+struct Failed : std::runtime_error {
+    explicit Failed(int v) : std::runtime_error("failed"), value(v) {}
+    int value;
+};
+
+// Error handler of these tests: a failure carries its value, a timeout has its own class.
+struct TestErrorHandler {
+    static void handle(const boost::system::error_code& ec) {
+        if (ec) throw Failed(ec.value());
+    }
+    [[noreturn]] static void throwConnectionTimeOut() { throw TimedOut(); }
+};
+
+typedef AsyncSynchronizer<int, TestErrorHandler> IntSync;
+typedef AsyncSynchronizer<void, TestErrorHandler> VoidSync;
+
+const boost::system::error_code kOk;
+const boost::system::error_code kFail(7, boost::system::generic_category());
+
+TEST(AsyncSynchronizer, SynchronousCompletionNeedsNoWait) {
+    EXPECT_EQ(5, IntSync::invoke(0, [](IntSync::Callback cb) { cb(kOk, 5); }));
+    try {
+        IntSync::invoke(0, [](IntSync::Callback cb) { cb(kFail, 5); });
+        FAIL();
+    } catch (const Failed& e) {
+        EXPECT_EQ(7, e.value);
+    }
+    EXPECT_NO_THROW(VoidSync::invoke(0, [](VoidSync::Callback cb) { cb(kOk); }));
+    EXPECT_THROW(VoidSync::invoke(0, [](VoidSync::Callback cb) { cb(kFail); }), Failed);
+}
+
+TEST(AsyncSynchronizer, ZeroOrNegativeTimeoutWithoutCompletionTimesOutAtOnce) {
+    for (int timeout : {0, -5}) {
+        SCOPED_TRACE(timeout);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(IntSync::invoke(timeout, [](IntSync::Callback) {}), TimedOut);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+TEST(AsyncSynchronizer, OnlyTheFirstCompletionCounts) {
+    EXPECT_EQ(1, IntSync::invoke(0, [](IntSync::Callback cb) {
+                  cb(kOk, 1);
+                  cb(kFail, 2);
+              }));
+    EXPECT_THROW(IntSync::invoke(0,
+                                 [](IntSync::Callback cb) {
+                                     cb(kFail, 1);
+                                     cb(kOk, 2);
+                                 }),
+                 Failed);
+}
+
+TEST(AsyncSynchronizer, OperationExceptionPassesThroughWithoutWaiting) {
+    EXPECT_THROW(IntSync::invoke(60000, [](IntSync::Callback) { throw std::logic_error("bad argument"); }),
+                 std::logic_error);
+}
+
+TEST(AsyncSynchronizer, CompletionFromAnotherThreadWakesTheWaiter) {
+    std::thread completer;
+    const int value = IntSync::invoke(30000, [&completer](IntSync::Callback cb) {
+        completer = std::thread([cb] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            cb(kOk, 99);
+        });
+    });
+    completer.join();
+    EXPECT_EQ(99, value);
+}
+
+TEST(AsyncSynchronizer, LateCompletionAfterTimeoutIsHarmless) {
+    IntSync::Callback kept;
+    EXPECT_THROW(IntSync::invoke(10, [&kept](IntSync::Callback cb) { kept = cb; }), TimedOut);
+    // The record lives on in the callback; completing it now has no effect and no crash.
+    std::thread late([kept] { kept(kOk, 3); });
+    late.join();
+    kept = IntSync::Callback();
+}
+
+TEST(AsyncSynchronizer, TryWaitReportsTimeoutWithoutThrowing) {
+    boost::shared_ptr<IntSync> record = boost::make_shared<IntSync>();
+    int out = -1;
+    EXPECT_FALSE(record->tryWait(out, 10));
+    EXPECT_EQ(-1, out);
+    record->getCallback()(kOk, 8);
+    EXPECT_TRUE(record->tryWait(out, 10));
+    EXPECT_EQ(8, out);
+
+    boost::shared_ptr<IntSync> failing = boost::make_shared<IntSync>();
+    failing->getCallback()(kFail, 8);
+    EXPECT_THROW(failing->tryWait(out, 10), Failed);
+}
+
+TEST(AsyncSynchronizer, ManyConcurrentWaitersEachGetTheirOwnResult) {
+    std::atomic<int> wrong(0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([i, &wrong] {
+            for (int round = 0; round < 200; ++round) {
+                std::thread completer;
+                const int expected = i * 1000 + round;
+                const int got = IntSync::invoke(30000, [&completer, expected](IntSync::Callback cb) {
+                    completer = std::thread([cb, expected] { cb(kOk, expected); });
+                });
+                completer.join();
+                if (got != expected) ++wrong;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(0, wrong.load());
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// kiro:threaded
+// The TCP client against the fake controller over loopback.
+
+#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <boost/asio/error.hpp>
+#include <boost/make_shared.hpp>
+
+#include "kiro/robot_platforms/detail/teravine_error_handler.h"
+#include "kiro/robot_platforms/exceptions.h"
+#include "kiro/system/util/async_synchronizer.h"
+#include "support/fake_controller.h"
+
+namespace t = kiro::robot_platforms::teravine;
+using kiro::robot_platforms::detail::TeravineErrorHandler;
+using kiro::robot_platforms::detail::TeravineTcpClient;
+using kiro::robot_platforms::detail::TeravineTcpConnection;
+using kiro::robot_platforms::detail::TeravineTcpRequest;
+using kiro::robot_platforms::detail::TeravineTcpResponse;
+using kiro::system::util::AsyncSynchronizer;
+using kiro::test::FakeController;
+using kiro::test::FakeReply;
+using kiro::test::RecordedRequest;
+namespace rp = kiro::robot_platforms;
+
+namespace {
+
+// Collects one asynchronous completion and lets the test wait for it.
+template <class T>
+struct Outcome {
+    std::mutex mutex;
+    std::condition_variable done;
+    int calls = 0;
+    boost::system::error_code ec;
+    T value{};
+    std::thread::id thread;
+
+    TeravineTcpClient::Callback<T> callback() {
+        return [this](const boost::system::error_code& e, const T& v) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++calls;
+            ec = e;
+            value = v;
+            thread = std::this_thread::get_id();
+            done.notify_all();
+        };
+    }
+    bool wait(int ms = 5000) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return calls > 0; });
+    }
+    int callCount() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    }
+};
+
+class TeravineTcpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { client = boost::make_shared<TeravineTcpClient>(); }
+
+    void connect(int port) {
+        AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
+            5000,
+            [this, port](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
+    }
+    void connect() { connect(fake.port()); }
+
+    template <class T>
+    T call(const std::string& command, const Json::Value& args = Json::Value(), int timeoutMs = 5000) {
+        return AsyncSynchronizer<T, TeravineErrorHandler>::invoke(
+            timeoutMs, [this, command, args](TeravineTcpClient::Callback<T> cb) {
+                client->request<T>(command, args, cb);
+            });
+    }
+
+    FakeController fake;
+    boost::shared_ptr<TeravineTcpClient> client;
+};
+
+TEST_F(TeravineTcpClientTest, WritesTheExactWireFormAndReadsTheTypedResult) {
+    fake.on("getint", FakeReply::result(42));
+    connect();
+    EXPECT_EQ(42, call<int>("getint"));
+    Json::Value args(Json::objectValue);
+    args["value"] = true;
+    EXPECT_EQ(42, call<int>("getint", args));
+
+    const std::vector<RecordedRequest> requests = fake.requests();
+    ASSERT_EQ(2u, requests.size());
+    const std::uint32_t id = requests[0].requestId;
+    EXPECT_EQ("{\"args\":null,\"command\":\"getint\",\"request_id\":" + std::to_string(id) + "}\n",
+              requests[0].text);
+    EXPECT_EQ(
+        "{\"args\":{\"value\":true},\"command\":\"getint\",\"request_id\":" + std::to_string(id + 1u) + "}\n",
+        requests[1].text);
+}
+
+TEST_F(TeravineTcpClientTest, RefusedPortFailsConnectAndEveryLaterRequestAtOnce) {
+    EXPECT_THROW(connect(FakeController::closedPort()), rp::ConnectionFailException);
+    Outcome<int> later;
+    client->request<int>("getint", Json::Value(), later.callback());
+    // Completed before request returned, on this thread, with the connect error.
+    EXPECT_EQ(1, later.callCount());
+    EXPECT_EQ(std::this_thread::get_id(), later.thread);
+    EXPECT_EQ(boost::system::error_code(boost::asio::error::connection_refused), later.ec);
+    EXPECT_THROW(call<int>("getint"), rp::ConnectionFailException);
+}
+
+TEST_F(TeravineTcpClientTest, SecondConnectIsAnsweredAtOnceWithAlreadyConnected) {
+    connect();
+    Outcome<int> second;
+    client->connect("127.0.0.1", fake.port(),
+                    [&second](const boost::system::error_code& ec) { second.callback()(ec, 0); });
+    EXPECT_EQ(1, second.callCount());
+    EXPECT_EQ(t::make_teravine_error(t::already_connected), second.ec);
+    fake.on("getint", FakeReply::result(1));
+    EXPECT_EQ(1, call<int>("getint")) << "the first connection is unaffected";
+    EXPECT_EQ(1u, fake.connectionCount());
+}
+
+TEST_F(TeravineTcpClientTest, RequestsMadeBeforeConnectingAreWrittenInTheOrderMade) {
+    fake.on("echo", [](const RecordedRequest& r) { return FakeReply::result(r.args); });
+    std::vector<std::unique_ptr<Outcome<int> > > outcomes;
+    for (int i = 0; i < 40; ++i) {
+        outcomes.emplace_back(new Outcome<int>());
+        client->request<int>("echo", Json::Value(i), outcomes.back()->callback());
+    }
+    connect();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(outcomes[i]->wait());
+        EXPECT_FALSE(outcomes[i]->ec);
+        EXPECT_EQ(i, outcomes[i]->value);
+    }
+    const std::vector<RecordedRequest> requests = fake.requests();
+    ASSERT_EQ(40u, requests.size());
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(i, requests[i].args.asInt());
+}
+
+TEST_F(TeravineTcpClientTest, LostConnectionCompletesPendingRequestsAndLaterOnesAtOnce) {
+    const struct {
+        const char* name;
+        bool reset;
+    } rows[] = {{"closed by the controller", false}, {"reset by the controller", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeController controller;
+        controller.on("hang", FakeReply::silent());
+        client = boost::make_shared<TeravineTcpClient>();
+        connect(controller.port());
+        std::vector<std::unique_ptr<Outcome<int> > > pending;
+        for (int i = 0; i < 5; ++i) {
+            pending.emplace_back(new Outcome<int>());
+            client->request<int>("hang", Json::Value(), pending.back()->callback());
+        }
+        ASSERT_TRUE(controller.waitForRequests(5, 5000));
+        if (row.reset) {
+            controller.resetConnections();
+        } else {
+            controller.closeConnections();
+        }
+        boost::system::error_code first;
+        for (auto& outcome : pending) {
+            ASSERT_TRUE(outcome->wait());
+            EXPECT_EQ(1, outcome->callCount());
+            EXPECT_TRUE(outcome->ec);
+            first = outcome->ec;
+        }
+        if (row.reset) {
+            EXPECT_THROW(TeravineErrorHandler::handle(first), rp::ConnectionLostException);
+        } else {
+            EXPECT_EQ(boost::system::error_code(boost::asio::error::eof), first);
+        }
+        Outcome<int> later;
+        client->request<int>("hang", Json::Value(), later.callback());
+        EXPECT_EQ(1, later.callCount());
+        EXPECT_EQ(first, later.ec);
+        EXPECT_EQ(5u, controller.requestCount()) << "nothing is written after the failure";
+    }
+}
+
+TEST_F(TeravineTcpClientTest, SilentControllerEndsInTheCallersTimeout) {
+    fake.on("hang", FakeReply::silent());
+    connect();
+    EXPECT_THROW(call<int>("hang", Json::Value(), 100), rp::ConnectionTimeOutException);
+    fake.on("hang", FakeReply::result(3));
+    EXPECT_EQ(3, call<int>("hang")) << "the client keeps working";
+}
+
+TEST_F(TeravineTcpClientTest, GarbageAndUnmatchedRepliesAreDroppedAndTheClientKeepsWorking) {
+    fake.on("x", [](const RecordedRequest& r) {
+        const std::string id = std::to_string(r.requestId);
+        std::string bytes;
+        bytes += "this is not json\r\n\r\n";
+        bytes += "5\r\n\r\n";                                             // not an object
+        bytes += "[1,2]\r\n\r\n";                                         // not an object
+        bytes += "{\"request_id\":\"" + id + "\",\"result\":1}\r\n\r\n";  // id is text
+        bytes += "{\"request_id\":-1,\"result\":1}\r\n\r\n";              // negative id
+        bytes += "{\"request_id\":" + id + "}\r\n\r\n";                   // no result
+        bytes += "{\"request_id\":" + id + ",\"result\":null}\r\n\r\n";   // null result
+        bytes +=
+            "{\"request_id\":" + std::to_string(r.requestId + 1000u) + ",\"result\":1}\r\n\r\n";  // unknown
+        bytes += "{\"request_id\":" + id + ",\"result\":{\"code\":\"0\",\"codestr\":\"x\"}}\r\n\r\n";
+        return FakeReply::raw(bytes).withoutTerminator();
+    });
+    connect();
+    // The last message matches: its unreadable status completes the request with parse_invalid.
+    EXPECT_THROW(call<int>("x"), rp::ParseInvalidException);
+    fake.on("x", FakeReply::result(7));
+    EXPECT_EQ(7, call<int>("x"));
+}
+
+TEST_F(TeravineTcpClientTest, DuplicateRepliesCompleteARequestOnce) {
+    fake.on("x", FakeReply::result(1).times(3));
+    connect();
+    Outcome<int> outcome;
+    client->request<int>("x", Json::Value(), outcome.callback());
+    ASSERT_TRUE(outcome.wait());
+    fake.on("x", FakeReply::result(2));
+    EXPECT_EQ(2, call<int>("x"));
+    EXPECT_EQ(1, outcome.callCount());
+}
+
+TEST_F(TeravineTcpClientTest, RepliesSplitIntoSmallWritesOrSharingOneWriteAreAllMatched) {
+    const std::string text(5000, 'z');
+    fake.on("split", FakeReply::result(text).splitInto(7));
+    connect();
+    EXPECT_EQ(text, call<std::string>("split"));
+
+    fake.on("echo", [](const RecordedRequest& r) { return FakeReply::result(r.args); });
+    fake.setReplyBatch(6);
+    std::vector<std::unique_ptr<Outcome<int> > > outcomes;
+    for (int i = 0; i < 6; ++i) {
+        outcomes.emplace_back(new Outcome<int>());
+        client->request<int>("echo", Json::Value(i), outcomes.back()->callback());
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(outcomes[i]->wait());
+        EXPECT_EQ(i, outcomes[i]->value);
+    }
+}
+
+TEST_F(TeravineTcpClientTest, OversizeReplyFailsTheConnectionInsteadOfGrowing) {
+    client->setMaxMessageSize(4096);
+    fake.on("hang", FakeReply::silent());
+    fake.on("big", FakeReply::result(std::string(100000, 'b')).withoutTerminator());
+    connect();
+    Outcome<int> pending;
+    client->request<int>("hang", Json::Value(), pending.callback());
+    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    EXPECT_THROW(call<std::string>("big"), rp::ConnectionFailException);
+    ASSERT_TRUE(pending.wait());
+    EXPECT_EQ(boost::system::error_code(boost::asio::error::message_size), pending.ec);
+    EXPECT_THROW(call<int>("hang"), rp::ConnectionFailException);
+}
+
+TEST_F(TeravineTcpClientTest, ReplyCutMidwayFailsThePendingRequest) {
+    fake.on("cut", FakeReply::result(std::string(1000, 'c')).cutAfter(100, true));
+    connect();
+    EXPECT_THROW(call<std::string>("cut"), rp::ConnectionLostException);
+}
+
+TEST_F(TeravineTcpClientTest, DisconnectFailsPendingRequestsAndTheClientStaysFailed) {
+    fake.on("hang", FakeReply::silent());
+    client->disconnect();  // before any connection: nothing happens
+    connect();
+    Outcome<int> pending;
+    client->request<int>("hang", Json::Value(), pending.callback());
+    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    client->disconnect();
+    client->disconnect();
+    ASSERT_TRUE(pending.wait());
+    EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), pending.ec);
+    EXPECT_THROW(connect(), rp::AlreadyConnectedException);
+    EXPECT_THROW(call<int>("hang"), rp::ConnectionFailException);
+}
+
+TEST_F(TeravineTcpClientTest, ExpiredPendingRequestsAreCompletedAndRemoved) {
+    fake.on("hang", FakeReply::silent());
+    connect();
+    boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>("hang");
+    int calls = 0;
+    boost::system::error_code seen;
+    client->connection()->sendRequest(
+        request, 20,
+        [&](const boost::system::error_code& ec, const TeravineTcpRequest&, const TeravineTcpResponse&) {
+            ++calls;
+            seen = ec;
+        });
+    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Outcome<int> next;
+    client->request<int>("hang", Json::Value(), next.callback());  // the next request sweeps
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(t::make_teravine_error(t::request_timeout), seen);
+    EXPECT_EQ(1u, client->connection()->pendingCount());
+    client.reset();  // completes `next` (aborted) while it still exists
+    EXPECT_TRUE(next.wait());
+}
+
+TEST_F(TeravineTcpClientTest, ConcurrentCallersEachGetTheirOwnReply) {
+    fake.on("echo", [](const RecordedRequest& r) { return FakeReply::result(r.args); });
+    connect();
+    std::atomic<int> wrong(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([this, t, &wrong] {
+            for (int i = 0; i < 100; ++i) {
+                Json::Value args(Json::objectValue);
+                args["caller"] = t;
+                args["i"] = i;
+                const Json::Value reply = call<Json::Value>("echo", args);
+                if (reply != args) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(800u, fake.requestCount());
+}
+
+TEST_F(TeravineTcpClientTest, ClientReleasedInsideItsOwnCallbackDoesNotJoinItself) {
+    fake.on("x", FakeReply::result(1));
+    connect();
+    boost::weak_ptr<TeravineTcpConnection> connection = client->connection();
+    Outcome<int> outcome;
+    boost::shared_ptr<TeravineTcpClient> holder;
+    holder.swap(client);
+    std::shared_ptr<boost::shared_ptr<TeravineTcpClient> > box =
+        std::make_shared<boost::shared_ptr<TeravineTcpClient> >(holder);
+    holder.reset();
+    TeravineTcpClient::Callback<int> done = outcome.callback();
+    (*box)->request<int>("x", Json::Value(), [box, done](const boost::system::error_code& ec, const int& v) {
+        box->reset();  // the last reference goes away on the IO thread
+        done(ec, v);
+    });
+    ASSERT_TRUE(outcome.wait());
+    for (int i = 0; i < 500 && !connection.expired(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(connection.expired());
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "kiro/robot_platforms/detail/teravine_tcp_frame_splitter.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using kiro::robot_platforms::detail::TeravineTcpFrameSplitter;
+
+namespace {
+
+struct Fed {
+    std::vector<std::string> frames;
+    bool ok = true;
+};
+
+// Feeds the reads in order and collects the frames.
+Fed feed(TeravineTcpFrameSplitter& splitter, const std::vector<std::string>& reads) {
+    Fed fed;
+    for (const std::string& read : reads) {
+        fed.ok = splitter.append(read.data(), read.size(), [&fed](const char* data, std::size_t n) {
+            fed.frames.emplace_back(data, n);
+        }) && fed.ok;
+    }
+    return fed;
+}
+
+TEST(TeravineTcpFrameSplitter, CutsMessagesAtTheTerminatorWhateverTheReads) {
+    const std::string big(100000, 'x');
+    const struct {
+        const char* name;
+        std::vector<std::string> reads;
+        std::vector<std::string> frames;
+        std::size_t left;
+    } rows[] = {
+        {"one message in one read", {"{\"a\":1}\n\r\n\r\n"}, {"{\"a\":1}\n"}, 0},
+        {"one message in many reads", {"{\"a\"", ":", "1}", "\n\r\n\r\n"}, {"{\"a\":1}\n"}, 0},
+        {"many messages in one read", {"A\r\n\r\nBB\r\n\r\nCCC\r\n\r\n"}, {"A", "BB", "CCC"}, 0},
+        {"terminator split across reads", {"A\r", "\n\r", "\n"}, {"A"}, 0},
+        {"terminator split after three bytes", {"A\r\n\r", "\nB"}, {"A"}, 1},
+        {"only part of a terminator stays buffered", {"\r\n"}, {}, 2},
+        {"a message and a partial one", {"A\r\n\r\nBB"}, {"A"}, 2},
+        {"empty messages", {"\r\n\r\n\r\n\r\n"}, {"", ""}, 0},
+        {"lone carriage returns are data", {"a\rb\r\nc\r\n\rd\r\n\r\n"}, {"a\rb\r\nc\r\n\rd"}, 0},
+        {"large message in pieces", {big.substr(0, 30000), big.substr(30000, 70000), "\r\n\r\nX"}, {big}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TeravineTcpFrameSplitter splitter;
+        const Fed fed = feed(splitter, row.reads);
+        EXPECT_TRUE(fed.ok);
+        EXPECT_EQ(row.frames, fed.frames);
+        EXPECT_EQ(row.left, splitter.buffered());
+    }
+}
+
+TEST(TeravineTcpFrameSplitter, EveryByteByByteSplitGivesTheSameFrames) {
+    const std::string stream = "{\"request_id\":1}\n\r\n\r\n\r\r\n{\"x\":\"\\r\\n\"}\r\n\r\nlast\r\n\r\n";
+    for (std::size_t chunk = 1; chunk <= stream.size(); ++chunk) {
+        SCOPED_TRACE(chunk);
+        std::vector<std::string> reads;
+        for (std::size_t pos = 0; pos < stream.size(); pos += chunk)
+            reads.push_back(stream.substr(pos, chunk));
+        TeravineTcpFrameSplitter splitter;
+        const Fed fed = feed(splitter, reads);
+        const std::vector<std::string> expected = {"{\"request_id\":1}\n", "\r\r\n{\"x\":\"\\r\\n\"}",
+                                                   "last"};
+        EXPECT_EQ(expected, fed.frames);
+        EXPECT_EQ(0u, splitter.buffered());
+    }
+}
+
+TEST(TeravineTcpFrameSplitter, OversizeMessageFailsAndStaysFailed) {
+    TeravineTcpFrameSplitter splitter(16);
+    // Complete messages up to the bound pass; the incomplete one may not pass it.
+    Fed fed = feed(splitter, {"0123456789abcdef\r\n\r\n", "0123456789abcdef"});
+    EXPECT_TRUE(fed.ok);
+    EXPECT_EQ(1u, fed.frames.size());
+    fed = feed(splitter, {"!"});
+    EXPECT_FALSE(fed.ok);
+    EXPECT_TRUE(splitter.overflowed());
+    EXPECT_EQ(0u, splitter.buffered()) << "the memory of the oversize message is released";
+    fed = feed(splitter, {"\r\n\r\n"});
+    EXPECT_FALSE(fed.ok);
+    EXPECT_TRUE(fed.frames.empty());
+}
+
+}  // namespace

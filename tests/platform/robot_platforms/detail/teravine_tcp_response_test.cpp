@@ -1,0 +1,162 @@
+// The status words of a reply and the typed completion of a request.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/teravine_tcp_connection.h"
+#include "kiro/system/serialization/json_helper.h"
+
+namespace t = kiro::robot_platforms::teravine;
+using kiro::robot_platforms::detail::TeravineTcpClient;
+using kiro::robot_platforms::detail::TeravineTcpConnection;
+using kiro::robot_platforms::detail::TeravineTcpRequest;
+using kiro::robot_platforms::detail::TeravineTcpResponse;
+
+namespace {
+
+Json::Value parse(const std::string& text) {
+    Json::Value value;
+    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
+    return value;
+}
+
+TEST(TeravineTcpStatus, DerivesErrorValuesFromCodeAndCodestr) {
+    const struct {
+        const char* result;
+        int value;
+    } rows[] = {
+        {"5", 0},
+        {"\"text\"", 0},
+        {"[1,2]", 0},
+        {"true", 0},
+        {"{}", 0},
+        {"{\"code\":0}", 0},
+        {"{\"codestr\":\"operation_fail\"}", 0},
+        {"{\"code\":1,\"codestr\":\"operation_fail\"}", 0},
+        {"{\"code\":0,\"codestr\":\"done\"}", 0},
+        {"{\"code\":0,\"codestr\":\"Done\"}", -1},
+        {"{\"code\":0,\"codestr\":\"\"}", -1},
+        {"{\"code\":0,\"codestr\":\"unauthorized\"}", 4},
+        {"{\"code\":0,\"codestr\":\"path_find_fail\"}", 6},
+        {"{\"code\":0,\"codestr\":\"unsupported_command\"}", 7},
+        {"{\"code\":0,\"codestr\":\"invalid_arguments\"}", 10},
+        {"{\"code\":0,\"codestr\":\"out_of_resource\"}", 11},
+        {"{\"code\":0,\"codestr\":\"operation_fail\"}", 12},
+        {"{\"code\":null,\"codestr\":\"operation_fail\"}", 12},
+        {"{\"code\":false,\"codestr\":\"operation_fail\"}", 12},
+        {"{\"code\":true,\"codestr\":\"operation_fail\"}", 0},
+        {"{\"code\":0,\"codestr\":null}", -1},
+        {"{\"code\":0,\"codestr\":true}", -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.result);
+        EXPECT_EQ(row.value, TeravineTcpConnection::deriveStatus(parse(row.result)));
+    }
+}
+
+TEST(TeravineTcpStatus, UnreadableStatusFieldsThrow) {
+    for (const char* text : {"{\"code\":-1,\"codestr\":\"x\"}", "{\"code\":\"0\",\"codestr\":\"x\"}",
+                             "{\"code\":[0],\"codestr\":\"x\"}", "{\"code\":0,\"codestr\":[\"x\"]}"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(TeravineTcpConnection::deriveStatus(parse(text)), std::runtime_error);
+    }
+}
+
+template <class T>
+struct Captured {
+    int calls = 0;
+    boost::system::error_code ec;
+    T value{};
+};
+
+template <class T>
+Captured<T> complete(const boost::system::error_code& ec, const std::string& result) {
+    Captured<T> captured;
+    TeravineTcpResponse response;
+    response.setResult(result.empty() ? Json::Value() : parse(result));
+    TeravineTcpClient::onResponse<T>(
+        [&captured](const boost::system::error_code& e, const T& v) {
+            ++captured.calls;
+            captured.ec = e;
+            captured.value = v;
+        },
+        ec, TeravineTcpRequest("x"), response);
+    return captured;
+}
+
+TEST(TeravineTcpTypedResponse, BoolResultsFollowTheCodeRule) {
+    const boost::system::error_code ok;
+    const struct {
+        boost::system::error_code ec;
+        const char* result;
+        int error;
+        bool value;
+    } rows[] = {
+        {ok, "{\"code\":1}", 0, true},
+        {ok, "{\"code\":0}", 0, false},
+        {ok, "{\"code\":7,\"codestr\":\"done\"}", 0, true},
+        {ok, "{}", 0, false},
+        {ok, "", 0, false},
+        {ok, "true", 0, true},
+        {ok, "false", 0, false},
+        {ok, "{\"code\":\"1\"}", 9, false},
+        {ok, "1", 9, false},
+        {ok, "\"yes\"", 9, false},
+        {ok, "[true]", 9, false},
+        {t::make_teravine_error(12), "{\"code\":1}", 12, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.result);
+        const Captured<bool> c = complete<bool>(row.ec, row.result);
+        EXPECT_EQ(1, c.calls);
+        EXPECT_EQ(row.error, c.ec.value());
+        EXPECT_EQ(row.value, c.value);
+    }
+}
+
+TEST(TeravineTcpTypedResponse, ConversionFailureIsParseInvalidWithDefaultValue) {
+    Captured<int> c = complete<int>(boost::system::error_code(), "{\"a\":1}");
+    EXPECT_EQ(1, c.calls);
+    EXPECT_EQ(t::make_teravine_error(t::parse_invalid), c.ec);
+    EXPECT_EQ(0, c.value);
+
+    c = complete<int>(boost::system::error_code(), "42");
+    EXPECT_FALSE(c.ec);
+    EXPECT_EQ(42, c.value);
+
+    // An error from the controller wins even when the result would convert.
+    c = complete<int>(t::make_teravine_error(t::path_find_fail), "42");
+    EXPECT_EQ(t::make_teravine_error(t::path_find_fail), c.ec);
+    EXPECT_EQ(0, c.value);
+
+    Captured<std::string> s = complete<std::string>(boost::system::error_code(), "{\"a\":1}");
+    EXPECT_EQ(t::make_teravine_error(t::parse_invalid), s.ec);
+    EXPECT_EQ("", s.value);
+
+    Captured<Json::Value> j = complete<Json::Value>(boost::system::error_code(), "[1,{\"b\":2}]");
+    EXPECT_FALSE(j.ec);
+    EXPECT_EQ(parse("[1,{\"b\":2}]"), j.value);
+}
+
+TEST(TeravineTcpTypedResponse, VoidFormPassesTheCodeThrough) {
+    for (int value : {0, 12, -1}) {
+        SCOPED_TRACE(value);
+        int calls = 0;
+        boost::system::error_code seen;
+        TeravineTcpResponse response;
+        response.setResult(parse("\"anything\""));
+        TeravineTcpClient::onResponse(
+            TeravineTcpClient::ErrorCallback([&](const boost::system::error_code& e) {
+                ++calls;
+                seen = e;
+            }),
+            value == 0 ? boost::system::error_code() : t::make_teravine_error(value), TeravineTcpRequest("x"),
+            response);
+        EXPECT_EQ(1, calls);
+        EXPECT_EQ(value, seen.value());
+    }
+}
+
+}  // namespace
