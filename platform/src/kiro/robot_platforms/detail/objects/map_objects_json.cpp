@@ -157,7 +157,7 @@ lp::BitmapMap convertFromJson<lp::BitmapMap>(const Json::Value& value) {
     const float realX = json::asFloat(member(value, "real_x"));
     const float realY = json::asFloat(member(value, "real_y"));
     const float resolution = json::asFloat(member(value, "resolution"));
-    const std::vector<std::uint8_t> cells = fromJson<std::vector<std::uint8_t>>(member(value, "map_data"));
+    std::vector<std::uint8_t> cells = fromJson<std::vector<std::uint8_t>>(member(value, "map_data"));
     const std::int64_t timestamp = json::asUInt(member(value, "timestamp"));
     // A grid whose cells do not fill its dimensions would send every later reader of the cells
     // out of bounds.
@@ -165,7 +165,9 @@ lp::BitmapMap convertFromJson<lp::BitmapMap>(const Json::Value& value) {
         static_cast<std::uint64_t>(dimensionX) * static_cast<std::uint64_t>(dimensionY) != cells.size())
         throw std::invalid_argument("map dimensions disagree with the cell data");
     lp::BitmapMap map = lp::BitmapMap::create();
-    map.setMapData(realX, realY, dimensionX, dimensionY, resolution, cells, timestamp);
+    // The cells are moved in rather than copied: a grid may hold tens of megabytes.
+    map.setMapData(realX, realY, dimensionX, dimensionY, resolution, std::vector<std::uint8_t>(), timestamp);
+    map.getMapData().swap(cells);
     return map;
 }
 

@@ -106,13 +106,14 @@ Json::Value convertToJson<sr::LaserScan>(const sr::LaserScan& object) {
         value["yaw"] = pose.yaw();
     }
     const std::vector<kiro::core::LaserPoint>& points = object.getLaserPoints();
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(points.size() * kLaserPointBytes);
+    // Sized once and zero-filled, so the three padding bytes of each record are 0.
+    std::vector<std::uint8_t> bytes(points.size() * kLaserPointBytes, 0);
+    std::uint8_t* p = bytes.data();
     for (const kiro::core::LaserPoint& point : points) {
-        wire::putF32(bytes, point.distance());
-        wire::putF32(bytes, point.angle());
-        bytes.push_back(point.valid() ? 1 : 0);
-        bytes.insert(bytes.end(), 3, 0);
+        wire::storeF32(p, point.distance());
+        wire::storeF32(p + 4, point.angle());
+        p[8] = point.valid() ? 1 : 0;
+        p += kLaserPointBytes;
     }
     value["laser_points"] = toJson(bytes);
     return value;

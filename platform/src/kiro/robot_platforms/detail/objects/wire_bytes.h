@@ -31,6 +31,15 @@ inline void putF64(std::vector<std::uint8_t>& out, double d) {
     putU64(out, v);
 }
 
+inline void storeU32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+inline void storeF32(std::uint8_t* p, float f) {
+    std::uint32_t v;
+    std::memcpy(&v, &f, 4);
+    storeU32(p, v);
+}
+
 inline std::uint32_t getU32(const std::uint8_t* p) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
