@@ -359,7 +359,7 @@ namespace detail {
 
 LogManager& defaultLogManager() {
     DefaultManagerHolder& holder = defaultHolder();
-    std::call_once(holder.once, [&holder] { installDefault(boost::make_shared<LogManager>()); });
+    std::call_once(holder.once, [] { installDefault(boost::make_shared<LogManager>()); });
     return *holder.manager;
 }
 
@@ -373,7 +373,7 @@ boost::shared_ptr<LogManager> LogManager::defaultManager() {
 void LogManager::setDefaultManager(boost::shared_ptr<LogManager> logMgr) {
     if (!logMgr) throw std::invalid_argument("logMgr");
     DefaultManagerHolder& holder = defaultHolder();
-    std::call_once(holder.once, [&holder, &logMgr] { installDefault(std::move(logMgr)); });
+    std::call_once(holder.once, [&logMgr] { installDefault(std::move(logMgr)); });
 }
 
 }  // namespace util
