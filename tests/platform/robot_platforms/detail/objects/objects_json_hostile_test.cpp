@@ -108,6 +108,19 @@ TEST(ObjectsJsonHostile, MalformedMainRoadRepliesFailWithAnException) {
     }
 }
 
+TEST(ObjectsJsonHostile, ByteStringsRefuseNonStringsAndBrokenBlocksWithValue) {
+    for (const char* text :
+         {"null", "5", "[]", R"("!!!!")", R"("UkxFgX/oAwAAAQID")", R"("UkxFgX//////gf8A")"}) {
+        SCOPED_TRACE(text);
+        try {
+            convert<std::vector<unsigned char>>(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ("value", e.what());
+        }
+    }
+}
+
 TEST(ObjectsJsonHostile, ScanWithPartialPointRecordIsAScanWithoutBody) {
     // 13 bytes of points are not whole 12-byte records: the scan says so instead of failing.
     const sr::LaserScan scan =
