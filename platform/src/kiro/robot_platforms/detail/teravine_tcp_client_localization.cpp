@@ -1,158 +1,157 @@
+#include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 
 // Operations of the controller vocabulary: localization and maps.
 // Each names its command, builds its "args" and ends in one call of request<T>(command, args, callback).
+// Several command words differ from the operation's name; the controller knows only these.
 
 namespace kiro {
 namespace robot_platforms {
 namespace detail {
 
+namespace {
+
+namespace lp = kiro::features::location_provider;
+using kiro::robot_platforms::detail::objects::MapPackage;
+using kiro::system::serialization::toJson;
+
+Json::Value idArgs(unsigned int id) {
+    Json::Value args;
+    args["id"] = toJson<unsigned int>(id);
+    return args;
+}
+
+Json::Value valueArgs(bool value) {
+    Json::Value args;
+    args["value"] = toJson<bool>(value);
+    return args;
+}
+
+}  // namespace
+
 void TeravineTcpClient::getActionStage(const unsigned int& id, Callback<std::string> callback) {
-    (void)id;
-    completeNotWired_(callback);
+    request<std::string>("actionstage", idArgs(id), callback);
 }
 
-void TeravineTcpClient::getMapData(const kiro::features::location_provider::MapType& type,
-                                   const kiro::core::RectangleF& area,
-                                   const kiro::features::location_provider::MapKind& kind,
-                                   Callback<kiro::features::location_provider::Map> callback) {
-    (void)type;
-    (void)area;
-    (void)kind;
-    completeNotWired_(callback);
+void TeravineTcpClient::getMapData(const lp::MapType& type, const kiro::core::RectangleF& area,
+                                   const lp::MapKind& kind, Callback<lp::Map> callback) {
+    // The package leaves out an empty area, so "whole map" needs no special form.
+    request<lp::Map>("getmapdata", toJson<MapPackage>(MapPackage(type, area, kind)), callback);
 }
 
-void TeravineTcpClient::setMapData(const kiro::features::location_provider::Map& map,
-                                   const kiro::features::location_provider::MapType& type,
-                                   const kiro::features::location_provider::MapKind& kind, bool partially,
-                                   Callback<bool> callback) {
-    (void)map;
-    (void)type;
-    (void)kind;
-    (void)partially;
-    completeNotWired_(callback);
+void TeravineTcpClient::setMapData(const lp::Map& map, const lp::MapType& type, const lp::MapKind& kind,
+                                   bool partially, Callback<bool> callback) {
+    request<bool>("setmapdata", toJson<MapPackage>(MapPackage(map, type, kind, partially)), callback);
 }
 
-void TeravineTcpClient::setMapAndPose(const kiro::core::Pose& pose,
-                                      const kiro::features::location_provider::Map& map,
-                                      const kiro::features::location_provider::MapType& type,
-                                      const kiro::features::location_provider::MapKind& kind, bool partially,
+void TeravineTcpClient::setMapAndPose(const kiro::core::Pose& pose, const lp::Map& map,
+                                      const lp::MapType& type, const lp::MapKind& kind, bool partially,
                                       Callback<bool> callback) {
-    (void)pose;
-    (void)map;
-    (void)type;
-    (void)kind;
-    (void)partially;
-    completeNotWired_(callback);
+    // The controller takes [package, pose] as a two-element array, not an object.
+    Json::Value args(Json::arrayValue);
+    args.append(toJson<MapPackage>(MapPackage(map, type, kind, partially)));
+    args.append(toJson<kiro::core::Pose>(pose));
+    request<bool>("setmapandpose", args, callback);
 }
 
-void TeravineTcpClient::getKnownArea(const kiro::features::location_provider::MapType& type,
-                                     const kiro::features::location_provider::MapKind& kind,
+void TeravineTcpClient::getKnownArea(const lp::MapType& type, const lp::MapKind& kind,
                                      Callback<kiro::core::RectangleF> callback) {
-    (void)type;
-    (void)kind;
-    completeNotWired_(callback);
+    request<kiro::core::RectangleF>("getknownarea", toJson<MapPackage>(MapPackage(type, kind)), callback);
 }
 
-void TeravineTcpClient::clearMap(const kiro::features::location_provider::MapKind& kind,
-                                 Callback<bool> callback) {
-    (void)kind;
-    completeNotWired_(callback);
+void TeravineTcpClient::clearMap(const lp::MapKind& kind, Callback<bool> callback) {
+    request<bool>("clearmap", toJson<lp::MapKind>(kind), callback);
 }
 
-void TeravineTcpClient::getMapKinds(
-    Callback<std::vector<kiro::features::location_provider::MapKind> > callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getMapKinds(Callback<std::vector<lp::MapKind> > callback) {
+    request<std::vector<lp::MapKind> >("getmapkinds", Json::Value(), callback);
 }
 
 void TeravineTcpClient::getLocation(Callback<kiro::core::Location> callback) {
-    completeNotWired_(callback);
+    request<kiro::core::Location>("getlocation", Json::Value(), callback);
 }
 
 void TeravineTcpClient::getPose(Callback<kiro::core::Pose> callback) {
-    completeNotWired_(callback);
+    request<kiro::core::Pose>("getpose", Json::Value(), callback);
 }
 
 void TeravineTcpClient::setPose(const kiro::core::Pose& pose, Callback<bool> callback) {
-    (void)pose;
-    completeNotWired_(callback);
+    request<bool>("setpose", toJson<kiro::core::Pose>(pose), callback);
 }
 
 void TeravineTcpClient::getMapLocalization(Callback<bool> callback) {
-    completeNotWired_(callback);
+    request<bool>("getlocalization", Json::Value(), callback);
 }
 
 void TeravineTcpClient::setMapLocalization(bool value, Callback<bool> callback) {
-    (void)value;
-    completeNotWired_(callback);
+    request<bool>("setlocalization", valueArgs(value), callback);
 }
 
-void TeravineTcpClient::getMapUpdate(kiro::features::location_provider::MapKind kind,
-                                     Callback<bool> callback) {
-    (void)kind;
-    completeNotWired_(callback);
+void TeravineTcpClient::getMapUpdate(lp::MapKind kind, Callback<bool> callback) {
+    Json::Value args;
+    args["kind"] = toJson<lp::MapKind>(kind);
+    request<bool>("getupdate", args, callback);
 }
 
-void TeravineTcpClient::setMapUpdate(bool value, kiro::features::location_provider::MapKind kind,
-                                     Callback<bool> callback) {
-    (void)value;
-    (void)kind;
-    completeNotWired_(callback);
+void TeravineTcpClient::setMapUpdate(bool value, lp::MapKind kind, Callback<bool> callback) {
+    Json::Value args = valueArgs(value);
+    args["kind"] = toJson<lp::MapKind>(kind);
+    request<bool>("setupdate", args, callback);
 }
 
 void TeravineTcpClient::getLoopClosure(Callback<bool> callback) {
-    completeNotWired_(callback);
+    request<bool>("getloopclosure", Json::Value(), callback);
 }
 
 void TeravineTcpClient::setLoopClosure(bool value, Callback<bool> callback) {
-    (void)value;
-    completeNotWired_(callback);
+    request<bool>("setloopclosure", valueArgs(value), callback);
 }
 
 void TeravineTcpClient::getLocalizationQuality(Callback<int> callback) {
-    completeNotWired_(callback);
+    request<int>("getlocalizationquality", Json::Value(), callback);
 }
 
-void TeravineTcpClient::getAuxLocation(Callback<kiro::features::location_provider::PointPDF> callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getAuxLocation(Callback<lp::PointPDF> callback) {
+    request<lp::PointPDF>("getauxlocation", Json::Value(), callback);
 }
 
 void TeravineTcpClient::getHomePose(Callback<boost::optional<kiro::core::Pose> > callback) {
-    completeNotWired_(callback);
+    request<boost::optional<kiro::core::Pose> >("gethomepose", Json::Value(), callback);
 }
 
 void TeravineTcpClient::setHomePose(kiro::core::Pose pose, Callback<bool> callback) {
-    (void)pose;
-    completeNotWired_(callback);
+    request<bool>("sethomepose", toJson<kiro::core::Pose>(pose), callback);
 }
 
 void TeravineTcpClient::getPois(
     Callback<std::map<std::string, kiro::robot_platforms::objects::PoseEntry> > callback) {
-    completeNotWired_(callback);
+    request<std::map<std::string, kiro::robot_platforms::objects::PoseEntry> >("getpois", Json::Value(),
+                                                                               callback);
 }
 
 void TeravineTcpClient::setPois(const std::map<std::string, kiro::robot_platforms::objects::PoseEntry>& pois,
                                 Callback<bool> callback) {
-    (void)pois;
-    completeNotWired_(callback);
+    request<bool>("setpois", toJson<std::map<std::string, kiro::robot_platforms::objects::PoseEntry> >(pois),
+                  callback);
 }
 
-void TeravineTcpClient::getAuxLocalizationStatus(
-    kiro::features::location_provider::AuxLocalizationSource source,
-    Callback<kiro::features::location_provider::AuxLocalizationStatus> callback) {
-    (void)source;
-    completeNotWired_(callback);
+void TeravineTcpClient::getAuxLocalizationStatus(lp::AuxLocalizationSource source,
+                                                 Callback<lp::AuxLocalizationStatus> callback) {
+    Json::Value args;
+    args["source"] = toJson<lp::AuxLocalizationSource>(source);
+    request<lp::AuxLocalizationStatus>("getauxlocalizationstatus", args, callback);
 }
 
 void TeravineTcpClient::publishAuxiliaryPose(const std::string& source, const kiro::core::Pose& pose,
                                              ErrorCallback callback) {
-    (void)source;
-    (void)pose;
-    completeNotWired_(callback);
+    Json::Value args;
+    args["source"] = toJson<std::string>(source);
+    args["pose"] = toJson<kiro::core::Pose>(pose);
+    request("publishauxiliarypose", args, callback);
 }
 
 void TeravineTcpClient::getImuInRobotCoordinate(Callback<boost::optional<kiro::core::Imu> > callback) {
-    completeNotWired_(callback);
+    request<boost::optional<kiro::core::Imu> >("getimuinrobotcoordinate", Json::Value(), callback);
 }
 
 }  // namespace detail

@@ -1,3 +1,4 @@
+#include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 
 // Operations of the controller vocabulary: sweep and regions.
@@ -7,86 +8,98 @@ namespace kiro {
 namespace robot_platforms {
 namespace detail {
 
-void TeravineTcpClient::sweepSpot(const kiro::core::Location& point,
-                                  Callback<kiro::robot_platforms::detail::objects::MoveActionInfo> callback) {
-    (void)point;
-    completeNotWired_(callback);
+namespace {
+
+namespace mp = kiro::features::motion_planner;
+using kiro::robot_platforms::detail::objects::MoveActionInfo;
+using kiro::system::serialization::toJson;
+
+Json::Value regionsArgs(const std::vector<kiro::features::Region>& regions) {
+    Json::Value args;
+    args["regions"] = toJson<std::vector<kiro::features::Region> >(regions);
+    return args;
 }
 
-void TeravineTcpClient::startSweep(
-    Callback<kiro::robot_platforms::detail::objects::MoveActionInfo> callback) {
-    completeNotWired_(callback);
+}  // namespace
+
+void TeravineTcpClient::sweepSpot(const kiro::core::Location& point, Callback<MoveActionInfo> callback) {
+    Json::Value args;
+    args["point"] = toJson<kiro::core::Location>(point);
+    request<MoveActionInfo>("sweepspot", args, callback);
 }
 
-void TeravineTcpClient::backHome(kiro::features::motion_planner::GoHomeFlag flag,
-                                 Callback<kiro::robot_platforms::detail::objects::MoveActionInfo> callback) {
-    (void)flag;
-    completeNotWired_(callback);
+void TeravineTcpClient::startSweep(Callback<MoveActionInfo> callback) {
+    request<MoveActionInfo>("startsweep", Json::Value(), callback);
 }
 
-void TeravineTcpClient::getRobotTrack(int count, Callback<kiro::features::motion_planner::Path> callback) {
-    (void)count;
-    completeNotWired_(callback);
+void TeravineTcpClient::backHome(mp::GoHomeFlag flag, Callback<MoveActionInfo> callback) {
+    // An unknown flag throws std::invalid_argument here, before anything is sent.
+    request<MoveActionInfo>("backhome", toJson<mp::GoHomeFlag>(flag), callback);
+}
+
+void TeravineTcpClient::getRobotTrack(int count, Callback<mp::Path> callback) {
+    Json::Value args;
+    args["count"] = toJson<int>(count);
+    request<mp::Path>("getrobottrack", args, callback);
 }
 
 void TeravineTcpClient::getSweepArea(Callback<float> callback) {
-    completeNotWired_(callback);
+    request<float>("getsweeparea", Json::Value(), callback);
 }
 
-void TeravineTcpClient::startRegionSweep(
-    const std::vector<unsigned int>& ids, const std::vector<unsigned int>& numbers,
-    Callback<kiro::robot_platforms::detail::objects::MoveActionInfo> callback) {
-    (void)ids;
-    (void)numbers;
-    completeNotWired_(callback);
+void TeravineTcpClient::startRegionSweep(const std::vector<unsigned int>& ids,
+                                         const std::vector<unsigned int>& numbers,
+                                         Callback<MoveActionInfo> callback) {
+    Json::Value args;
+    args["ids"] = toJson<std::vector<unsigned int> >(ids);
+    args["numbers"] = toJson<std::vector<unsigned int> >(numbers);
+    request<MoveActionInfo>("startregionsweep", args, callback);
 }
 
 void TeravineTcpClient::insertRegions(const std::vector<kiro::features::Region>& regions,
                                       ErrorCallback callback) {
-    (void)regions;
-    completeNotWired_(callback);
+    request("insertregions", regionsArgs(regions), callback);
 }
 
 void TeravineTcpClient::removeRegions(const std::vector<unsigned int>& ids, ErrorCallback callback) {
-    (void)ids;
-    completeNotWired_(callback);
+    Json::Value args;
+    args["ids"] = toJson<std::vector<unsigned int> >(ids);
+    request("removeregions", args, callback);
 }
 
 void TeravineTcpClient::updateRegions(const std::vector<kiro::features::Region>& regions,
                                       ErrorCallback callback) {
-    (void)regions;
-    completeNotWired_(callback);
+    request("updateregions", regionsArgs(regions), callback);
 }
 
 void TeravineTcpClient::getRegions(Callback<std::vector<kiro::features::Region> > callback) {
-    completeNotWired_(callback);
+    request<std::vector<kiro::features::Region> >("getregions", Json::Value(), callback);
 }
 
 void TeravineTcpClient::getSweepingRegions(Callback<std::vector<kiro::features::Region> > callback) {
-    completeNotWired_(callback);
+    request<std::vector<kiro::features::Region> >("getsweepingregions", Json::Value(), callback);
 }
 
-void TeravineTcpClient::startFollowPathSweep(
-    const kiro::features::motion_planner::Path& path,
-    Callback<kiro::robot_platforms::detail::objects::MoveActionInfo> callback) {
-    (void)path;
-    completeNotWired_(callback);
+void TeravineTcpClient::startFollowPathSweep(const mp::Path& path, Callback<MoveActionInfo> callback) {
+    Json::Value args;
+    args["path"] = toJson<mp::Path>(path);
+    request<MoveActionInfo>("startfollowpathsweep", args, callback);
 }
 
-void TeravineTcpClient::startFollowPathsSweep(
-    const std::vector<std::vector<kiro::core::Location> >& paths,
-    Callback<kiro::robot_platforms::detail::objects::MoveActionInfo> callback) {
-    (void)paths;
-    completeNotWired_(callback);
+void TeravineTcpClient::startFollowPathsSweep(const std::vector<std::vector<kiro::core::Location> >& paths,
+                                              Callback<MoveActionInfo> callback) {
+    // Bare point lists, one per path (unlike the single-path form, which sends a Path object).
+    Json::Value args;
+    args["paths"] = toJson<std::vector<std::vector<kiro::core::Location> > >(paths);
+    request<MoveActionInfo>("startfollowpathssweep", args, callback);
 }
 
-void TeravineTcpClient::getPaintedSweepPath(Callback<kiro::features::motion_planner::Path> callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getPaintedSweepPath(Callback<mp::Path> callback) {
+    request<mp::Path>("getpaintedsweeppath", Json::Value(), callback);
 }
 
-void TeravineTcpClient::getPaintedSweepPaths(
-    Callback<std::vector<kiro::features::motion_planner::Path> > callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getPaintedSweepPaths(Callback<std::vector<mp::Path> > callback) {
+    request<std::vector<mp::Path> >("getpaintedsweeppaths", Json::Value(), callback);
 }
 
 }  // namespace detail

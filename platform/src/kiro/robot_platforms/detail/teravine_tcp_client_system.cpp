@@ -1,3 +1,4 @@
+#include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 
 // Operations of the controller vocabulary: system resource, device and configuration.
@@ -7,138 +8,155 @@ namespace kiro {
 namespace robot_platforms {
 namespace detail {
 
-void TeravineTcpClient::getSystemResource(
-    Callback<kiro::robot_platforms::detail::objects::SystemResourceInfo> callback) {
-    completeNotWired_(callback);
+namespace {
+
+namespace sr = kiro::features::system_resource;
+using kiro::system::serialization::toJson;
+
+Json::Value heartbeatArgs(const char* operation) {
+    Json::Value args;
+    args["operation"] = operation;
+    return args;
 }
 
-void TeravineTcpClient::getPowerStatus(Callback<kiro::features::system_resource::PowerStatus> callback) {
-    completeNotWired_(callback);
+}  // namespace
+
+void TeravineTcpClient::getSystemResource(
+    Callback<kiro::robot_platforms::detail::objects::SystemResourceInfo> callback) {
+    request<kiro::robot_platforms::detail::objects::SystemResourceInfo>("getsystemresource", Json::Value(),
+                                                                        callback);
+}
+
+void TeravineTcpClient::getPowerStatus(Callback<sr::PowerStatus> callback) {
+    request<sr::PowerStatus>("getpowerstatus", Json::Value(), callback);
 }
 
 void TeravineTcpClient::wakeUp(ErrorCallback callback) {
-    completeNotWired_(callback);
+    request("wakeup", Json::Value(), callback);
 }
 
 void TeravineTcpClient::hibernate(ErrorCallback callback) {
-    completeNotWired_(callback);
+    request("hibernate", Json::Value(), callback);
 }
 
 void TeravineTcpClient::getMorlaVersion(
     Callback<kiro::robot_platforms::detail::objects::TeravineMorlaVersionInfo> callback) {
-    completeNotWired_(callback);
+    request<kiro::robot_platforms::detail::objects::TeravineMorlaVersionInfo>("getmorlaversion",
+                                                                              Json::Value(), callback);
 }
 
-void TeravineTcpClient::getLaserScan(Callback<kiro::features::system_resource::LaserScan> callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getLaserScan(Callback<sr::LaserScan> callback) {
+    request<sr::LaserScan>("getlaserscan", Json::Value(), callback);
 }
 
-void TeravineTcpClient::getDeviceInfo(Callback<kiro::features::system_resource::DeviceInfo> callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getDeviceInfo(Callback<sr::DeviceInfo> callback) {
+    request<sr::DeviceInfo>("getdeviceinfo", Json::Value(), callback);
 }
 
-void TeravineTcpClient::restartModule(kiro::features::system_resource::RestartMode mode,
-                                      Callback<bool> callback) {
-    (void)mode;
-    completeNotWired_(callback);
+void TeravineTcpClient::restartModule(sr::RestartMode mode, Callback<bool> callback) {
+    request<bool>("restartmodule", toJson<sr::RestartMode>(mode), callback);
 }
 
-void TeravineTcpClient::startCalibration(kiro::features::system_resource::CalibrationType type,
-                                         ErrorCallback callback) {
-    (void)type;
-    completeNotWired_(callback);
+void TeravineTcpClient::startCalibration(sr::CalibrationType type, ErrorCallback callback) {
+    request("startcalibration", toJson<sr::CalibrationType>(type), callback);
 }
 
 void TeravineTcpClient::stopCalibration(ErrorCallback callback) {
-    completeNotWired_(callback);
+    // The controller's word is misspelt; it answers to this one only.
+    request("stopclabration", Json::Value(), callback);
 }
 
 void TeravineTcpClient::setSystemParameter(const std::string& param, const std::string& value,
                                            Callback<bool> callback) {
-    (void)param;
-    (void)value;
-    completeNotWired_(callback);
+    Json::Value args;
+    args["param"] = toJson<std::string>(param);
+    args["value"] = toJson<std::string>(value);
+    request<bool>("setsystemparameter", args, callback);
 }
 
 void TeravineTcpClient::getSystemParameter(const std::string& param, Callback<std::string> callback) {
-    (void)param;
-    completeNotWired_(callback);
+    Json::Value args;
+    args["param"] = toJson<std::string>(param);
+    request<std::string>("getsystemparameter", args, callback);
 }
 
-void TeravineTcpClient::getRobotHealth(Callback<kiro::features::system_resource::BaseHealthInfo> callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getRobotHealth(Callback<sr::BaseHealthInfo> callback) {
+    request<sr::BaseHealthInfo>("getrobothealth", Json::Value(), callback);
 }
 
 void TeravineTcpClient::clearRobotHealth(int value, ErrorCallback callback) {
-    (void)value;
-    completeNotWired_(callback);
+    request("clearrobothealth", toJson<int>(value), callback);
 }
 
-void TeravineTcpClient::configNetwork(kiro::features::system_resource::NetworkMode mode,
-                                      const std::map<std::string, std::string>& options,
+void TeravineTcpClient::configNetwork(sr::NetworkMode mode, const std::map<std::string, std::string>& options,
                                       Callback<bool> callback) {
-    (void)mode;
-    (void)options;
-    completeNotWired_(callback);
+    Json::Value args;
+    args["networkmode"] = toJson<sr::NetworkMode>(mode);
+    args["option"] = toJson<std::map<std::string, std::string> >(options);
+    request<bool>("confignetwork", args, callback);
 }
 
-void TeravineTcpClient::getNetworkStatus(Callback<kiro::features::system_resource::NetworkStatus> callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getNetworkStatus(Callback<sr::NetworkStatus> callback) {
+    request<sr::NetworkStatus>("getnetworkstatus", Json::Value(), callback);
 }
 
 void TeravineTcpClient::startHeartbeat(int timeout, Callback<unsigned int> callback) {
-    (void)timeout;
-    completeNotWired_(callback);
+    Json::Value args = heartbeatArgs("start");
+    args["timeout"] = toJson<int>(timeout);
+    request<unsigned int>("heartbeat", args, callback);
 }
 
 void TeravineTcpClient::refreshHeartbeat(unsigned int token, ErrorCallback callback) {
-    (void)token;
-    completeNotWired_(callback);
+    Json::Value args = heartbeatArgs("refresh");
+    args["token"] = toJson<unsigned int>(token);
+    request("heartbeat", args, callback);
 }
 
 void TeravineTcpClient::stopHeartbeat(unsigned int token, ErrorCallback callback) {
-    (void)token;
-    completeNotWired_(callback);
+    Json::Value args = heartbeatArgs("stop");
+    args["token"] = toJson<unsigned int>(token);
+    request("heartbeat", args, callback);
 }
 
 void TeravineTcpClient::getBinaryConfig(Callback<std::string> callback) {
-    completeNotWired_(callback);
+    request<std::string>("getbinaryconfig", Json::Value(), callback);
 }
 
 void TeravineTcpClient::getRobotConfig(Callback<std::string> callback) {
-    completeNotWired_(callback);
+    request<std::string>("getrobotconfig", Json::Value(), callback);
 }
 
 void TeravineTcpClient::updateBinaryConfig(const Json::Value& config, Callback<bool> callback) {
-    (void)config;
-    completeNotWired_(callback);
+    Json::Value args;
+    args["config_to_update"] = config;
+    request<bool>("updatebinaryconfig", args, callback);
 }
 
 void TeravineTcpClient::updateRobotConfig(const Json::Value& config, Callback<bool> callback) {
-    (void)config;
-    completeNotWired_(callback);
+    Json::Value args;
+    args["custom_config"] = config;
+    request<bool>("updaterobotconfig", args, callback);
 }
 
 void TeravineTcpClient::getRobotFeaturesInfo(Callback<std::string> callback) {
-    completeNotWired_(callback);
+    request<std::string>("getrobotfeaturesinfo", Json::Value(), callback);
 }
 
 void TeravineTcpClient::sendInternalEvent(const kiro::features::InternalEventMessage& message,
                                           ErrorCallback callback) {
-    (void)message;
-    completeNotWired_(callback);
+    request("sendinternalevent", toJson<kiro::features::InternalEventMessage>(message), callback);
 }
 
-void TeravineTcpClient::getOperationAuditLogs(
-    Callback<std::vector<kiro::features::system_resource::OperationAuditLog> > callback) {
-    completeNotWired_(callback);
+void TeravineTcpClient::getOperationAuditLogs(Callback<std::vector<sr::OperationAuditLog> > callback) {
+    request<std::vector<sr::OperationAuditLog> >("getoperationauditlogs", Json::Value(), callback);
 }
 
 void TeravineTcpClient::sendAndRecvUserDefinedCbusMessage(
-    const kiro::robot_platforms::objects::RequestUserDefinedObject& request,
+    const kiro::robot_platforms::objects::RequestUserDefinedObject& message,
     Callback<kiro::robot_platforms::objects::ResponseUserDefinedObject> callback) {
-    (void)request;
-    completeNotWired_(callback);
+    request<kiro::robot_platforms::objects::ResponseUserDefinedObject>(
+        "sendandrecvuserdefinedcbusmessage",
+        toJson<kiro::robot_platforms::objects::RequestUserDefinedObject>(message), callback);
 }
 
 }  // namespace detail
