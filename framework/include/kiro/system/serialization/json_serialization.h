@@ -144,6 +144,13 @@ T convertFromJson(const Json::Value& value) {
     }
 }
 
+// A byte vector travels as one run-length coded base64 string, never as an array of numbers:
+// declared here so that no unit can silently fall back to the generic array form.
+template <>
+Json::Value convertToJson<std::vector<unsigned char>>(const std::vector<unsigned char>& object);
+template <>
+std::vector<unsigned char> convertFromJson<std::vector<unsigned char>>(const Json::Value& value);
+
 /// The entry every unit uses to write a value.
 template <class T>
 Json::Value toJson(const T& object) {
