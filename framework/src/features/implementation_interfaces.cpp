@@ -30,7 +30,8 @@ namespace detail {
 void throwEmptyHandle(const char* handle, const char* interfaceName, bool holdsOther) {
     const std::string prefix = std::string(handle) + ": ";
     if (holdsOther) {
-        throw EmptyHandleException(prefix + "the handle's implementation is not a " + interfaceName);
+        throw EmptyHandleException(prefix + "the handle's implementation does not implement " +
+                                   interfaceName);
     }
     throw EmptyHandleException(prefix + "the handle holds no implementation");
 }
