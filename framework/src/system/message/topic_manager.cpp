@@ -1,0 +1,34 @@
+#include "kiro/message/topic_manager.h"
+
+namespace kiro {
+namespace message {
+
+namespace {
+
+struct Registry {
+    boost::mutex mutex;
+    std::map<std::string, boost::shared_ptr<TopicManager> > managers;
+};
+
+// Made on first use, so units that register topics during their own start-up find it built.
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+}  // namespace
+
+boost::shared_ptr<TopicManager> TopicManager::getManager(const std::string& name) {
+    Registry& reg = registry();
+    boost::lock_guard<boost::mutex> lock(reg.mutex);
+    boost::shared_ptr<TopicManager>& slot = reg.managers[name];
+    if (!slot) slot = boost::make_shared<TopicManager>();
+    return slot;
+}
+
+boost::shared_ptr<TopicManager> TopicManager::defaultManager() {
+    return getManager("default");
+}
+
+}  // namespace message
+}  // namespace kiro
