@@ -160,3 +160,40 @@ TEST(TeravineTcpTypedResponse, VoidFormPassesTheCodeThrough) {
 }
 
 }  // namespace
+
+#include "kiro/robot_platforms/detail/teravine_tcp_log_text.h"
+
+namespace {
+
+using kiro::robot_platforms::detail::describeMessageForLog;
+using kiro::robot_platforms::detail::describeRawForLog;
+
+TEST(TeravineTcpLogText, SecretsAndPayloadsNeverReachTheLog) {
+    const Json::Value message = parse(
+        "{\"command\":\"confignetwork\",\"args\":{\"option\":{\"ssid\":\"lab\",\"password\":\"hunter2\","
+        "\"Passphrase\":\"p\",\"apiKey\":\"k\",\"access_token\":\"t\"},\"binary\":\"" +
+        std::string(5000, 'A') + "\"},\"request_id\":1}");
+    const std::string text = describeMessageForLog(message, 5234);
+    for (const char* secret :
+         {"hunter2", "\"p\"", "\"k\"", "\"t\"", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}) {
+        EXPECT_EQ(std::string::npos, text.find(secret)) << secret << " in " << text;
+    }
+    EXPECT_NE(std::string::npos, text.find("confignetwork"));
+    EXPECT_NE(std::string::npos, text.find("<5000 bytes>"));
+    EXPECT_NE(std::string::npos, text.find("(5234 bytes)"));
+}
+
+TEST(TeravineTcpLogText, LongTextIsCutToAPrefixWithTheTotalLength) {
+    Json::Value many(Json::arrayValue);
+    for (int i = 0; i < 1000; ++i) many.append(i);
+    const std::string text = describeMessageForLog(many, 99999);
+    EXPECT_LT(text.size(), 400u);
+    EXPECT_NE(std::string::npos, text.find("(99999 bytes)"));
+
+    const std::string raw(100000, 'g');
+    EXPECT_LT(describeRawForLog(raw.data(), raw.size()).size(), 400u);
+    const std::string secret = "{\"token\":\"abc\"";
+    EXPECT_EQ(std::string::npos, describeRawForLog(secret.data(), secret.size()).find("abc"));
+}
+
+}  // namespace

@@ -24,10 +24,7 @@
 #include <boost/thread/thread.hpp>
 #include <boost/weak_ptr.hpp>
 
-#if __has_include("kiro/system/util/this_thread.h")
 #include "kiro/system/util/this_thread.h"
-#define KIRO_TCP_CLIENT_HAS_THREAD_NAMES 1
-#endif
 
 namespace kiro {
 namespace system {
@@ -213,9 +210,7 @@ private:
     static void ioWorker_(const boost::weak_ptr<TcpClient>& weak) {
         Ptr self = weak.lock();
         if (!self) return;
-#ifdef KIRO_TCP_CLIENT_HAS_THREAD_NAMES
         kiro::system::util::this_thread::setName("TcpClient");
-#endif
         for (;;) {
             try {
                 self->io_.run();
@@ -239,9 +234,7 @@ private:
         state_ = state;
     }
 
-    static void doCloseFor_(const Ptr& self) {
-        self->doClose_();
-    }
+    static void doCloseFor_(const Ptr& self) { self->doClose_(); }
 
     void doClose_() {
         boost::system::error_code ignored;
@@ -354,9 +347,7 @@ private:
         doReceive_();
     }
 
-    static void beginWrite_(const Ptr& self) {
-        self->beginWriteLocked_();
-    }
+    static void beginWrite_(const Ptr& self) { self->beginWriteLocked_(); }
 
     void beginWriteLocked_() {
         {

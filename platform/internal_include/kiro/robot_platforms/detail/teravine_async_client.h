@@ -33,6 +33,7 @@
 #include "kiro/features/location_provider/point_pdf.h"
 #include "kiro/features/motion_planner/move_options.h"
 #include "kiro/features/motion_planner/path.h"
+#include "kiro/features/motion_planner/remote_path_finder_resource.h"
 #include "kiro/features/region.h"
 #include "kiro/features/statistics_provider/statistics_option.h"
 #include "kiro/features/system_resource/base_health_info.h"
@@ -47,13 +48,9 @@
 #include "kiro/robot_platforms/objects/composite_map.h"
 #include "kiro/robot_platforms/objects/user_defined_objects.h"
 
-// Types that this header names before their owners define them.
+// The auxiliary relocalization service's mapping status is named here before its owner defines it
+// (with the agent platform); its definition must keep the fixed underlying type int.
 namespace kiro {
-namespace features {
-namespace motion_planner {
-struct RemotePathFinderResource;
-}  // namespace motion_planner
-}  // namespace features
 namespace service {
 /// Mapping status of the auxiliary relocalization service; travels as an integer.
 enum AuxiliaryMappingStatus : int;

@@ -52,7 +52,7 @@ public:
     void setMaxMessageSize(std::size_t bytes);
 
     /// The request frame: sends `command` with `args` and completes `callback` with the reply's "result"
-    /// read as T (Part of every operation; see onResponse for how the result becomes T).
+    /// read as T (see onResponse). Every operation ends in one call of it.
     template <class T>
     void request(const std::string& command, const Json::Value& args, Callback<T> callback) {
         boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
@@ -360,15 +360,6 @@ public:
     /* 144 */ void getDbowQueryResult(Callback<std::vector<kiro::core::WeightedPose> > callback) override;
 
 private:
-    // Completes at once with teravine::unsupported_command: the operation's command is not wired yet.
-    template <class T>
-    static void completeNotWired_(const Callback<T>& callback) {
-        if (callback) callback(teravine::make_teravine_error(teravine::unsupported_command), T());
-    }
-    static void completeNotWired_(const ErrorCallback& callback) {
-        if (callback) callback(teravine::make_teravine_error(teravine::unsupported_command));
-    }
-
     const boost::shared_ptr<TeravineTcpConnection> connection_;
 };
 
