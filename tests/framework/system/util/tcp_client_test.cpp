@@ -89,6 +89,10 @@ TEST(TcpClient, ConnectsOnceAndDeliversBytesInOrder) {
     client->start();
     client->start();
     ASSERT_TRUE(client->handler().waitFor("connected"));
+    // The event comes just before the state changes.
+    for (int i = 0; i < 500 && client->state() != Client::StateConnected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(Client::StateConnected, client->state());
 
     client->send(std::vector<char>());

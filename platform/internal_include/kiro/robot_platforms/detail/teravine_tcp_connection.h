@@ -131,6 +131,9 @@ private:
     void enqueueRequest_(TcpRequestContext& context);
     void writeRequest_(TcpRequestContext& context);
     void failAllRequests_(const boost::system::error_code& ec);
+    // With the mutex held: enter the failed state (keeping the first error) and take every pending request.
+    boost::system::error_code markFailedAndTake_(const boost::system::error_code& ec, PendingMap& taken);
+    static void completeTaken_(PendingMap& taken, const boost::system::error_code& error);
     void takeExpired_(Clock::time_point now, std::vector<TcpRequestContext>& out);
     static void completeExpired_(std::vector<TcpRequestContext>& expired);
     static void invokeHandler_(const TcpResponseHandler& handler, const boost::system::error_code& ec,

@@ -251,9 +251,14 @@ void TeravineTcpConnection::onConnected() {
 }
 
 void TeravineTcpConnection::onConnectFailed(const boost::system::error_code& ec) {
+    // The state is failed before the connect handler runs, so a request made by whoever learns of the
+    // failure completes at once instead of waiting in the map.
+    PendingMap taken;
+    boost::system::error_code error;
     ConnectHandler handler;
     {
         boost::lock_guard<boost::mutex> lock(mutex_);
+        error = markFailedAndTake_(ec, taken);
         handler = connectHandler_;
     }
     if (handler) {
@@ -263,7 +268,7 @@ void TeravineTcpConnection::onConnectFailed(const boost::system::error_code& ec)
             logger().warn("Connect handler threw: %s", e.what());
         }
     }
-    failAllRequests_(ec);
+    completeTaken_(taken, error);
 }
 
 void TeravineTcpConnection::onIoError(const boost::system::error_code& ec) {
@@ -285,13 +290,22 @@ void TeravineTcpConnection::failAllRequests_(const boost::system::error_code& ec
     boost::system::error_code error;
     {
         boost::lock_guard<boost::mutex> lock(mutex_);
-        // The first failure is the cause; later ones (e.g. the close that follows) are its echoes.
-        if (state_ != Failed) lastError_ = ec;
-        state_ = Failed;
-        error = lastError_;
-        taken.swap(pending_);
-        deadlines_.clear();
+        error = markFailedAndTake_(ec, taken);
     }
+    completeTaken_(taken, error);
+}
+
+boost::system::error_code TeravineTcpConnection::markFailedAndTake_(const boost::system::error_code& ec,
+                                                                    PendingMap& taken) {
+    // The first failure is the cause; later ones (e.g. the close that follows) are its echoes.
+    if (state_ != Failed) lastError_ = ec;
+    state_ = Failed;
+    taken.swap(pending_);
+    deadlines_.clear();
+    return lastError_;
+}
+
+void TeravineTcpConnection::completeTaken_(PendingMap& taken, const boost::system::error_code& error) {
     std::vector<TcpRequestContext*> ordered;
     ordered.reserve(taken.size());
     for (PendingMap::iterator it = taken.begin(); it != taken.end(); ++it) ordered.push_back(&it->second);
