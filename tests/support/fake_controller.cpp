@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -168,6 +169,9 @@ struct FakeController::Impl {
                 if (errno == EINTR) continue;
                 return;  // the listener was shut down
             }
+            // Answer at once: the fake must not add Nagle delays of its own to what is measured.
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
             std::shared_ptr<Session> session = std::make_shared<Session>();
             session->fd = fd;
             std::lock_guard<std::mutex> lock(mutex);
