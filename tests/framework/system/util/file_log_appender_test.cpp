@@ -2,9 +2,7 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,14 +13,13 @@
 #include "kiro/system/util/log_data.h"
 #include "kiro/system/util/log_manager.h"
 #include "kiro/system/util/logger.h"
-#include "support/recording_log_appender.h"
+#include "support/channel_reports.h"
 #include "support/rsa_test_keys.h"
 
 namespace {
 
 using namespace kiro::system::util;
 using kiro::test::readTestFile;
-using kiro::test::RecordingLogAppender;
 using kiro::test::ScratchDirectory;
 using kiro::test::writeTestFile;
 
@@ -30,34 +27,10 @@ boost::shared_ptr<const LogData> record(const char* source, LogLevel level, cons
     return boost::make_shared<const LogData>(source, level, text);
 }
 
-// The warnings of "kiro.system.util.log" that reach the default log manager while it lives.
-class LogFileReports {
+// The warnings of the log file code that reach the default log manager.
+class LogFileReports : public kiro::test::ChannelReports {
 public:
-    LogFileReports() : appender_(boost::make_shared<RecordingLogAppender>(LogLevelWarn)) {
-        appender_->includeLogSources().push_back("test.sentinel");
-        LogManager::defaultManager()->addAppender(appender_);
-    }
-    ~LogFileReports() { LogManager::defaultManager()->removeAppender(appender_); }
-
-    /// Every report delivered so far (waits until records logged before this call were written).
-    std::vector<std::string> texts() {
-        warn("test.sentinel", "end");
-        std::vector<std::string> result;
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            const std::vector<RecordingLogAppender::Record> records = appender_->records();
-            if (!records.empty() && records.back()->getLogSource() == "test.sentinel") {
-                for (const RecordingLogAppender::Record& r : records) {
-                    if (r->getLogSource() == "kiro.system.util.log") result.push_back(r->getStringOfLog());
-                }
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return result;
-    }
-
-private:
-    boost::shared_ptr<RecordingLogAppender> appender_;
+    LogFileReports() : ChannelReports("kiro.system.util.log") {}
 };
 
 // "[", blanks, digits, ".", three digits, "] ": the time of a file line; its length, or 0.
