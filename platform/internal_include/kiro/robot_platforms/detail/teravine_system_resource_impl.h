@@ -7,9 +7,14 @@
 #include <vector>
 
 #include <json/value.h>
+#include <boost/function.hpp>
+#include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "kiro/features/detail/system_resource_impl.h"
+#include "kiro/message/depth_camera/depth_camera_frame.h"
+#include "kiro/message/depth_camera/depth_camera_transform_parameters.h"
+#include "kiro/message/depth_camera/flatten_depth_camera_scan_point.h"
 #include "kiro/robot_platforms/detail/objects/system_resource_info.h"
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
 
@@ -31,11 +36,16 @@ namespace detail {
 /// - sendAndRecvUserDefinedCbusMessage: InvalidArgumentsException for a null payload or size 0 (nothing
 ///   sent), OperationFailException ("wrong size") for a reply without payload.
 ///
-/// Thread safety: the operations hold no state and may run concurrently. Must not be called on the
-/// client's IO thread (inside a completion): the reply could never arrive.
+/// The depth-camera publication (publishSensorData with a sensor id and a frame) keeps per-camera state
+/// behind a mutex of its own; concurrent publications run one after the other. Every other operation
+/// holds no state and may run concurrently. Nothing may be called on the client's IO thread (inside a
+/// completion): the reply could never arrive.
 class TeravineSystemResourceImpl : public kiro::features::detail::SystemResourceImpl {
 public:
     explicit TeravineSystemResourceImpl(boost::shared_ptr<TeravineAsyncClient> client);
+    /// With the millisecond clock that the depth-camera publication admits frames by (tests).
+    TeravineSystemResourceImpl(boost::shared_ptr<TeravineAsyncClient> client,
+                               boost::function<long long()> steadyClockMs);
     ~TeravineSystemResourceImpl() override;
 
     /// True, without a request.
@@ -78,6 +88,29 @@ public:
     void startFwUpgrade(const std::string& path) override;
     /// Publishes `data` of `dataType` on the controller's sensor topic `topic`, unchanged.
     void publishSensorData(const std::string& topic, const std::string& dataType, Json::Value data) override;
+
+    /// Publishes one depth-camera frame of camera `sensorId` as a flattened scan.
+    ///
+    /// The first call that succeeds in loading the robot configuration ("getrobotconfig") fixes the
+    /// cameras' parameters for the object's life: read from the configuration's depth-camera sensors, or,
+    /// when `parameters` is given, taken from it and written into the configuration ("updaterobotconfig").
+    /// Until then every call tries again; a configuration that cannot be used (or a refused update) makes
+    /// the call return without a word, as does a camera without parameters.
+    ///
+    /// At most one frame per camera is published per 66 ms: the first frame (and one more than 1000 ms
+    /// after the last one taken) only opens a period, a frame less than 66 ms after the last one taken is
+    /// dropped; a frame 66 to 1000 ms after it is flattened, thinned and published ("publishsensordata")
+    /// on "sensors/<id>/flatten_depth_camera_scan", or on "sensors/flatten_depth_camera_scan" in the
+    /// robot's frame when two or more cameras are configured. A frame that the flattening refuses
+    /// (inconsistent sizes or intrinsics) is not published.
+    ///
+    /// Throws what its requests throw, and std::runtime_error for configuration values of the wrong JSON
+    /// type. Blocks up to 30000 ms per request (at most three).
+    virtual void publishSensorData(
+        int sensorId, const kiro::message::depth_camera::DepthCameraFrame& frame,
+        boost::optional<std::map<int, kiro::message::depth_camera::DepthCameraTransformParameters> >
+            parameters);
+
     void sendInternalEvent(const kiro::features::InternalEventMessage& event) override;
     std::vector<kiro::features::system_resource::OperationAuditLog> getOperationAuditLogs() override;
     /// `response` is cleared first and filled with the reply's payload; returns the reply's result.
@@ -101,8 +134,24 @@ private:
 
     // State of the depth-camera publication (guarded by its own mutex).
     struct DepthCameraPublication;
+    bool loadDepthCameraParameters_(
+        DepthCameraPublication& state,
+        const boost::optional<std::map<int, kiro::message::depth_camera::DepthCameraTransformParameters> >&
+            parameters);
+
     std::unique_ptr<DepthCameraPublication> depthCamera_;
 };
+
+/// The thinning of a flattened depth scan before publication. Mode 0 fills `legacy` with one point of
+/// every `step` points with a non-zero distance; mode 1 fills `points` likewise with the valid points
+/// (distance >= 1e-4) and keeps the last point and both ends of every run of invalid points; mode 2
+/// keeps every valid point and those ends. `step` is the number of points per degree that the first two
+/// angles give, or 1 (every point) when that is below 2 or cannot be told. An empty `raw` leaves both
+/// outputs as they are; otherwise both are cleared first, and other modes leave them empty.
+void selectFlattenedPoints(
+    const std::vector<kiro::message::depth_camera::FlattenDepthCameraScanPoint>& raw, int mode,
+    std::vector<kiro::message::depth_camera::FlattenDepthCameraScanPoint>& points,
+    std::vector<kiro::message::depth_camera::LegacyFlattenDepthCameraScanPoint>& legacy);
 
 }  // namespace detail
 }  // namespace robot_platforms
