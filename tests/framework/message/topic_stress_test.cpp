@@ -1,0 +1,147 @@
+// kiro:threaded
+// Concurrent publishers, readers of every discipline, subscribers that come and go, and moves, on one
+// topic. Checks that in-order readers see strictly increasing numbers without duplicates and that
+// nothing deadlocks; ThreadSanitizer checks the locking.
+
+#include "kiro/message/topic.h"
+#include "kiro/message/topic_manager.h"
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <boost/thread/thread.hpp>
+
+namespace {
+
+using kiro::message::Message;
+using kiro::message::Subscription;
+using kiro::message::SubscriptionOptions;
+using kiro::message::Topic;
+
+// Payload: publisher id and its own running counter, so readers can check per-publisher order.
+struct Item {
+    int publisher = 0;
+    int counter = 0;
+};
+
+const int kPublishers = 4;
+const int kPerPublisher = 3000;
+
+TEST(TopicStressTest, ConcurrentPublishersAndReadersKeepOrderAndFinish) {
+    Topic<Item> topic("stress");
+    std::atomic<bool> stop(false);
+    std::atomic<long> delivered(0);
+    std::atomic<int> orderErrors(0);
+
+    // In-order readers: per publisher, counters strictly increase (gaps would be allowed if the history
+    // limit cut in, repeats never).
+    auto inOrderReader = [&](bool readAll) {
+        Subscription<Item> sub =
+            topic.subscribe(SubscriptionOptions(kiro::message::SubscriptionQosAtLeastOnce, 3600));
+        std::map<int, int> last;
+        std::vector<Message<Item> > batch;
+        Message<Item> one;
+        while (!stop.load()) {
+            batch.clear();
+            if (readAll) {
+                sub.readAll(batch, 5);
+            } else if (sub.readOne(one, 5)) {
+                batch.push_back(one);
+            }
+            for (const auto& m : batch) {
+                int& prev = last[m.payload.publisher];
+                if (m.payload.counter <= prev) ++orderErrors;
+                prev = m.payload.counter;
+                ++delivered;
+            }
+        }
+    };
+
+    auto resumableReader = [&] {
+        Subscription<Item> sub =
+            topic.subscribe(SubscriptionOptions(kiro::message::SubscriptionQosResumableMode, 3600));
+        long long acked = -1;
+        long long position = -1;  // the server's acknowledged number before this call
+        while (!stop.load()) {
+            auto result = sub.resumableRead(acked, -1, 64, 5);
+            if (result.msg) {
+                // A read starts after the position left by the previous call, never at or before it.
+                if (position >= 0 && result.info.seqNumRange.first <= position) ++orderErrors;
+                acked = result.info.seqNumRange.last;
+                delivered += static_cast<long>(result.msg->size());
+            }
+            position = result.info.serverLastAckSeqNum;
+        }
+    };
+
+    auto latestReader = [&] {
+        Subscription<Item> sub =
+            topic.subscribe(SubscriptionOptions(kiro::message::SubscriptionQosAtMostOnce, 3600));
+        Message<Item> m;
+        while (!stop.load()) {
+            if (sub.readOne(m, 5)) ++delivered;
+        }
+    };
+
+    // Subscriptions that come, move and go, some expiring at once.
+    auto churn = [&] {
+        int round = 0;
+        while (!stop.load()) {
+            Subscription<Item> a = topic.subscribe(
+                SubscriptionOptions(kiro::message::SubscriptionQosExactOnce, (round % 2) ? 0 : 60));
+            Subscription<Item> b(std::move(a));
+            Message<Item> m;
+            b.readOne(m, 0);
+            Subscription<Item> c;
+            c = std::move(b);
+            c.ack(5, nullptr, nullptr);
+            ++round;
+        }
+    };
+
+    std::vector<boost::thread> readers;
+    readers.emplace_back(inOrderReader, true);
+    readers.emplace_back(inOrderReader, false);
+    readers.emplace_back(resumableReader);
+    readers.emplace_back(latestReader);
+    readers.emplace_back(churn);
+    while (!topic.hasSubscription()) boost::this_thread::yield();
+
+    std::vector<boost::thread> publishers;
+    for (int p = 0; p < kPublishers; ++p) {
+        publishers.emplace_back([&topic, p] {
+            for (int i = 1; i <= kPerPublisher; ++i) {
+                Item item;
+                item.publisher = p;
+                item.counter = i;
+                topic.publish(Message<Item>(static_cast<std::uint64_t>(i), item));
+            }
+        });
+    }
+    for (auto& t : publishers) t.join();
+    boost::this_thread::sleep_for(boost::chrono::milliseconds(50));
+    stop = true;
+    for (auto& t : readers) t.join();
+
+    EXPECT_EQ(0, orderErrors.load());
+    EXPECT_GT(delivered.load(), 0);
+    EXPECT_LE(topic.getHistorySize(), topic.getHistoryLimit());
+    EXPECT_EQ(kPublishers * kPerPublisher, topic.getLastSeqNum());
+}
+
+TEST(TopicStressTest, RegistryLookupsFromManyThreadsFindOneTopic) {
+    std::vector<boost::thread> threads;
+    std::vector<Topic<int>*> seen(8, nullptr);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&seen, t] {
+            auto manager = kiro::message::TopicManager::getManager("stress-registry");
+            seen[t] = &manager->getTopic<int>("one/topic");
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (int t = 1; t < 8; ++t) EXPECT_EQ(seen[0], seen[t]);
+}
+
+}  // namespace
