@@ -6,6 +6,11 @@ if(KIRO_SANITIZE STREQUAL "asan")
   add_link_options(-fsanitize=address,undefined)
 elseif(KIRO_SANITIZE STREQUAL "tsan")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # gcc warns that Boost.Asio's std::atomic_thread_fence is not instrumented; the fences it
+  # pairs with are atomics TSan does see, so the warning is noise for us.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-tsan)
+  endif()
   add_link_options(-fsanitize=thread)
 elseif(NOT KIRO_SANITIZE STREQUAL "none")
   message(FATAL_ERROR "KIRO_SANITIZE must be none, asan or tsan")
