@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "feature_impl_fixture.h"
+#include "kiro/algorithm/depth_camera_projection.h"
+#include "kiro/core/angles.h"
 #include "kiro/features/system_resource.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/serialization/byte_string_json.h"
@@ -370,6 +372,53 @@ TEST_F(DepthCameraPublicationTest, GivenParametersAreWrittenIntoTheConfiguration
     EXPECT_DOUBLE_EQ(-1.0, sensors[1]["max_filter_height"].asDouble());
     EXPECT_EQ(8, sensors[2]["id"].asInt());
     EXPECT_EQ("depth_camera", sensors[2]["type"].asString());
+}
+
+// The camera counts as tilted only beyond the single-precision five degrees: then the scan is taken per
+// one-degree sector, otherwise per image column.
+TEST_F(DepthCameraPublicationTest, TiltIsJudgedAgainstTheSinglePrecisionFiveDegrees) {
+    fake.on("getrobotconfig", FakeReply::result(robotConfig("[]")));
+    fake.on("updaterobotconfig", FakeReply::result(true));
+    const double fiveDegrees = 5.0 * 3.141592653589793 / 180.0;
+    ASSERT_LT(static_cast<double>(kiro::core::deg2rad(5.0f)), fiveDegrees);
+
+    struct Case {
+        const char* name;
+        double pitch;
+        bool tilted;
+    };
+    const Case cases[] = {{"at the bound", kiro::core::deg2rad(5.0f), false},
+                          {"five degrees in double", fiveDegrees, true},
+                          {"below minus the bound", -fiveDegrees, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resource.reset(new TeravineSystemResourceImpl(client, [this] { return nowMs.load(); }));
+        fake.clearRequests();
+        kiro::core::Pose pose;
+        pose.z() = 0.5;
+        pose.pitch() = c.pitch;
+        std::map<int, dc::DepthCameraTransformParameters> params;
+        params[3] = dc::DepthCameraTransformParameters(true, false, pose, false, -1.0f, -1.0f);
+        publishAt(100000, 3, params);
+        publishAt(100100, 3, params);
+        const std::vector<RecordedRequest> requests = fake.requests("publishsensordata");
+        ASSERT_EQ(1u, requests.size());
+
+        // What each flattening gives for this frame, with the heights filled in as the publication does.
+        dc::DepthCameraTransformParameters p = params[3];
+        p.minFilterHeight = 0.1f;
+        p.maxFilterHeight = static_cast<float>(0.5 * 2.0 * static_cast<double>(1.15f));
+        std::vector<dc::FlattenDepthCameraScanPoint> bySector, byColumn, unused;
+        ASSERT_TRUE(kiro::algorithm::flattenDepthCameraFrameByAngle(depthFrame(), p, bySector));
+        ASSERT_TRUE(kiro::algorithm::flattenDepthCameraFramePerColumn(depthFrame(), p, byColumn));
+        std::vector<dc::LegacyFlattenDepthCameraScanPoint> sectorPoints, columnPoints;
+        selectFlattenedPoints(bySector, 0, unused, sectorPoints);
+        selectFlattenedPoints(byColumn, 0, unused, columnPoints);
+        const Json::Value sectorData = kiro::system::serialization::toJsonPacked(sectorPoints);
+        const Json::Value columnData = kiro::system::serialization::toJsonPacked(columnPoints);
+        ASSERT_NE(sectorData, columnData) << "the frame must tell the two flattenings apart";
+        EXPECT_EQ(c.tilted ? sectorData : columnData, requests[0].args["data"]);
+    }
 }
 
 TEST_F(DepthCameraPublicationTest, ConcurrentPublicationsAreSerialised) {
