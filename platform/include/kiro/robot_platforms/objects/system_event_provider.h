@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "kiro/core/diagnosis_info.h"
+
+namespace kiro {
+namespace robot_platforms {
+namespace objects {
+
+class SystemEventProviderImpl;
+
+/// Reads the controller's internal system events (diagnosis topic "device/system/event") through one
+/// remote subscription, made on the first read. Obtain it from
+/// TeravineCorePlatform::createSystemEventProvider. Copies share one subscription.
+class SystemEventProvider {
+public:
+    explicit SystemEventProvider(boost::shared_ptr<SystemEventProviderImpl> impl);
+    ~SystemEventProvider();
+
+    /// Appends the events published since the previous read (the first read subscribes, so it sees
+    /// events from then on) and returns true. Never throws: on any failure (error reply, lost
+    /// connection, a 30000 ms timeout per request) it re-subscribes once and reads again; when that
+    /// fails too it returns false with `events` unchanged. Events published while the subscription was
+    /// being replaced are not delivered. Blocks the calling thread; not for the client's IO thread.
+    bool readEvents(std::vector<kiro::core::DiagnosisInfoInternalSystemEvent>& events);
+
+private:
+    boost::shared_ptr<SystemEventProviderImpl> impl_;
+};
+
+}  // namespace objects
+}  // namespace robot_platforms
+}  // namespace kiro
