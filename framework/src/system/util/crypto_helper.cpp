@@ -121,27 +121,27 @@ bool RsaKey::rawPrivateDecrypt(const unsigned char* in, std::size_t length, unsi
     return rawRsa(asKey(key_), false, in, length, out, size());
 }
 
-Aes256CbcEncryptor::Aes256CbcEncryptor() : ctx_(EVP_CIPHER_CTX_new()), key_(), hasKey_(false) {}
+Aes256CbcEncryptor::Aes256CbcEncryptor() : ctx_(EVP_CIPHER_CTX_new()), hasKey_(false) {}
 
+// Freeing the context also wipes its key schedule.
 Aes256CbcEncryptor::~Aes256CbcEncryptor() {
     EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(ctx_));
-    cleanse(key_, sizeof key_);
 }
 
 bool Aes256CbcEncryptor::setKey(const unsigned char* key32) {
-    if (ctx_ == nullptr) return false;
-    std::memcpy(key_, key32, sizeof key_);
-    hasKey_ = true;
-    return true;
+    EVP_CIPHER_CTX* ctx = static_cast<EVP_CIPHER_CTX*>(ctx_);
+    static const unsigned char zeroIv[16] = {};
+    hasKey_ = ctx != nullptr && EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key32, zeroIv) == 1 &&
+              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1;
+    return hasKey_;
 }
 
 bool Aes256CbcEncryptor::encrypt(const unsigned char* in, std::size_t length, unsigned char* out) {
     EVP_CIPHER_CTX* ctx = static_cast<EVP_CIPHER_CTX*>(ctx_);
-    if (!hasKey_ || ctx == nullptr || length % 16 != 0 || length > 0x7fffffff) return false;
+    if (!hasKey_ || length % 16 != 0 || length > 0x7fffffff) return false;
     static const unsigned char zeroIv[16] = {};
-    // Re-initialising with the key and a zero vector makes every call independent of the last.
-    if (EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key_, zeroIv) != 1) return false;
-    if (EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) return false;
+    // A new zero vector for every call, keeping the key schedule: calls are independent of each other.
+    if (EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, zeroIv) != 1) return false;
     int written = 0;
     if (EVP_EncryptUpdate(ctx, out, &written, in, static_cast<int>(length)) != 1) return false;
     int tail = 0;

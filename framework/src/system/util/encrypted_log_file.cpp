@@ -76,12 +76,11 @@ bool FileLogAppender::writeEncryptionHeader_(const crypto::RsaKey& publicKey) {
     return std::fwrite(header.data(), 1, rsaSize, file_) == rsaSize && std::fflush(file_) == 0;
 }
 
-bool FileLogAppender::writeEncryptedLine_(const std::string& line) {
+bool FileLogAppender::writeEncryptedLine_() {
     if (!aes_) return false;
     // Each line takes whole blocks of its own; the last one is padded with zero bytes.
-    const std::size_t blocks = (line.size() + kBlockSize - 1) / kBlockSize;
+    const std::size_t blocks = (pending_.size() + kBlockSize - 1) / kBlockSize;
     const std::size_t length = blocks * kBlockSize;
-    pending_.assign(line);
     pending_.resize(length, '\0');
     cipher_.resize(length);
     const unsigned char* plain = reinterpret_cast<const unsigned char*>(pending_.data());

@@ -63,18 +63,35 @@ void reportLogWriteProblem(const char* fmt, ...) {
 
 }  // namespace detail
 
+void appendLogFileLine(std::string& out, long long steadyMs, const LogData& record) {
+    // "[%12.3f] " of steadyMs / 1000.0, from the integer milliseconds (the same digits, without the
+    // floating-point formatting).
+    char digits[32];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    unsigned long long ms = steadyMs < 0 ? 0 : static_cast<unsigned long long>(steadyMs);
+    for (int i = 0; i < 3; ++i, ms /= 10) *--p = static_cast<char>('0' + ms % 10);
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + ms % 10);
+        ms /= 10;
+    } while (ms > 0);
+    const std::size_t width = static_cast<std::size_t>(end - p);
+    out += '[';
+    if (width < 12) out.append(12 - width, ' ');
+    out.append(p, width);
+    out += "] [";
+    out += record.getLogSource();
+    out += "] [";
+    out += logLevelToString(record.getLogLevel());
+    out += "] ";
+    out += record.getStringOfLog();
+    out += '\n';
+}
+
 std::string formatLogFileLine(long long steadyMs, const LogData& record) {
-    char seconds[48];
-    std::snprintf(seconds, sizeof seconds, "[%12.3f] [", static_cast<double>(steadyMs) / 1000.0);
     std::string line;
-    line.reserve(std::strlen(seconds) + record.getLogSource().size() + record.getStringOfLog().size() + 12);
-    line += seconds;
-    line += record.getLogSource();
-    line += "] [";
-    line += logLevelToString(record.getLogLevel());
-    line += "] ";
-    line += record.getStringOfLog();
-    line += '\n';
+    appendLogFileLine(line, steadyMs, record);
     return line;
 }
 
@@ -180,12 +197,13 @@ void FileLogAppender::open_(const std::string& filename, bool append, bool backu
 
 void FileLogAppender::log(const boost::shared_ptr<const LogData>& record) {
     if (file_ == nullptr || !record) return;
-    const std::string line = formatLogFileLine(getSteadyTimeMs(), *record);
+    pending_.clear();
+    appendLogFileLine(pending_, getSteadyTimeMs(), *record);
     if (encrypt_) {
-        noteWrite_(writeEncryptedLine_(line));
+        noteWrite_(writeEncryptedLine_());
         return;
     }
-    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+    const bool written = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size();
     noteWrite_(std::fflush(file_) == 0 && written);
 }
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,17 @@ TEST(FileLogAppenderTest, FileLineHasPaddedSecondsSourceTagAndText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(c.expected, formatLogFileLine(c.ms, LogData("kiro.system.config", c.level, "text")));
+    }
+}
+
+TEST(FileLogAppenderTest, SecondsMatchPrintfOfTheMillisecondsOverThousand) {
+    const LogData data("s", LogLevelInfo, "t");
+    for (long long ms :
+         {0LL, 1LL, 999LL, 1000LL, 1001LL, 99999999LL, 999999999999LL, 1000000000000LL, 4611686018427387LL}) {
+        SCOPED_TRACE(ms);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "[%12.3f] [s] [INFO] t\n", static_cast<double>(ms) / 1000.0);
+        EXPECT_EQ(expected, formatLogFileLine(ms, data));
     }
 }
 

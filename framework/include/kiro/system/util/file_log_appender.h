@@ -68,13 +68,14 @@ public:
 private:
     void open_(const std::string& filename, bool append, bool backup, const std::string& publicKeyFile);
     bool writeEncryptionHeader_(const crypto::RsaKey& publicKey);
-    bool writeEncryptedLine_(const std::string& line);
+    /// Encrypts and writes the line staged in pending_.
+    bool writeEncryptedLine_();
     void noteWrite_(bool ok);
 
     boost::filesystem::path filePath_;
     std::FILE* file_;
     std::unique_ptr<crypto::Aes256CbcEncryptor> aes_;
-    std::string pending_;
+    std::string pending_;  // the line being written (reused)
     std::vector<unsigned char> cipher_;
     bool encrypt_;
     bool writeFailing_;
@@ -82,6 +83,8 @@ private:
 
 /// The line a file appender writes for `record` when the steady clock reads `steadyMs`.
 std::string formatLogFileLine(long long steadyMs, const LogData& record);
+/// The same, appended to `out`.
+void appendLogFileLine(std::string& out, long long steadyMs, const LogData& record);
 
 /// Sets the process-wide PEM public key file of encrypted log files (empty: none, the default).
 /// Thread-safe; applies to appenders built afterwards.

@@ -62,8 +62,7 @@ public:
     bool encrypt(const unsigned char* in, std::size_t length, unsigned char* out);
 
 private:
-    void* ctx_;  // EVP_CIPHER_CTX
-    unsigned char key_[32];
+    void* ctx_;  // EVP_CIPHER_CTX, holding the key schedule
     bool hasKey_;
 };
 
