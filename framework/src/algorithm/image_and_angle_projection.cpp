@@ -30,68 +30,146 @@ struct MinOp {
     static T apply(T a, T b) { return (b < a || a != a) ? b : a; }
 };
 
-// The window [j - se, j + se] clipped to [0, n - 1] is never longer than w = 2 se + 1, so it
-// spans at most two aligned blocks of w cells: its extreme is the suffix extreme of its first
-// block combined with the prefix extreme of its last (van Herk / Gil-Werman). Each cell costs
-// three operations whatever the window size.
-template <typename T, typename Op>
-void filterRow(const T* src, T* dst, std::size_t n, std::size_t se, std::vector<T>& prefix,
-               std::vector<T>& suffix) {
-    const std::size_t w = 2 * se + 1;
-    for (std::size_t j = 0; j < n; ++j) prefix[j] = (j % w == 0) ? src[j] : Op::apply(prefix[j - 1], src[j]);
-    for (std::size_t j = n; j-- > 0;) {
-        suffix[j] = (j == n - 1 || (j + 1) % w == 0) ? src[j] : Op::apply(suffix[j + 1], src[j]);
-    }
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t a = j >= se ? j - se : 0;
-        const std::size_t b = std::min(n - 1, j + se);
-        if (a / w != b / w) {
-            dst[j] = Op::apply(suffix[a], prefix[b]);
-        } else {
-            // Only windows clipped at an edge fit in one block.
-            dst[j] = (a % w == 0) ? prefix[b] : suffix[a];
+// Small windows (SE known at compile time): each interior cell folds its 2 SE + 1 neighbours in
+// one branch-free pass that the compiler vectorises; cells within SE of an edge fold only the
+// neighbours that exist.
+template <typename T, typename Op, std::size_t SE>
+void foldRowDirect(const T* src, T* dst, std::size_t n) {
+    auto clipped = [&](std::size_t j) {
+        T acc = src[j];
+        for (std::size_t d = 1; d <= SE; ++d) {
+            if (j >= d) acc = Op::apply(acc, src[j - d]);
+            if (j + d < n) acc = Op::apply(acc, src[j + d]);
         }
+        dst[j] = acc;
+    };
+    for (std::size_t j = 0; j < SE && j < n; ++j) clipped(j);
+    for (std::size_t j = SE; j + SE < n; ++j) {
+        T acc = src[j];
+        for (std::size_t d = 1; d <= SE; ++d) acc = Op::apply(acc, Op::apply(src[j - d], src[j + d]));
+        dst[j] = acc;
+    }
+    for (std::size_t j = std::max(SE, n > SE ? n - SE : 0); j < n; ++j) clipped(j);
+}
+
+template <typename T, typename Op, std::size_t SE>
+void foldColumnsDirect(const std::vector<T>& src, std::vector<T>& dst, std::size_t rows, std::size_t cols) {
+    for (std::size_t i = 0; i < rows; ++i) {
+        T* out = &dst[i * cols];
+        const T* mid = &src[i * cols];
+        if (i >= SE && i + SE < rows) {
+            const T* up[SE];
+            const T* down[SE];
+            for (std::size_t d = 1; d <= SE; ++d) {
+                up[d - 1] = &src[(i - d) * cols];
+                down[d - 1] = &src[(i + d) * cols];
+            }
+            for (std::size_t j = 0; j < cols; ++j) {
+                T acc = mid[j];
+                for (std::size_t d = 0; d < SE; ++d) acc = Op::apply(acc, Op::apply(up[d][j], down[d][j]));
+                out[j] = acc;
+            }
+            continue;
+        }
+        std::copy(mid, mid + cols, out);
+        for (std::size_t d = 1; d <= SE; ++d) {
+            if (i >= d) {
+                const T* up = &src[(i - d) * cols];
+                for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], up[j]);
+            }
+            if (i + d < rows) {
+                const T* down = &src[(i + d) * cols];
+                for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], down[j]);
+            }
+        }
+    }
+}
+
+template <typename T, typename Op, std::size_t SE>
+void morphologyDirect(std::vector<T>& image, std::size_t rows, std::size_t cols) {
+    std::vector<T> rowPass(image.size());
+    for (std::size_t i = 0; i < rows; ++i)
+        foldRowDirect<T, Op, SE>(&image[i * cols], &rowPass[i * cols], cols);
+    foldColumnsDirect<T, Op, SE>(rowPass, image, rows, cols);
+}
+
+// Large windows (van Herk / Gil-Werman): the window [j - se, j + se] clipped to [0, n - 1] is never
+// longer than w = 2 se + 1, so it spans at most two aligned blocks of w cells, and its extreme is
+// the suffix extreme of its first block combined with the prefix extreme of its last. Three
+// operations per cell whatever the window size.
+template <typename T, typename Op>
+void blockPrefixSuffix(const T* src, std::size_t n, std::size_t w, T* prefix, T* suffix) {
+    for (std::size_t start = 0; start < n; start += w) {
+        const std::size_t end = std::min(start + w, n);
+        prefix[start] = src[start];
+        for (std::size_t j = start + 1; j < end; ++j) prefix[j] = Op::apply(prefix[j - 1], src[j]);
+        suffix[end - 1] = src[end - 1];
+        for (std::size_t j = end - 1; j-- > start;) suffix[j] = Op::apply(suffix[j + 1], src[j]);
+    }
+}
+
+template <typename T, typename Op>
+void foldRowBlocks(const T* src, T* dst, std::size_t n, std::size_t se, std::vector<T>& prefix,
+                   std::vector<T>& suffix) {
+    const std::size_t w = 2 * se + 1;
+    blockPrefixSuffix<T, Op>(src, n, w, prefix.data(), suffix.data());
+    // Left edge: the clipped window [0, j + se] lies in block 0.
+    const std::size_t left = std::min(se, n);
+    for (std::size_t j = 0; j < left; ++j) dst[j] = prefix[std::min(j + se, n - 1)];
+    // Interior: both ends inside; when they share a block, suffix and prefix both equal that block.
+    for (std::size_t j = se; j + se < n; ++j) dst[j] = Op::apply(suffix[j - se], prefix[j + se]);
+    // Right edge: the clipped window [j - se, n - 1].
+    const std::size_t lastBlock = ((n - 1) / w) * w;
+    for (std::size_t j = std::max(left, n > se ? n - se : 0); j < n; ++j) {
+        const std::size_t a = j - se;
+        dst[j] = a >= lastBlock ? suffix[a] : Op::apply(suffix[a], prefix[n - 1]);
     }
 }
 
 // The same along columns, one whole row at a time so memory is read in order.
 template <typename T, typename Op>
-void filterColumns(const std::vector<T>& src, std::vector<T>& dst, std::size_t rows, std::size_t cols,
-                   std::size_t se) {
+void foldColumnsBlocks(const std::vector<T>& src, std::vector<T>& dst, std::size_t rows, std::size_t cols,
+                       std::size_t se) {
     const std::size_t w = 2 * se + 1;
     std::vector<T> prefix(src.size());
     std::vector<T> suffix(src.size());
-    for (std::size_t i = 0; i < rows; ++i) {
-        const T* in = &src[i * cols];
-        T* p = &prefix[i * cols];
-        if (i % w == 0) {
-            std::copy(in, in + cols, p);
-        } else {
-            const T* q = p - cols;
+    for (std::size_t start = 0; start < rows; start += w) {
+        const std::size_t end = std::min(start + w, rows);
+        std::copy(&src[start * cols], &src[start * cols] + cols, &prefix[start * cols]);
+        for (std::size_t i = start + 1; i < end; ++i) {
+            const T* in = &src[i * cols];
+            const T* q = &prefix[(i - 1) * cols];
+            T* p = &prefix[i * cols];
             for (std::size_t j = 0; j < cols; ++j) p[j] = Op::apply(q[j], in[j]);
         }
-    }
-    for (std::size_t i = rows; i-- > 0;) {
-        const T* in = &src[i * cols];
-        T* s = &suffix[i * cols];
-        if (i == rows - 1 || (i + 1) % w == 0) {
-            std::copy(in, in + cols, s);
-        } else {
-            const T* q = s + cols;
+        std::copy(&src[(end - 1) * cols], &src[(end - 1) * cols] + cols, &suffix[(end - 1) * cols]);
+        for (std::size_t i = end - 1; i-- > start;) {
+            const T* in = &src[i * cols];
+            const T* q = &suffix[(i + 1) * cols];
+            T* s = &suffix[i * cols];
             for (std::size_t j = 0; j < cols; ++j) s[j] = Op::apply(q[j], in[j]);
         }
     }
+    const std::size_t lastBlock = ((rows - 1) / w) * w;
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::size_t a = i >= se ? i - se : 0;
-        const std::size_t b = std::min(rows - 1, i + se);
         T* out = &dst[i * cols];
-        if (a / w != b / w) {
-            const T* s = &suffix[a * cols];
-            const T* p = &prefix[b * cols];
-            for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(s[j], p[j]);
+        const T* first = nullptr;
+        const T* second = nullptr;
+        if (i < se) {
+            first = &prefix[std::min(i + se, rows - 1) * cols];
+        } else if (i + se < rows) {
+            first = &suffix[(i - se) * cols];
+            second = &prefix[(i + se) * cols];
+        } else if (i - se >= lastBlock) {
+            first = &suffix[(i - se) * cols];
         } else {
-            const T* from = (a % w == 0) ? &prefix[b * cols] : &suffix[a * cols];
-            std::copy(from, from + cols, out);
+            first = &suffix[(i - se) * cols];
+            second = &prefix[(rows - 1) * cols];
+        }
+        if (second == nullptr) {
+            std::copy(first, first + cols, out);
+        } else {
+            for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(first[j], second[j]);
         }
     }
 }
@@ -102,12 +180,18 @@ bool morphology(int rows, int cols, int seSize, std::vector<T>& image) {
     const std::size_t r = static_cast<std::size_t>(rows);
     const std::size_t c = static_cast<std::size_t>(cols);
     const std::size_t se = static_cast<std::size_t>(seSize);
-    std::vector<T> rowPass(image.size());
-    std::vector<T> prefix(c), suffix(c);
-    for (std::size_t i = 0; i < r; ++i) {
-        filterRow<T, Op>(&image[i * c], &rowPass[i * c], c, se, prefix, suffix);
+    if (se == 1) {
+        morphologyDirect<T, Op, 1>(image, r, c);
+    } else if (se == 3) {
+        morphologyDirect<T, Op, 3>(image, r, c);
+    } else {
+        std::vector<T> rowPass(image.size());
+        std::vector<T> prefix(c), suffix(c);
+        for (std::size_t i = 0; i < r; ++i) {
+            foldRowBlocks<T, Op>(&image[i * c], &rowPass[i * c], c, se, prefix, suffix);
+        }
+        foldColumnsBlocks<T, Op>(rowPass, image, r, c, se);
     }
-    filterColumns<T, Op>(rowPass, image, r, c, se);
     return true;
 }
 
@@ -186,6 +270,81 @@ bool medianLike(int rows, int cols, int seSize, std::vector<signed char>& image,
     return true;
 }
 
+inline void sortPair(signed char& a, signed char& b) {
+    const signed char lo = std::min(a, b);
+    b = std::max(a, b);
+    a = lo;
+}
+
+// The median of nine values by a fixed network of 19 compare-exchanges (it leaves the median in
+// p4); branch-free, so the column loop below vectorises.
+inline signed char median9(signed char p0, signed char p1, signed char p2, signed char p3, signed char p4,
+                           signed char p5, signed char p6, signed char p7, signed char p8) {
+    sortPair(p1, p2);
+    sortPair(p4, p5);
+    sortPair(p7, p8);
+    sortPair(p0, p1);
+    sortPair(p3, p4);
+    sortPair(p6, p7);
+    sortPair(p1, p2);
+    sortPair(p4, p5);
+    sortPair(p7, p8);
+    sortPair(p0, p3);
+    sortPair(p5, p8);
+    sortPair(p4, p7);
+    sortPair(p3, p6);
+    sortPair(p1, p4);
+    sortPair(p2, p5);
+    sortPair(p4, p7);
+    sortPair(p4, p2);
+    sortPair(p6, p4);
+    sortPair(p4, p2);
+    return p4;
+}
+
+inline bool nearZero(signed char v) {
+    return v >= -3 && v <= 3;
+}
+
+// The 3 x 3 case of both medians (the common one), row by row; the branch is hoisted out of the
+// column loop so that it vectorises.
+template <bool Conditional>
+void median3x3Row(const signed char* a, const signed char* b, const signed char* d, signed char* out,
+                  std::size_t c) {
+    for (std::size_t j = 1; j + 1 < c; ++j) {
+        const signed char m =
+            median9(a[j - 1], a[j], a[j + 1], b[j - 1], b[j], b[j + 1], d[j - 1], d[j], d[j + 1]);
+        if (Conditional) {
+            const bool anyNearZero = nearZero(a[j - 1]) | nearZero(a[j]) | nearZero(a[j + 1]) |
+                                     nearZero(b[j - 1]) | nearZero(b[j]) | nearZero(b[j + 1]) |
+                                     nearZero(d[j - 1]) | nearZero(d[j]) | nearZero(d[j + 1]);
+            out[j] = (!anyNearZero && m > 22 && b[j] < -3) ? m : b[j];
+        } else {
+            out[j] = m;
+        }
+    }
+}
+
+bool median3x3(int rows, int cols, std::vector<signed char>& image, bool conditional) {
+    if (!imageFilterArgumentsValid(rows, cols, 1, image.size())) return false;
+    const std::size_t r = static_cast<std::size_t>(rows);
+    const std::size_t c = static_cast<std::size_t>(cols);
+    std::vector<signed char> result(image);
+    for (std::size_t i = 1; i + 1 < r; ++i) {
+        const signed char* a = &image[(i - 1) * c];
+        const signed char* b = &image[i * c];
+        const signed char* d = &image[(i + 1) * c];
+        signed char* out = &result[i * c];
+        if (conditional) {
+            median3x3Row<true>(a, b, d, out, c);
+        } else {
+            median3x3Row<false>(a, b, d, out, c);
+        }
+    }
+    image.swap(result);
+    return true;
+}
+
 }  // namespace
 
 template <typename T>
@@ -212,11 +371,13 @@ template bool openImage<signed char>(int, int, int, std::vector<signed char>&);
 template bool openImage<float>(int, int, int, std::vector<float>&);
 
 bool medianFilterImage(int rows, int cols, int seSize, std::vector<signed char>& image) {
+    if (seSize == 1) return median3x3(rows, cols, image, false);
     return medianLike(rows, cols, seSize, image,
                       [](signed char, WindowHistogram& histogram) { return histogram.median(); });
 }
 
 bool conditionalMedianFilterImage(int rows, int cols, int seSize, std::vector<signed char>& image) {
+    if (seSize == 1) return median3x3(rows, cols, image, true);
     return medianLike(rows, cols, seSize, image, [](signed char cell, WindowHistogram& histogram) {
         if (histogram.nearZero() != 0) return cell;
         const signed char m = histogram.median();
