@@ -48,14 +48,13 @@ struct TeravineSystemResourceImpl::DepthCameraPublication {
 
 namespace {
 
-const char* const kDepthCameraSensorType = "depth_camera";
 const float kFlattenedPointEps = 1e-4f;
 
 // A number of the robot configuration: a JSON number, or a text of a number with its unit, converted to
 // the unit's base unit. False (out unchanged) for a text that cannot be read; std::runtime_error for
 // values that are neither.
 bool readConfigFloat(const Json::Value& value, float& out) {
-    if (value.isString()) return kiro::system::util::units::parseValueInBaseUnit(value.asString(), out);
+    if (value.isString()) return kiro::system::util::units::parseValueInBaseUnit(json::asString(value), out);
     out = static_cast<float>(json::asDouble(value));
     return true;
 }
@@ -421,7 +420,7 @@ bool TeravineSystemResourceImpl::loadDepthCameraParameters_(
             if (target == nullptr) {
                 Json::Value entry(Json::objectValue);
                 entry["id"] = it->first;
-                entry["type"] = kDepthCameraSensorType;
+                entry["type"] = toJson<kiro::core::SensorType>(kiro::core::SensorTypeDepthCamera);
                 target = &sensors.append(entry);
             }
             writeDepthCameraEntry(*target, it->second);
@@ -532,7 +531,7 @@ std::vector<sr::OperationAuditLog> TeravineSystemResourceImpl::getOperationAudit
 int TeravineSystemResourceImpl::sendAndRecvUserDefinedCbusMessage(const std::uint8_t* payload,
                                                                   std::uint32_t payloadSize,
                                                                   std::vector<std::uint8_t>& response) {
-    if (payload == NULL) throw InvalidArgumentsException("payload: null pointer");
+    if (payload == nullptr) throw InvalidArgumentsException("payload: null pointer");
     if (payloadSize == 0) throw InvalidArgumentsException("payloadsize: wrong size");
     response.clear();
     kiro::robot_platforms::objects::RequestUserDefinedObject request;
