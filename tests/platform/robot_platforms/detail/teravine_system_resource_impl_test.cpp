@@ -341,6 +341,14 @@ TEST_F(DepthCameraPublicationTest, UnusableConfigurationIsTriedAgainOnEveryCall)
     }
 }
 
+TEST_F(DepthCameraPublicationTest, ConfigurationValueOfTheWrongTypeIsThrown) {
+    fake.on(
+        "getrobotconfig",
+        FakeReply::result(robotConfig("[{\"id\":3,\"type\":\"depth_camera\",\"min_filter_height\":{}}]")));
+    EXPECT_THROW(publishAt(100000), std::runtime_error);
+    EXPECT_EQ(0u, published());
+}
+
 TEST_F(DepthCameraPublicationTest, GivenParametersAreWrittenIntoTheConfigurationOnce) {
     fake.on("getrobotconfig", FakeReply::result(robotConfig(kOneCamera)));
     fake.queue("updaterobotconfig", FakeReply::result(false));
