@@ -1,0 +1,391 @@
+// kiro:threaded
+// Composite map upload through the core platform against the fake controller: the exact sequence of
+// commands for a map holding every layer type, and which failures are swallowed and which stop it.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include "kiro/features/location_provider/bitmap_map.h"
+#include "kiro/robot_platforms/detail/objects/objects_json.h"
+#include "kiro/robot_platforms/exceptions.h"
+#include "kiro/robot_platforms/teravine_core_platform.h"
+#include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/serialization/json_serialization.h"
+#include "kiro/system/util/log_manager.h"
+#include "support/fake_controller.h"
+#include "support/recording_log_appender.h"
+
+namespace {
+
+namespace lp = kiro::features::location_provider;
+namespace ap = kiro::features::artifact_provider;
+namespace obj = kiro::robot_platforms::objects;
+namespace rp = kiro::robot_platforms;
+using kiro::robot_platforms::TeravineCorePlatform;
+using kiro::robot_platforms::detail::objects::MapPackage;
+using kiro::system::serialization::fromJson;
+using kiro::system::serialization::toJson;
+using kiro::test::FakeController;
+using kiro::test::FakeReply;
+using kiro::test::RecordedRequest;
+
+Json::Value parse(const std::string& text) {
+    Json::Value value;
+    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
+    return value;
+}
+
+const Json::Value kAccepted = parse(R"({"code":1})");
+const Json::Value kRefused = parse(R"({"code":0})");
+
+template <class L>
+boost::shared_ptr<L> layer(const char* type, const char* usage) {
+    boost::shared_ptr<L> l = boost::make_shared<L>();
+    l->setType(type);
+    l->setUsage(usage);
+    return l;
+}
+
+obj::Line lineEntry(const std::string& name, double x0, double y0, double x1, double y1) {
+    obj::Line line;
+    line.name = name;
+    line.start = kiro::core::Location(x0, y0, 7);  // z is dropped on upload
+    line.end = kiro::core::Location(x1, y1, 7);
+    return line;
+}
+
+obj::PoseEntry poseEntry(const std::string& name, double x, double y, double yaw) {
+    obj::PoseEntry entry;
+    entry.name = name;
+    entry.pose = kiro::core::Pose(kiro::core::Location(x, y, 0), kiro::core::Rotation(yaw, 0, 0));
+    return entry;
+}
+
+// A map holding every layer type, plus layers that must be passed over.
+obj::CompositeMap everyLayerMap() {
+    obj::CompositeMap map;
+    auto explore = layer<obj::GridMapLayer>(obj::kGridMapLayerType, "explore");
+    explore->setOrigin(kiro::core::Location(-1.5, 2.0, 9));
+    explore->setDimension(Eigen::Vector2i(4, 3));
+    explore->setResolution(Eigen::Vector2f(0.05f, 0.05f));
+    explore->mapData() = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    map.maps().push_back(explore);
+    auto sweep = layer<obj::GridMapLayer>(obj::kGridMapLayerType, "sweep");
+    sweep->setDimension(Eigen::Vector2i(1, 1));
+    sweep->mapData() = {1};
+    map.maps().push_back(sweep);
+
+    auto walls = layer<obj::LineMapLayer>(obj::kLineMapLayerType, "virtual_walls");
+    for (const char* name : {"2", "10", "x"}) walls->lines()[name] = lineEntry(name, 0, 0, 1, 1);
+    walls->lines()["10"] = lineEntry("10", 1.5, 2.5, 3.5, 4.5);
+    map.maps().push_back(walls);
+    auto tracks = layer<obj::LineMapLayer>(obj::kLineMapLayerType, "virtual_tracks");
+    tracks->lines()["5"] = lineEntry("5", 0, 0, 2, 0);
+    map.maps().push_back(tracks);
+    auto otherLines = layer<obj::LineMapLayer>(obj::kLineMapLayerType, "other");
+    otherLines->lines()["1"] = lineEntry("1", 0, 0, 1, 0);
+    map.maps().push_back(otherLines);
+
+    auto dock = layer<obj::PoseMapLayer>(obj::kPoseMapLayerType, "home_dock_pose");
+    dock->poses()["home_dock"] = poseEntry("home_dock", 0.5, -0.5, 3.0);
+    map.maps().push_back(dock);
+    auto pois = layer<obj::PoseMapLayer>(obj::kPoseMapLayerType, "point_of_interest");
+    pois->poses()["kitchen"] = poseEntry("kitchen", 4, 5, 0.25);
+    map.maps().push_back(pois);
+    auto noDock = layer<obj::PoseMapLayer>(obj::kPoseMapLayerType, "home_dock_pose");
+    noDock->poses()["elsewhere"] = poseEntry("elsewhere", 1, 1, 0);
+    map.maps().push_back(noDock);
+
+    auto points = layer<obj::PointsMapLayer>(obj::kPointsMapLayerType, "pointsmap");
+    lp::PointPDF point;
+    point.id = 3;
+    point.location = kiro::core::Location(1, 2, 0);
+    point.circular_error_probability = 0.5f;
+    points->points().push_back(point);
+    map.maps().push_back(points);
+
+    for (int featureType : {1, 2, 3}) {
+        auto features = layer<obj::ImageFeaturesMapLayer>(obj::kImageFeaturesMapLayerType, "anything");
+        features->setFeatureType(featureType);
+        lp::ImageFeaturesObservation observation;
+        observation.id = 10 + featureType;
+        observation.features = {1, 2, 3};
+        features->featureObservations().push_back(observation);
+        map.maps().push_back(features);
+    }
+
+    auto areas = layer<obj::RectangleAreaMapLayer>(obj::kRectangleAreaMapLayerType, "rectangle_area");
+    areas->setId("site-7");
+    areas->areas().resize(2);
+    map.maps().push_back(areas);
+    map.maps().push_back(layer<obj::RectangleAreaMapLayer>(obj::kRectangleAreaMapLayerType, "other"));
+
+    auto unknown = boost::make_shared<obj::UnknownMapLayer>();
+    unknown->setType("vnd.other/thing");
+    unknown->data() = {1, 2, 3};
+    map.maps().push_back(unknown);
+    return map;
+}
+
+Json::Value exploreReply() {
+    lp::BitmapMap bitmap = lp::BitmapMap::create();
+    bitmap.setMapData(0, 0, 2, 2, 0.05f, {0, 0, 0, 0}, 0);
+    return toJson<lp::Map>(bitmap);
+}
+
+class CompositeMapUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        acceptEverything();
+        fake.on("getknownarea", FakeReply::result(parse(R"({"x":-1,"y":-2,"width":3,"height":4})")));
+        fake.on("getmapdata", FakeReply::result(exploreReply()));
+        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+        listen();
+    }
+    void TearDown() override { kiro::system::util::LogManager::defaultManager()->removeAppender(appender); }
+
+    void acceptEverything() {
+        for (const char* command : {"setpose", "setmapdata", "clearwalls", "addwalls", "clearlines",
+                                    "addlines", "sethomepose", "setpois"}) {
+            fake.on(command, FakeReply::result(kAccepted));
+        }
+    }
+    // A fresh recorder of log records.
+    void listen() {
+        if (appender) kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+        appender = boost::make_shared<kiro::test::RecordingLogAppender>();
+        kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    }
+
+    std::vector<std::string> commands() const {
+        std::vector<std::string> names;
+        for (const RecordedRequest& r : fake.requests()) names.push_back(r.command);
+        return names;
+    }
+    // Warnings logged so far, after waiting (briefly) for `expected` of them to reach the recorder.
+    std::vector<std::string> warnings(std::size_t expected) const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 200; ++i) {
+            texts.clear();
+            for (const auto& record : appender->records()) {
+                if (record->getLogLevel() == kiro::system::util::LogLevelWarn)
+                    texts.push_back(record->getStringOfLog());
+            }
+            if (texts.size() >= expected && (expected > 0 || i >= 10)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return texts;
+    }
+
+    FakeController fake;
+    TeravineCorePlatform platform;
+    boost::shared_ptr<kiro::test::RecordingLogAppender> appender;
+};
+
+const kiro::core::Pose kTargetPose(kiro::core::Location(1, 2, 0), kiro::core::Rotation(0.5, 0, 0));
+
+TEST_F(CompositeMapUploadTest, EveryLayerTypeGoesOutInMapOrderAsItsOwnCommand) {
+    platform.setCompositeMap(everyLayerMap(), kTargetPose);
+
+    const std::vector<std::string> expected = {
+        "setpose", "setmapdata", "clearwalls", "addwalls",   "clearlines", "addlines",     "sethomepose",
+        "setpois", "setmapdata", "setmapdata", "setmapdata", "setmapdata", "getknownarea", "getmapdata"};
+    EXPECT_EQ(expected, commands());
+    const std::vector<RecordedRequest> sent = fake.requests();
+    ASSERT_EQ(expected.size(), sent.size());
+
+    EXPECT_EQ(toJson<kiro::core::Pose>(kTargetPose), sent[0].args);
+
+    // The explore grid: kind 0, type 0, whole map, its cells and geometry.
+    const MapPackage grid = fromJson<MapPackage>(sent[1].args);
+    EXPECT_EQ(lp::MapTypeBitmap, grid.type);
+    EXPECT_EQ(lp::MapKindExploreMap, grid.kind);
+    EXPECT_FALSE(grid.partially);
+    ASSERT_TRUE(grid.map.isValid());
+    EXPECT_EQ(Eigen::Vector2i(4, 3), grid.map.getMapDimension());
+    EXPECT_FLOAT_EQ(-1.5f, grid.map.getMapPosition().x());
+    EXPECT_FLOAT_EQ(2.0f, grid.map.getMapPosition().y());
+    EXPECT_FLOAT_EQ(0.05f, grid.map.getMapResolution().x());
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), grid.map.getMapData());
+
+    // Walls in the dictionary's text order, ids from the names ("x" gives 0), z dropped.
+    const std::vector<kiro::core::Line> walls = fromJson<std::vector<kiro::core::Line> >(sent[3].args);
+    ASSERT_EQ(3u, walls.size());
+    EXPECT_EQ(10, walls[0].segmentId());
+    EXPECT_EQ(2, walls[1].segmentId());
+    EXPECT_EQ(0, walls[2].segmentId());
+    EXPECT_FLOAT_EQ(1.5f, walls[0].startP().x());
+    EXPECT_FLOAT_EQ(4.5f, walls[0].endP().y());
+
+    EXPECT_EQ("virtual_track", sent[4].args["usage"].asString());
+    EXPECT_EQ("virtual_track", sent[5].args["usage"].asString());
+    EXPECT_EQ(1u, fromJson<std::vector<kiro::core::Line> >(sent[5].args).size());
+
+    EXPECT_DOUBLE_EQ(0.5, sent[6].args["x"].asDouble());
+    EXPECT_DOUBLE_EQ(3.0, sent[6].args["yaw"].asDouble());
+    EXPECT_TRUE(sent[7].args["payload"].isMember("kitchen")) << sent[7].text;
+
+    struct Expected {
+        lp::MapType type;
+        lp::MapKind kind;
+        bool partially;
+    };
+    const Expected maps[] = {{lp::MapTypePoints, lp::MapKindUwbMap, true},
+                             {lp::MapTypeImageFeatures, lp::MapKindDbowMap, true},
+                             {lp::MapTypeImageFeatures, lp::MapKindMarkerMap, true},
+                             {lp::MapTypeRectangleArea, lp::MapKindRectangleAreaMap, false}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Json::Value& args = sent[8 + i].args;
+        EXPECT_EQ(maps[i].type, args["type"].asInt());
+        EXPECT_EQ(maps[i].kind, args["kind"].asInt());
+        EXPECT_EQ(maps[i].partially, args["partially"].asBool());
+    }
+
+    // The read-back asks for the known area and then for the explore map within it.
+    EXPECT_EQ(0, sent[12].args["kind"].asInt());
+    const MapPackage readBack = fromJson<MapPackage>(sent[13].args);
+    EXPECT_EQ(lp::MapKindExploreMap, readBack.kind);
+    EXPECT_FLOAT_EQ(-1.0f, readBack.area.x());
+    EXPECT_FLOAT_EQ(4.0f, readBack.area.height());
+}
+
+TEST_F(CompositeMapUploadTest, EmptyMapSetsThePoseAndReadsBack) {
+    platform.setCompositeMap(obj::CompositeMap(), kTargetPose);
+    EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea", "getmapdata"}), commands());
+}
+
+TEST_F(CompositeMapUploadTest, RefusedPoseStopsEverythingWithAWarning) {
+    fake.on("setpose", FakeReply::result(kRefused));
+    platform.setCompositeMap(everyLayerMap(), kTargetPose);
+    EXPECT_EQ(std::vector<std::string>{"setpose"}, commands());
+    const std::vector<std::string> warned = warnings(1);
+    ASSERT_EQ(1u, warned.size());
+    EXPECT_NE(std::string::npos, warned[0].find("refused the pose")) << warned[0];
+}
+
+// Which failures the upload swallows (with a warning) and goes on, and which end it.
+TEST_F(CompositeMapUploadTest, SwallowAndStopRules) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeController&)> script;
+        std::vector<std::string> expected;  // commands sent
+        bool throws;
+        std::size_t warnings;
+    };
+    const std::vector<std::string> all = {
+        "setpose", "setmapdata", "clearwalls", "addwalls",   "clearlines", "addlines",     "sethomepose",
+        "setpois", "setmapdata", "setmapdata", "setmapdata", "setmapdata", "getknownarea", "getmapdata"};
+    auto without = [&all](std::initializer_list<std::size_t> drop) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (std::find(drop.begin(), drop.end(), i) == drop.end()) out.push_back(all[i]);
+        }
+        return out;
+    };
+    // setmapdata answers by kind so that one layer can fail alone.
+    auto failKind = [](int kind, FakeReply failure) {
+        return [kind, failure](FakeController& f) {
+            f.on("setmapdata", [kind, failure](const RecordedRequest& r) {
+                return r.args["kind"].asInt() == kind ? failure : FakeReply::result(kAccepted);
+            });
+        };
+    };
+    const std::vector<Case> cases = {
+        {"grid upload fails: stops", failKind(0, FakeReply::error("operation_fail")),
+         std::vector<std::string>(all.begin(), all.begin() + 2), true, 0},
+        {"grid refused: goes on", failKind(0, FakeReply::result(kRefused)), all, false, 1},
+        {"clearing walls refused: no addwalls",
+         [](FakeController& f) { f.on("clearwalls", FakeReply::result(kRefused)); }, without({3}), false, 1},
+        {"clearing walls fails: stops",
+         [](FakeController& f) { f.on("clearwalls", FakeReply::error("operation_fail")); },
+         std::vector<std::string>(all.begin(), all.begin() + 3), true, 0},
+        {"clearing tracks fails: swallowed",
+         [](FakeController& f) { f.on("clearlines", FakeReply::error("operation_fail")); }, without({5}),
+         false, 1},
+        {"adding tracks fails: swallowed",
+         [](FakeController& f) { f.on("addlines", FakeReply::error("invalid_arguments")); }, all, false, 1},
+        {"home dock unsupported: swallowed",
+         [](FakeController& f) { f.on("sethomepose", FakeReply::error("unsupported_command")); }, all, false,
+         1},
+        {"home dock fails otherwise: stops",
+         [](FakeController& f) { f.on("sethomepose", FakeReply::error("operation_fail")); },
+         std::vector<std::string>(all.begin(), all.begin() + 7), true, 0},
+        {"points of interest unsupported: swallowed",
+         [](FakeController& f) { f.on("setpois", FakeReply::error("unsupported_command")); }, all, false, 1},
+        {"points map fails: swallowed", failKind(20, FakeReply::error("operation_fail")), all, false, 1},
+        {"image features fail: swallowed", failKind(50, FakeReply::error("out_of_resource")), all, false, 1},
+        {"rectangle areas fail: swallowed", failKind(80, FakeReply::error("operation_fail")), all, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+        acceptEverything();
+        c.script(fake);
+        fake.clearRequests();
+        listen();
+        if (c.throws) {
+            EXPECT_THROW(platform.setCompositeMap(everyLayerMap(), kTargetPose),
+                         kiro::system::detail::ExceptionBase);
+        } else {
+            EXPECT_NO_THROW(platform.setCompositeMap(everyLayerMap(), kTargetPose));
+        }
+        EXPECT_EQ(c.expected, commands());
+        EXPECT_EQ(c.warnings, warnings(c.warnings).size());
+    }
+}
+
+TEST_F(CompositeMapUploadTest, TrackFailureAfterTheConnectionIsLostIsSwallowedAndTheNextLayerFails) {
+    fake.on("clearlines", FakeReply::closeConnection());
+    try {
+        platform.setCompositeMap(everyLayerMap(), kTargetPose);
+        ADD_FAILURE() << "the upload went on after the connection was lost";
+    } catch (const kiro::system::detail::ExceptionBase& e) {
+        EXPECT_TRUE(e.getName() == "ConnectionFailException" || e.getName() == "ConnectionLostException")
+            << e.what();
+    }
+    // The home dock (next layer) met the lost connection and ended the upload.
+    EXPECT_EQ((std::vector<std::string>{"setpose", "setmapdata", "clearwalls", "addwalls", "clearlines"}),
+              commands());
+}
+
+TEST_F(CompositeMapUploadTest, ReadBackIsRetriedOnOperationFailThenSucceeds) {
+    fake.queue("getmapdata", FakeReply::error("operation_fail"));
+    fake.queue("getmapdata", FakeReply::error("operation_fail"));
+    platform.setCompositeMap(obj::CompositeMap(), kTargetPose);
+    EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea", "getmapdata", "getmapdata", "getmapdata"}),
+              commands());
+    EXPECT_EQ(2u, warnings(2).size());
+}
+
+TEST_F(CompositeMapUploadTest, KnownAreaFailureIsRetriedAndAskedAgainOnTheNextUpload) {
+    fake.queue("getknownarea", FakeReply::error("operation_fail"));
+    platform.setCompositeMap(obj::CompositeMap(), kTargetPose);
+    platform.setCompositeMap(obj::CompositeMap(), kTargetPose);
+    EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea", "getknownarea", "getmapdata", "setpose",
+                                        "getknownarea", "getmapdata"}),
+              commands());
+}
+
+TEST_F(CompositeMapUploadTest, EndlessOperationFailOfTheReadBackReachesTheCaller) {
+    fake.on("getmapdata", FakeReply::error("operation_fail"));
+    EXPECT_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose), rp::OperationFailException);
+    EXPECT_EQ(5u, fake.requests("getmapdata").size());
+    EXPECT_EQ(1u, fake.requests("getknownarea").size());
+}
+
+TEST_F(CompositeMapUploadTest, OtherReadBackFailuresPassAtOnce) {
+    fake.on("getknownarea", FakeReply::error("invalid_arguments"));
+    EXPECT_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose), rp::InvalidArgumentsException);
+    EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea"}), commands());
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// kiro:threaded
+// The core platform through its public API against the fake controller: connecting, losing the
+// connection, and the feature calls of the main road with their requests and results.
+
+#include "kiro/robot_platforms/teravine_core_platform.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kiro/robot_platforms/detail/objects/objects_json.h"
+#include "kiro/robot_platforms/exceptions.h"
+#include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/serialization/json_serialization.h"
+#include "support/fake_controller.h"
+
+namespace {
+
+namespace lp = kiro::features::location_provider;
+namespace mp = kiro::features::motion_planner;
+namespace sr = kiro::features::system_resource;
+namespace rp = kiro::robot_platforms;
+using kiro::robot_platforms::TeravineCorePlatform;
+using kiro::test::FakeController;
+using kiro::test::FakeReply;
+using kiro::test::RecordedRequest;
+
+Json::Value parse(const std::string& text) {
+    Json::Value value;
+    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
+    return value;
+}
+
+std::size_t countEntries(const char* dir) {
+    std::size_t count = 0;
+    DIR* d = opendir(dir);
+    if (!d) return 0;
+    while (readdir(d) != nullptr) ++count;
+    closedir(d);
+    return count;
+}
+std::size_t threadCount() {
+    return countEntries("/proc/self/task");
+}
+std::size_t descriptorCount() {
+    return countEntries("/proc/self/fd");
+}
+
+// Waits until the process is back to `threads` threads: a joined thread leaves /proc a moment later.
+bool threadsSettleTo(std::size_t threads) {
+    for (int i = 0; i < 200; ++i) {
+        if (threadCount() <= threads) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// A loopback listener whose accept queue is full, so that a further connection attempt is never
+// answered: the only way to see a connect time out without leaving loopback.
+class SilentListener {
+public:
+    SilentListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return;
+        if (::listen(listener_, 0) != 0) return;
+        socklen_t length = sizeof(address);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; i < 2; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+            fillers_.push_back(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~SilentListener() {
+        for (int fd : fillers_) ::close(fd);
+        if (listener_ >= 0) ::close(listener_);
+    }
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
+class CorePlatformTest : public ::testing::Test {
+protected:
+    TeravineCorePlatform connect() { return TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000); }
+
+    FakeController fake;
+};
+
+TEST_F(CorePlatformTest, ConnectGivesSixFeaturesAndSendsNothing) {
+    TeravineCorePlatform platform = connect();
+    ASSERT_TRUE(fake.waitForConnections(1, 5000));
+
+    const std::vector<kiro::core::Feature> features = platform.getFeatures();
+    const std::vector<std::string> expected = {
+        "kiro.features.location_provider",    "kiro.features.location_provider",
+        "kiro.features.sweep_motion_planner", "kiro.features.system_resource",
+        "zt.teravine.features.impact_sensor", "kiro.features.statistics_provider"};
+    ASSERT_EQ(expected.size(), features.size());
+    for (std::size_t i = 0; i < features.size(); ++i) EXPECT_EQ(expected[i], features[i].getFeatureId()) << i;
+
+    EXPECT_EQ("2.8.2_rtm", platform.getSDKVersion());
+    EXPECT_EQ("2.8.2_rtm", TeravineCorePlatform().getSDKVersion());
+    EXPECT_FALSE(fake.waitForRequests(1, 200));
+}
+
+TEST_F(CorePlatformTest, TwoConnectsGiveTwoIndependentConnections) {
+    fake.on("getlocalizationquality", FakeReply::result(5));
+    TeravineCorePlatform first = connect();
+    TeravineCorePlatform second = connect();
+    ASSERT_TRUE(fake.waitForConnections(2, 5000));
+    first.disconnect();
+    EXPECT_THROW(first.getLocalizationQuality(), kiro::system::detail::ExceptionBase);
+    EXPECT_EQ(5, second.getLocalizationQuality());
+}
+
+TEST(CorePlatformConnectTest, RefusedConnectThrowsAndLeavesNoThreadOrSocket) {
+    const int port = FakeController::closedPort();
+    // The first failure creates what lives for the whole process (the log manager); measure the second.
+    EXPECT_THROW(TeravineCorePlatform::connect("127.0.0.1", port, 5000), rp::ConnectionFailException);
+    const std::size_t threads = threadCount();
+    const std::size_t descriptors = descriptorCount();
+
+    try {
+        TeravineCorePlatform::connect("127.0.0.1", port, 5000);
+        ADD_FAILURE() << "connect to a closed port succeeded";
+    } catch (const rp::ConnectionFailException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("ConnectionFailException")) << e.what();
+    }
+    EXPECT_TRUE(threadsSettleTo(threads)) << threadCount() << " threads, expected " << threads;
+    EXPECT_EQ(descriptors, descriptorCount());
+}
+
+TEST(CorePlatformConnectTest, UnansweredConnectTimesOutAndLeavesNoThreadOrSocket) {
+    SilentListener silent;
+    ASSERT_NE(0, silent.port());
+    const std::size_t threads = threadCount();
+    const std::size_t descriptors = descriptorCount();
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(TeravineCorePlatform::connect("127.0.0.1", silent.port(), 300),
+                 rp::ConnectionTimeOutException);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    EXPECT_TRUE(threadsSettleTo(threads)) << threadCount() << " threads, expected " << threads;
+    EXPECT_EQ(descriptors, descriptorCount());
+}
+
+TEST_F(CorePlatformTest, CallsAfterTheConnectionIsLostFailAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeController&, TeravineCorePlatform&)> lose;
+    };
+    const Case cases[] = {
+        {"controller closes", [](FakeController& f, TeravineCorePlatform&) { f.closeConnections(); }},
+        {"controller resets", [](FakeController& f, TeravineCorePlatform&) { f.resetConnections(); }},
+        {"caller disconnects", [](FakeController&, TeravineCorePlatform& p) { p.disconnect(); }},
+    };
+    fake.on("getlocation", FakeReply::result(parse(R"({"x":1,"y":2,"z":0})")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeravineCorePlatform platform = connect();
+        EXPECT_NO_THROW(platform.getLocation());
+        c.lose(fake, platform);
+        fake.clearRequests();
+        // The loss may be noticed by the first call; from then on every call fails without waiting.
+        EXPECT_THROW(platform.getLocation(), kiro::system::detail::ExceptionBase);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(platform.getPose(), kiro::system::detail::ExceptionBase);
+        EXPECT_THROW(platform.getLocalizationQuality(), kiro::system::detail::ExceptionBase);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(0u, fake.requests("getpose").size());
+    }
+}
+
+TEST_F(CorePlatformTest, ConnectionClosedDuringACallFailsItAndEveryLaterCallTheSameWay) {
+    TeravineCorePlatform platform = connect();
+    fake.on("getlocalizationquality", FakeReply::closeConnection());
+    std::string first;
+    std::string second;
+    try {
+        platform.getLocalizationQuality();
+    } catch (const kiro::system::detail::ExceptionBase& e) {
+        first = e.getName();
+    }
+    try {
+        platform.getLocalizationQuality();
+    } catch (const kiro::system::detail::ExceptionBase& e) {
+        second = e.getName();
+    }
+    EXPECT_TRUE(first == "ConnectionFailException" || first == "ConnectionLostException") << first;
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(1u, fake.requests("getlocalizationquality").size());
+}
+
+// ---- the main road --------------------------------------------------------------------------------
+
+TEST_F(CorePlatformTest, MainRoadCallsSendTheirCommandAndReturnTheReply) {
+    sr::LaserScan scan(std::vector<kiro::core::LaserPoint>{{1.5f, 0.25f, true}, {0.0f, -0.5f, false}});
+    scan.setValid(true);
+    scan.setScanPose(kiro::core::Pose(kiro::core::Location(0.5, 0, 0), kiro::core::Rotation(0.1, 0, 0)));
+
+    struct Row {
+        const char* command;
+        Json::Value reply;
+        Json::Value expectedArgs;  // null: no "args" expected beyond null
+        std::function<void(const TeravineCorePlatform&)> callAndCheck;
+    };
+    const std::vector<Row> rows = {
+        {"getlocation", parse(R"({"x":1.25,"y":-2.5,"z":0})"), Json::Value(),
+         [](const TeravineCorePlatform& p) {
+             const kiro::core::Location l = p.getLocation();
+             EXPECT_DOUBLE_EQ(1.25, l.x());
+             EXPECT_DOUBLE_EQ(-2.5, l.y());
+         }},
+        {"getpose", parse(R"({"x":3,"y":4,"z":0,"yaw":1.5,"pitch":0,"roll":0})"), Json::Value(),
+         [](const TeravineCorePlatform& p) {
+             const kiro::core::Pose pose = p.getPose();
+             EXPECT_DOUBLE_EQ(3, pose.location().x());
+             EXPECT_DOUBLE_EQ(4, pose.location().y());
+             EXPECT_DOUBLE_EQ(1.5, pose.rotation().yaw());
+         }},
+        {"getlocalizationquality", Json::Value(87), Json::Value(),
+         [](const TeravineCorePlatform& p) { EXPECT_EQ(87, p.getLocalizationQuality()); }},
+        {"getlocalization", Json::Value(true), Json::Value(),
+         [](const TeravineCorePlatform& p) { EXPECT_TRUE(p.getMapLocalization()); }},
+        {"setupdate", parse(R"({"code":1})"), parse(R"({"value":false,"kind":0})"),
+         [](const TeravineCorePlatform& p) { EXPECT_TRUE(p.setMapUpdate(false, lp::MapKindExploreMap)); }},
+        {"getmorlaversion", parse(R"({"morla_version":"4.2.0-r17","timestamp":99})"), Json::Value(),
+         [](const TeravineCorePlatform& p) { EXPECT_EQ("4.2.0-r17", p.getMorlaVersion()); }},
+        {"getlaserscan", kiro::system::serialization::toJson<sr::LaserScan>(scan), Json::Value(),
+         [](const TeravineCorePlatform& p) {
+             const sr::LaserScan got = p.getLaserScan();
+             ASSERT_TRUE(got.isValid());
+             ASSERT_EQ(2u, got.getLaserPoints().size());
+             EXPECT_FLOAT_EQ(1.5f, got.getLaserPoints()[0].distance());
+             EXPECT_FLOAT_EQ(0.25f, got.getLaserPoints()[0].angle());
+             EXPECT_TRUE(got.getLaserPoints()[0].valid());
+             EXPECT_FALSE(got.getLaserPoints()[1].valid());
+             EXPECT_DOUBLE_EQ(0.5, got.getScanPose().location().x());
+         }},
+    };
+
+    TeravineCorePlatform platform = connect();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        fake.clearRequests();
+        fake.on(row.command, FakeReply::result(row.reply));
+        row.callAndCheck(platform);
+        const std::vector<RecordedRequest> sent = fake.requests();
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_EQ(row.command, sent[0].command);
+        if (!row.expectedArgs.isNull()) {
+            EXPECT_EQ(row.expectedArgs, sent[0].args) << sent[0].text;
+        }
+    }
+}
+
+TEST_F(CorePlatformTest, ErrorRepliesBecomeTheirExceptions) {
+    TeravineCorePlatform platform = connect();
+    fake.on("getlocation", FakeReply::error("unsupported_command"));
+    fake.on("getpose", FakeReply::error("operation_fail"));
+    fake.on("getlocalizationquality", FakeReply::error("invalid_arguments"));
+    EXPECT_THROW(platform.getLocation(), rp::UnsupportedCommandException);
+    EXPECT_THROW(platform.getPose(), rp::OperationFailException);
+    EXPECT_THROW(platform.getLocalizationQuality(), rp::InvalidArgumentsException);
+}
+
+TEST_F(CorePlatformTest, RecoverLocalizationReturnsAnActionThatIsFollowedToItsEnd) {
+    fake.on("recoverlocalization",
+            FakeReply::result(parse(
+                R"({"id":41,"action_name":"RecoverLocalizationAction","action_type":8,"timestamp":0})")));
+    fake.queue("actionstatus", FakeReply::result(parse(R"({"code":1})")));
+    fake.on("actionstatus", FakeReply::result(parse(R"({"code":2})")));
+    TeravineCorePlatform platform = connect();
+
+    kiro::actions::MoveAction action =
+        platform.recoverLocalization(kiro::core::RectangleF(1, 2, 3, 4), mp::RecoverLocalizationOptions());
+    const std::vector<RecordedRequest> sent = fake.requests("recoverlocalization");
+    ASSERT_EQ(1u, sent.size());
+    const Json::Value& area = sent[0].args["area"];
+    EXPECT_DOUBLE_EQ(1, area["x"].asDouble());
+    EXPECT_DOUBLE_EQ(2, area["y"].asDouble());
+    EXPECT_DOUBLE_EQ(3, area["width"].asDouble());
+    EXPECT_DOUBLE_EQ(4, area["height"].asDouble());
+    EXPECT_TRUE(kiro::system::serialization::json::isEmpty(sent[0].args["options"])) << sent[0].text;
+
+    ASSERT_FALSE(action.isEmpty());
+    EXPECT_EQ(41, action.getActionId());
+    EXPECT_EQ("RecoverLocalizationAction", action.getActionName());
+    EXPECT_EQ(kiro::core::ActionStatusFinished, action.waitUntilDone());
+    const std::vector<RecordedRequest> polls = fake.requests("actionstatus");
+    ASSERT_EQ(2u, polls.size());
+    for (const RecordedRequest& poll : polls) EXPECT_EQ(41u, poll.args["id"].asUInt());
+}
+
+TEST_F(CorePlatformTest, ForwardersThatDecideWithoutARequest) {
+    TeravineCorePlatform platform = connect();
+    fake.on("addlines", FakeReply::result(parse(R"({"code":1})")));
+    fake.on("confignetwork", FakeReply::result(parse(R"({"code":1})")));
+
+    EXPECT_TRUE(platform.addWalls(std::vector<kiro::core::Line>()));
+    EXPECT_FALSE(platform.configNetwork(static_cast<sr::NetworkMode>(1), {}));
+    EXPECT_FALSE(platform.configNetwork(static_cast<sr::NetworkMode>(1), {{"ssid", ""}}));
+    const std::vector<lp::MapKind> kinds = platform.getAvailableMaps();
+    EXPECT_EQ(std::vector<lp::MapKind>(1, lp::MapKindExploreMap), kinds);
+    EXPECT_FALSE(fake.waitForRequests(1, 200));
+
+    EXPECT_TRUE(platform.addLines(kiro::features::artifact_provider::ArtifactUsageVirtualTrack, {}));
+    EXPECT_TRUE(platform.configNetwork(static_cast<sr::NetworkMode>(1), {{"ssid", "lab"}}));
+    EXPECT_TRUE(platform.configNetwork(static_cast<sr::NetworkMode>(0), {}));
+    EXPECT_EQ(1u, fake.requests("addlines").size());
+    EXPECT_EQ(2u, fake.requests("confignetwork").size());
+}
+
+TEST_F(CorePlatformTest, HomePoseAbsentLeavesThePoseAlone) {
+    TeravineCorePlatform platform = connect();
+    fake.queue("gethomepose", FakeReply::result(parse(R"({"optional":false})")));
+    fake.queue("gethomepose",
+               FakeReply::result(parse(R"({"x":1,"y":2,"z":0,"yaw":0.5,"pitch":0,"roll":0})")));
+    kiro::core::Pose pose(kiro::core::Location(9, 9, 9), kiro::core::Rotation(0, 0, 0));
+    EXPECT_FALSE(platform.getHomePose(pose));
+    EXPECT_DOUBLE_EQ(9, pose.location().x());
+    EXPECT_TRUE(platform.getHomePose(pose));
+    EXPECT_DOUBLE_EQ(1, pose.location().x());
+    EXPECT_DOUBLE_EQ(0.5, pose.rotation().yaw());
+}
+
+TEST(CorePlatformEmptyHandleTest, CallsOnAnEmptyHandleThrowInsteadOfCrashing) {
+    TeravineCorePlatform platform;
+    EXPECT_THROW(platform.getLocation(), kiro::system::detail::ExceptionBase);
+    EXPECT_THROW(platform.getAsyncClient(), kiro::system::detail::ExceptionBase);
+    EXPECT_THROW(platform.startSweep(), kiro::system::detail::ExceptionBase);
+}
+
+}  // namespace
