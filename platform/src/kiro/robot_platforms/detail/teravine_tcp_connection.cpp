@@ -1,6 +1,7 @@
 #include "kiro/robot_platforms/detail/teravine_tcp_connection.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -46,11 +47,16 @@ std::uint32_t initialRequestId() {
     return static_cast<std::uint32_t>(generator());
 }
 
+// The member `key` of an object, or null when it is missing (no allocation, unlike operator[]).
+const Json::Value* findMember(const Json::Value& object, const char* key) {
+    return object.find(key, key + std::strlen(key));
+}
+
 // Reads "request_id" and "result"; false when the message cannot be matched to any request.
 bool readResponse(const Json::Value& message, std::uint32_t& id, const Json::Value*& result) {
     if (!message.isObject()) return false;
-    const Json::Value* idValue = message.find("request_id", "request_id" + 10);
-    const Json::Value* resultValue = message.find("result", "result" + 6);
+    const Json::Value* idValue = findMember(message, "request_id");
+    const Json::Value* resultValue = findMember(message, "result");
     if (idValue == nullptr || resultValue == nullptr || idValue->isNull() || resultValue->isNull())
         return false;
     if (!idValue->isUInt()) return false;
@@ -351,8 +357,8 @@ void TeravineTcpConnection::invokeHandler_(const TcpResponseHandler& handler,
 
 int TeravineTcpConnection::deriveStatus(const Json::Value& result) {
     if (!result.isObject()) return 0;
-    const Json::Value* code = result.find("code", "code" + 4);
-    const Json::Value* codestr = result.find("codestr", "codestr" + 7);
+    const Json::Value* code = findMember(result, "code");
+    const Json::Value* codestr = findMember(result, "codestr");
     if (code == nullptr || codestr == nullptr) return 0;
     if (json::asUInt(*code) != 0) return 0;
     const std::string word = json::asString(*codestr);
