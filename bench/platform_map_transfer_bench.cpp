@@ -1,0 +1,212 @@
+// Uploading (setCompositeMap, which ends with one read-back of the explore map) and then downloading
+// (getCompositeMap) a composite map with a 2000 x 2000 explore grid through the core platform and the
+// fake controller on loopback. The reference, timed in the same iteration, moves the same number of
+// bytes each way over a raw loopback TCP connection (write all, read all). "ratio" = platform time /
+// raw socket time: the cost of the JSON framing, base64 and map conversions on both ends.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "kiro/features/location_provider/bitmap_map.h"
+#include "kiro/robot_platforms/detail/objects/objects_json.h"
+#include "kiro/robot_platforms/teravine_core_platform.h"
+#include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/serialization/json_serialization.h"
+#include "support/fake_controller.h"
+
+namespace {
+
+namespace lp = kiro::features::location_provider;
+namespace obj = kiro::robot_platforms::objects;
+using Clock = std::chrono::steady_clock;
+using kiro::test::FakeController;
+using kiro::test::FakeReply;
+using kiro::test::RecordedRequest;
+
+constexpr int kSide = 2000;
+
+// noisy = false: an occupancy grid as a robot builds it (long runs, which the map form compresses);
+// noisy = true: cells without runs, the worst case for the transfer.
+std::vector<std::uint8_t> gridCells(bool noisy) {
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(kSide) * kSide);
+    if (noisy) {
+        std::uint32_t state = 12345;
+        for (std::uint8_t& cell : cells) {
+            state = state * 1664525u + 1013904223u;
+            cell = static_cast<std::uint8_t>(state >> 24);
+        }
+        return cells;
+    }
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::uint8_t v = 0x7F;
+            if (x > 200 && x < 1800 && y > 200 && y < 1800) v = ((x / 37 + y / 53) % 11 == 0) ? 0xFF : 0x00;
+            cells[static_cast<std::size_t>(y) * kSide + x] = v;
+        }
+    }
+    return cells;
+}
+
+obj::CompositeMap makeMap(const std::vector<std::uint8_t>& cells) {
+    obj::CompositeMap map;
+    auto grid = boost::make_shared<obj::GridMapLayer>();
+    grid->setType(obj::kGridMapLayerType);
+    grid->setUsage("explore");
+    grid->setOrigin(kiro::core::Location(-50, -50, 0));
+    grid->setDimension(Eigen::Vector2i(kSide, kSide));
+    grid->setResolution(Eigen::Vector2f(0.05f, 0.05f));
+    grid->mapData() = cells;
+    map.maps().push_back(grid);
+    return map;
+}
+
+// The controller's map reply, encoded once; each answer only adds its request id.
+std::string encodedMapResult(const std::vector<std::uint8_t>& cells) {
+    lp::BitmapMap bitmap = lp::BitmapMap::create();
+    bitmap.setMapData(-50, -50, kSide, kSide, 0.05f, cells, 0);
+    std::string text =
+        kiro::system::serialization::json::writeCompact(kiro::system::serialization::toJson<lp::Map>(bitmap));
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// A connected loopback socket pair, both ends in this process.
+struct RawPair {
+    RawPair() {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        ::listen(listener, 1);
+        socklen_t length = sizeof(address);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        client = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        server = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+        const int one = 1;
+        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+        ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    }
+    ~RawPair() {
+        ::close(client);
+        ::close(server);
+    }
+    static void writeAll(int fd, const std::vector<char>& data) {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    static void readAll(int fd, std::vector<char>& buffer, std::size_t count) {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), count - done));
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    // `up` bytes from client to server, then `down` bytes back (the other end reads in a thread).
+    void exchange(const std::vector<char>& up, const std::vector<char>& down) {
+        std::thread peer([&] {
+            std::vector<char> buffer(1 << 16);
+            readAll(server, buffer, up.size());
+            writeAll(server, down);
+        });
+        writeAll(client, up);
+        std::vector<char> buffer(1 << 16);
+        readAll(client, buffer, down.size());
+        peer.join();
+    }
+    int client = -1;
+    int server = -1;
+};
+
+void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
+    const std::vector<std::uint8_t> cells = gridCells(state.range(0) != 0);
+    const obj::CompositeMap map = makeMap(cells);
+    const std::string mapResult = encodedMapResult(cells);
+
+    FakeController fake;
+    const Json::Value accepted = [] {
+        Json::Value v;
+        v["code"] = 1;
+        return v;
+    }();
+    fake.on("setpose", FakeReply::result(accepted));
+    fake.on("setmapdata", FakeReply::result(accepted));
+    Json::Value area;
+    area["x"] = -50;
+    area["y"] = -50;
+    area["width"] = 100;
+    area["height"] = 100;
+    fake.on("getknownarea", FakeReply::result(area));
+    fake.on("getmapkinds", FakeReply::result(Json::Value(Json::arrayValue)));
+    std::atomic<std::size_t> downBytes{0};
+    fake.on("getmapdata", [&mapResult, &downBytes](const RecordedRequest& r) {
+        if (r.args["kind"].asInt() != 0) return FakeReply::error("unsupported_command");
+        const std::string text =
+            "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":" + mapResult + "}";
+        downBytes += text.size() + 4;
+        return FakeReply::raw(text);
+    });
+
+    kiro::robot_platforms::TeravineCorePlatform platform =
+        kiro::robot_platforms::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 10000);
+    RawPair raw;
+    double platformSeconds = 0;
+    double rawSeconds = 0;
+    std::size_t bytesPerIteration = 0;
+    for (auto _ : state) {
+        fake.clearRequests();
+        downBytes = 0;
+        const Clock::time_point start = Clock::now();
+        platform.setCompositeMap(map, kiro::core::Pose());
+        const obj::CompositeMap back = platform.getCompositeMap();
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(back.maps().size());
+        platformSeconds += std::chrono::duration<double>(end - start).count();
+
+        std::size_t upBytes = 0;
+        for (const RecordedRequest& r : fake.requests()) upBytes += r.text.size() + 4;
+        const std::vector<char> up(upBytes, 'u');
+        const std::vector<char> down(downBytes, 'd');
+        bytesPerIteration = upBytes + downBytes;
+        const Clock::time_point rawStart = Clock::now();
+        raw.exchange(up, down);
+        rawSeconds += std::chrono::duration<double>(Clock::now() - rawStart).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cells_MB"] = static_cast<double>(cells.size()) / 1e6;
+    state.counters["MB_moved"] = static_cast<double>(bytesPerIteration) / 1e6;
+    state.counters["platform_ms"] = platformSeconds * 1000 / n;
+    state.counters["raw_socket_ms"] = rawSeconds * 1000 / n;
+    state.counters["ratio"] = platformSeconds / rawSeconds;
+}
+BENCHMARK(BM_UploadThenDownloadComposite2000)
+    ->ArgName("noisy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
