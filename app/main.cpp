@@ -13,26 +13,43 @@ const char* const C_LOG_FILE = "./log.txt";
 // GBK: "connection failed" and "please enter a parameter: -l or -i or -t".
 const char* const C_TEXT_CONNECTION_FAILED = "\xc1\xac\xbd\xd3\xca\xa7\xb0\xdc";
 const char* const C_TEXT_USAGE = "\xc7\xeb\xca\xe4\xc8\xeb\xb2\xce\xca\xfd\xa3\xba-l\xbb\xf2-i\xbb\xf2-t";
+// The result of a run whose connection failed.
+const char* const C_RESULT_FAILED = "0";
 
-// Replaces the file's content with `text`; a file that cannot be opened is skipped silently.
-void writeResultText(const char* path, const char* text) {
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) return;
-    std::fputs(text, file);
-    std::fclose(file);
-}
-
-void writeResultNumber(const char* path, double value) {
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) return;
-    std::fprintf(file, "%f", value);
-    std::fclose(file);
-}
-
-// A measurement that fails after the connection was made leaves "0" in its result file, so that no
-// result of an earlier run survives, and ends the process with this status.
+// A measurement that fails after the connection was made (a lost connection, a refused request)
+// leaves the failure result behind, so that no result of an earlier run survives, and ends the
+// process with this status. Every run that ends as designed exits with 0.
 const int C_EXIT_MEASUREMENT_FAILED = 1;
 const int C_EXIT_BAD_ENDPOINT = 2;
+
+// A result file opened for writing (truncated, text mode). A file that cannot be opened is skipped
+// without a message: the run goes on and writes nothing.
+class ResultFile {
+public:
+    explicit ResultFile(const char* path) : file_(std::fopen(path, "w")) {}
+    ~ResultFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    ResultFile(const ResultFile&) = delete;
+    ResultFile& operator=(const ResultFile&) = delete;
+
+    void text(const char* text) {
+        if (file_ != nullptr) std::fputs(text, file_);
+    }
+    // printf's "%f": six digits after the point, no newline.
+    void number(double value) {
+        if (file_ != nullptr) std::fprintf(file_, "%f", value);
+    }
+
+private:
+    std::FILE* file_;
+};
+
+void writeConnectionFailedLog() {
+    ResultFile log(C_LOG_FILE);
+    log.text(C_TEXT_CONNECTION_FAILED);
+    log.text("\n");
+}
 
 }  // namespace
 
@@ -51,45 +68,47 @@ int main(int argc, char** argv) {
         kiro::app::LocatorTool tool(endpoint.address, endpoint.port);
         const std::string mode = argc >= 2 ? argv[1] : "";
         if (argc >= 2 && mode == "-i") {
+            // Further arguments are accepted and ignored.
             try {
-                if (tool.connect() == -1) {
-                    std::FILE* file = std::fopen(C_LOG_FILE, "w");
-                    if (file != nullptr) {
-                        std::fputs(C_TEXT_CONNECTION_FAILED, file);
-                        std::fputs("\n", file);
-                        std::fclose(file);
-                    }
-                }
+                if (tool.connect() == -1) writeConnectionFailedLog();
             } catch (const std::exception& e) {
+                // The connection was made but did not hold through the check: it failed all the same.
                 std::cout << e.what() << std::endl;
+                writeConnectionFailedLog();
                 status = C_EXIT_MEASUREMENT_FAILED;
             }
-        } else if (mode == "-t" && argc == 3) {
+        } else if (argc == 3 && mode == "-t") {
             const char* out = argv[2];
             try {
-                if (tool.connect() == -1) {
-                    writeResultText(out, "0");
+                const int connected = tool.connect();
+                ResultFile result(out);
+                if (connected == -1) {
+                    result.text(C_RESULT_FAILED);
                 } else {
-                    const double distance = tool.measureLaserDistance();
-                    writeResultNumber(out, static_cast<double>(static_cast<float>(distance)));
+                    // The file is open (and emptied) while the ten passes run.
+                    result.number(static_cast<double>(static_cast<float>(tool.measureLaserDistance())));
                 }
             } catch (const std::exception& e) {
                 std::cout << e.what() << std::endl;
-                writeResultText(out, "0");
+                ResultFile result(out);
+                result.text(C_RESULT_FAILED);
                 status = C_EXIT_MEASUREMENT_FAILED;
             }
-        } else if (mode == "-l" && argc == 5) {
+        } else if (argc == 5 && mode == "-l") {
             const char* out = argv[4];
             try {
                 if (tool.connect() == -1) {
-                    writeResultText(out, "0");
+                    ResultFile result(out);
+                    result.text(C_RESULT_FAILED);
                 } else {
                     const double distance = tool.runRelocalizationTest(argv[2], argv[3]);
-                    writeResultNumber(out, distance);
+                    ResultFile result(out);
+                    result.number(distance);
                 }
             } catch (const std::exception& e) {
                 std::cout << e.what() << std::endl;
-                writeResultText(out, "0");
+                ResultFile result(out);
+                result.text(C_RESULT_FAILED);
                 status = C_EXIT_MEASUREMENT_FAILED;
             }
         } else {
