@@ -302,8 +302,9 @@ inline signed char median9(signed char p0, signed char p1, signed char p2, signe
     return p4;
 }
 
-inline bool nearZero(signed char v) {
-    return v >= -3 && v <= 3;
+// 1 when v lies in [-3, 3]: one unsigned comparison, an int so that the flags combine with `|`.
+inline int nearZero(signed char v) {
+    return static_cast<unsigned>(v + 3) <= 6u ? 1 : 0;
 }
 
 // The 3 x 3 case of both medians (the common one), row by row; the branch is hoisted out of the
@@ -315,9 +316,9 @@ void median3x3Row(const signed char* a, const signed char* b, const signed char*
         const signed char m =
             median9(a[j - 1], a[j], a[j + 1], b[j - 1], b[j], b[j + 1], d[j - 1], d[j], d[j + 1]);
         if (Conditional) {
-            const bool anyNearZero = nearZero(a[j - 1]) | nearZero(a[j]) | nearZero(a[j + 1]) |
-                                     nearZero(b[j - 1]) | nearZero(b[j]) | nearZero(b[j + 1]) |
-                                     nearZero(d[j - 1]) | nearZero(d[j]) | nearZero(d[j + 1]);
+            const int anyNearZero = nearZero(a[j - 1]) | nearZero(a[j]) | nearZero(a[j + 1]) |
+                                    nearZero(b[j - 1]) | nearZero(b[j]) | nearZero(b[j + 1]) |
+                                    nearZero(d[j - 1]) | nearZero(d[j]) | nearZero(d[j + 1]);
             out[j] = (!anyNearZero && m > 22 && b[j] < -3) ? m : b[j];
         } else {
             out[j] = m;
