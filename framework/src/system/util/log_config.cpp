@@ -56,6 +56,8 @@ const char* logLevelConfigName(LogLevel level) {
 
 void LogManager::configure(const LogConfig& config, std::string topicPrefix) {
     // Every appender is built (and its file opened) before the lock is taken; the lock only swaps.
+    // Publishers first: a topic name taken by another payload type throws before any file is touched.
+    AppenderList publishers = makePublishers(config.diagnosisPublishers, topicPrefix);
     AppenderList fresh;
     boost::shared_ptr<LogAppender> console(new ConsoleLogAppender(config.console.logLevel));
     copySourceLists(config.console, *console);
@@ -66,7 +68,7 @@ void LogManager::configure(const LogConfig& config, std::string topicPrefix) {
         copySourceLists(file, *appender);
         fresh.push_back(appender);
     }
-    fresh.splice(fresh.end(), makePublishers(config.diagnosisPublishers, topicPrefix));
+    fresh.splice(fresh.end(), publishers);
 
     AppenderList previous;
     editAppenders([&](LogAppenderConfig& globalFilter, AppenderList& appenders) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <boost/filesystem/operations.hpp>
 #include <boost/make_shared.hpp>
 
 #include "kiro/message/topic_manager.h"
@@ -322,6 +323,23 @@ TEST(LogConfigTest, UpdatingPublishersKeepsNamedTopicsAndOtherAppenders) {
     manager.updateDiagnosisPublishers({}, {}, "robot");  // no entries with a prefix: the default publisher
     EXPECT_EQ("publisher robot/log_message", appendersOf(manager).back().kind);
     EXPECT_EQ(LogLevelInfo, appendersOf(manager).back().level);
+    manager.clearAppenders();
+}
+
+TEST(LogConfigTest, PublisherTopicOfAnotherTypeFailsBeforeAnythingChanges) {
+    kiro::message::TopicManager::getManager("diagnosis")->getTopic<int>("test/config/numbers");
+    ScratchDirectory dir;
+    LogConfig config;
+    ASSERT_TRUE(
+        readConfigNode(parse("{\"files\": [{\"filename\": \"" + dir.file("never.log") +
+                             "\"}], \"diagnosis_publishers\": [{\"topic\": \"test/config/numbers\"}]}"),
+                       config));
+    LogManager manager;
+    manager.configure(LogConfig(), "");
+    EXPECT_THROW(manager.configure(config, ""), kiro::message::TopicTypeMismatchError);
+    ASSERT_EQ(1u, appendersOf(manager).size());
+    EXPECT_EQ(LogLevelDebug, appendersOf(manager)[0].level);  // still the first configuration's console
+    EXPECT_FALSE(boost::filesystem::exists(dir.file("never.log")));
     manager.clearAppenders();
 }
 

@@ -28,7 +28,8 @@ class RsaKey;
 /// with zero bytes). The public key is read from a PEM file: the one given to the constructor, else
 /// the process-wide setting of setLogEncryptionPublicKeyFile. The SDK holds no key of its own.
 ///
-/// Opening (in the constructor, on the caller's thread): missing directories are created; a file
+/// Opening (in the constructor, on the caller's thread, which waits for the file system; it throws
+/// nothing but std::bad_alloc): missing directories are created; a file
 /// name without a directory goes to the current directory. append (plain only) adds to an existing
 /// file; otherwise the file is truncated, after moving an existing file to "<name>.<N>" (the first
 /// free N from 1) when backup is set. Encrypted files are never appended to. Problems are reported

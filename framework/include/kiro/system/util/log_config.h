@@ -17,6 +17,16 @@
 // "info", the source lists to empty, "append" to true, "backup" and "encrypt" to false; "filename"
 // and "topic" are required. "publicKeyFile" (optional) names the PEM public key of an encrypted
 // file; when absent the process-wide setting applies (setLogEncryptionPublicKeyFile).
+//
+// LogManager::configure(config, topicPrefix) replaces the global filter and every appender with one
+// console appender, the configured files (opened on the calling thread before the switch) and the
+// diagnosis publishers: the configured ones, or, when there is none and topicPrefix is not empty, one on
+// "<topicPrefix>/log_message" at LogLevelInfo. LogManager::updateDiagnosisPublishers(configs,
+// topicsToKeep, topicPrefix) removes the publishers whose topic is not in topicsToKeep and adds
+// publishers by the same rule. Both switch under the manager's appender lock, so a log call sees the
+// old or the new settings; they do not log. They throw kiro::message::TopicTypeMismatchError, changing
+// nothing, when a publisher's topic name is taken by another payload type. A file that cannot be opened
+// is reported by the file appender and the configuration goes on without it.
 
 #include <string>
 #include <vector>
