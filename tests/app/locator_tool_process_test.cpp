@@ -141,6 +141,36 @@ TEST_F(LocatorToolProcess, UnreachableConnectionCheckReplacesTheLogWithTheGbkLin
     EXPECT_EQ(std::string::npos, run.out.find("SDK Version")) << run.out;
 }
 
+TEST_F(LocatorToolProcess, ConnectionCheckFailingAfterTheConnectWritesTheLogLine) {
+    struct Case {
+        const char* what;
+        const char* command;
+        FakeReply reply;
+        int exitStatus;
+        const char* printed;
+    };
+    const Case cases[] = {
+        // A connection failure during the version query is the connect step's own failure.
+        {"connection closed at the version query", "getmorlaversion", FakeReply::closeConnection(), 0,
+         ": ConnectionFailException: End of file\n"},
+        // Any other failure of the check is not the connect step's: reported, and the run fails.
+        {"map-update switch refused", "setupdate", FakeReply::error("operation_fail"), 1,
+         ": OperationFailException: operation fail\n"},
+        {"connection reset at the map-update switch", "setupdate", FakeReply::resetConnection(), 1,
+         "ConnectionLostException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kiro::test::scriptConnection(fake);
+        fake.queue(c.command, c.reply);
+        kiro::test::writeFile(box.file("log.txt"), "older content\n");
+        const ToolRun run = box.run({"-i"}, reachable());
+        EXPECT_EQ(c.exitStatus, run.exitStatus) << run.err;
+        EXPECT_NE(std::string::npos, run.out.find(c.printed)) << run.out;
+        EXPECT_EQ(kGbkConnectionFailed + "\n", kiro::test::readFile(box.file("log.txt")));
+    }
+}
+
 TEST_F(LocatorToolProcess, UnreachableRobotLeavesZeroInTheResultFile) {
     const std::vector<std::vector<std::string>> cases = {
         {"-t", "out.txt"},

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Shows the console tool's three modes on a machine without a robot: installs what is missing,
+# builds the tool, the fake controller and the sample map writer (build/demo), writes a sample
+# composite map, starts the fake controller on a free loopback port with the demo scenario, runs
+# -i, -t <out> and -l <map> <target> <out> against it and shows what each wrote. The tool reaches
+# the fake only through its loopback-only override (KIRO_TOOL_ROBOT_ADDRESS / _PORT).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/scripts/install-deps.sh"
+
+build="$root/build/demo"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRO_BUILD_TESTS=ON -DKIRO_BUILD_APP=ON >/dev/null
+cmake --build "$build" -j "${KIRO_JOBS:-$(nproc)}" --target locator_tool fake_controller sample_map
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kiro-demo.XXXXXX")
+fake_pid=""
+cleanup() {
+  if [ -n "$fake_pid" ]; then
+    kill "$fake_pid" 2>/dev/null || true
+    wait "$fake_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# GBK console texts are shown in UTF-8 when iconv is there.
+show() {
+  if command -v iconv >/dev/null 2>&1; then iconv -f GBK -t UTF-8 "$@" 2>/dev/null || cat "$@"; else cat "$@"; fi
+}
+
+echo "== sample map"
+"$build/app/sample_map" "$work/site.pxqr"
+
+echo "== fake controller"
+"$build/tests/fake_controller" 0 "$root/scripts/demo/scenario.json" >"$work/fake.out" 2>&1 &
+fake_pid=$!
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/fake.out")
+  [ -n "$port" ] && break
+  kill -0 "$fake_pid" 2>/dev/null || { cat "$work/fake.out"; echo "the fake controller did not start"; exit 1; }
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the fake controller did not report its port"; exit 1; }
+echo "listening on 127.0.0.1:$port"
+
+export KIRO_TOOL_ROBOT_ADDRESS=127.0.0.1
+export KIRO_TOOL_ROBOT_PORT="$port"
+tool="$build/app/locator_tool"
+cd "$work"
+
+echo
+echo "== locator_tool -i"
+"$tool" -i | show
+if [ -e log.txt ]; then echo "./log.txt:"; show log.txt; else echo "(no ./log.txt: the connection check passed)"; fi
+
+echo
+echo "== locator_tool -t distance.txt"
+"$tool" -t distance.txt | show
+echo "distance.txt: $(cat distance.txt)"
+
+echo
+echo "== locator_tool -l site dock_front relocalization.txt"
+"$tool" -l site dock_front relocalization.txt | show
+echo "relocalization.txt: $(cat relocalization.txt)"
+
+echo
+echo "== an unreachable robot: locator_tool -i after the fake controller stopped (its port is closed)"
+kill "$fake_pid" && wait "$fake_pid" 2>/dev/null || true
+fake_pid=""
+"$tool" -i | show
+echo "./log.txt: $(show log.txt)"
