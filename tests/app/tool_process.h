@@ -190,8 +190,10 @@ public:
                                       timeoutMs);
     }
 #ifdef KIRO_BINARY_DIR
+    /// Runs the tool; it must be pointed at a loopback endpoint, never left on its built-in address.
     ToolRun run(const std::vector<std::string>& args, const ToolEndpoint& endpoint,
                 int timeoutMs = 120000) const {
+        if (!endpoint.set) throw std::logic_error("the tool runs only against a loopback endpoint here");
         return runProgram(locatorToolPath(), args, endpoint, timeoutMs);
     }
 #endif
