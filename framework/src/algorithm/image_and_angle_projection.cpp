@@ -304,7 +304,7 @@ inline signed char median9(signed char p0, signed char p1, signed char p2, signe
 
 // 1 when v lies in [-3, 3]: one unsigned comparison, an int so that the flags combine with `|`.
 inline int nearZero(signed char v) {
-    return static_cast<unsigned>(v + 3) <= 6u ? 1 : 0;
+    return static_cast<int>(static_cast<unsigned char>(v + 3) <= 6);
 }
 
 // The 3 x 3 case of both medians (the common one), row by row; the branch is hoisted out of the
