@@ -29,6 +29,7 @@
 #include "kiro/features/sweep_motion_planner.h"
 #include "kiro/features/system_resource.h"
 #include "kiro/robot_platforms/objects/composite_map.h"
+#include "kiro/robot_platforms/objects/system_event_provider.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -81,6 +82,10 @@ public:
     std::string getSDKVersion() const;
     /// The platform's client (for the action factory and CompositeMapGetter).
     boost::shared_ptr<detail::TeravineAsyncClient> getAsyncClient() const;
+    /// A new reader of the controller's system events over this platform's connection (see
+    /// objects/system_event_provider.h); `timeoutInSeconds` is its subscription's idle timeout on the
+    /// controller. Sends nothing; every call makes a new provider.
+    objects::SystemEventProvider createSystemEventProvider(int timeoutInSeconds) const;
 
     // ---- composite maps ----------------------------------------------------------------------------
 

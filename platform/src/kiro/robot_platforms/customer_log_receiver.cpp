@@ -28,8 +28,7 @@ boost::shared_ptr<CustomerLogReceiver> CustomerLogReceiver::create(
     const boost::shared_ptr<detail::TeravineCorePlatformImpl> corePltfmImpl =
         boost::dynamic_pointer_cast<detail::TeravineCorePlatformImpl>(platform.getImpl());
     if (!corePltfmImpl) throw std::invalid_argument("corePltfmImpl: not a core platform");
-    return boost::make_shared<CustomerLogReceiver>(
-        boost::make_shared<TeravineCustomerLogProvider>(corePltfmImpl->getAsyncClient()));
+    return corePltfmImpl->createCustomerLogReceiver();
 }
 
 CustomerLogReceiver::CustomerLogReceiver(boost::shared_ptr<TeravineCustomerLogProvider> provider)

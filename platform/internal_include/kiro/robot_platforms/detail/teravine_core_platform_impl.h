@@ -10,6 +10,8 @@
 #include "kiro/core/detail/robot_platform_impl.h"
 #include "kiro/core/sensor_types.h"
 #include "kiro/features/artifact_provider.h"
+#include "kiro/features/diagnosis_provider.h"
+#include "kiro/features/movement_controller.h"
 #include "kiro/features/impact_sensor.h"
 #include "kiro/features/internal_event_message.h"
 #include "kiro/features/location_provider.h"
@@ -20,7 +22,9 @@
 #include "kiro/robot_platforms/detail/objects/update_info.h"
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
 #include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+#include "kiro/robot_platforms/customer_log.h"
 #include "kiro/robot_platforms/objects/composite_map.h"
+#include "kiro/robot_platforms/objects/system_event_provider.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -76,6 +80,13 @@ public:
     std::vector<kiro::core::DisabledSensorMaskData> getDisabledSensorsMaskData();
     bool setSensorsMaskCtrlData(const std::vector<kiro::core::SensorMaskCtrlData>& masks);
     std::vector<kiro::core::SensorBriefInfo> getSensorsBriefInfo();
+
+    // Services that are not features; every call makes new objects over the client and sends nothing
+    // (bodies in teravine_core_platform_diagnosis.cpp).
+    boost::shared_ptr<kiro::features::DiagnosisProvider> createDiagnosisProvider();
+    boost::shared_ptr<kiro::features::MovementController> createMovementController();
+    boost::shared_ptr<kiro::robot_platforms::CustomerLogReceiver> createCustomerLogReceiver();
+    kiro::robot_platforms::objects::SystemEventProvider createSystemEventProvider(int timeoutInSeconds);
 
 private:
     boost::shared_ptr<kiro::features::detail::SystemResourceImpl> systemResourceImpl_() const;
