@@ -5,6 +5,7 @@
 
 #include "kiro/message/topic.h"
 #include "kiro/message/topic_manager.h"
+#include "kiro/system/util/diagnosis_manager.h"
 
 #include <atomic>
 #include <map>
@@ -142,6 +143,56 @@ TEST(TopicStressTest, RegistryLookupsFromManyThreadsFindOneTopic) {
     }
     for (auto& t : threads) t.join();
     for (int t = 1; t < 8; ++t) EXPECT_EQ(seen[0], seen[t]);
+}
+
+TEST(TopicStressTest, DiagnosisCommandsFromManyClientsWhileLogsArePublished) {
+    using Record = kiro::system::util::diagnosis::LogData;
+    const std::string name = "stress/diagnosis";
+    kiro::system::util::DiagnosisManager manager;
+    manager.registerTopic<Record>(name);
+    Topic<Record>& topic = kiro::message::TopicManager::getManager("diagnosis")->getTopic<Record>(name);
+    std::atomic<bool> stop(false);
+    std::atomic<int> failures(0);
+
+    std::vector<boost::thread> clients;
+    for (int c = 0; c < 4; ++c) {
+        clients.emplace_back([&, c] {
+            Json::Value subscribe;
+            subscribe["topic"] = name;
+            subscribe["options"]["qos"] = (c % 2) ? "resumable_mode" : "exact_once";
+            subscribe["options"]["timeoutInSeconds"] = 30;
+            while (!stop.load()) {
+                const bool resumable = (c % 2) != 0;
+                Json::Value reply = manager.handleCommand(
+                    resumable ? "topic/resumableSubscribe" : "topic/subscribe", subscribe);
+                if (reply["result"].asString() != "success") {
+                    ++failures;
+                    continue;
+                }
+                Json::Value id;
+                id["subscriptionId"] = reply["response"]["subscriptionId"];
+                id["timeoutInMs"] = 2;
+                for (int r = 0; r < 20; ++r) {
+                    Json::Value read = id;
+                    read["readMultipleMessages"] = true;
+                    reply = manager.handleCommand(
+                        resumable ? "subscription/resumableRead" : "subscription/read", read);
+                    if (reply["result"].asString() != "success") ++failures;
+                }
+                reply = manager.handleCommand("subscription/unsubscribe", id);
+                if (reply["result"].asString() != "success") ++failures;
+            }
+        });
+    }
+    for (int i = 0; i < 5000; ++i) {
+        Record record;
+        record.logMessage = "line " + std::to_string(i);
+        topic.publish(Message<Record>(static_cast<std::uint64_t>(i), record));
+    }
+    stop = true;
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(0u, manager.getSubscriptionCount());
 }
 
 }  // namespace
