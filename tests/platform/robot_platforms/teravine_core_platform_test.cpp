@@ -186,8 +186,18 @@ TEST_F(CorePlatformTest, CallsAfterTheConnectionIsLostFailAtOnce) {
         EXPECT_NO_THROW(platform.getLocation());
         c.lose(fake, platform);
         fake.clearRequests();
-        // The loss may be noticed by the first call; from then on every call fails without waiting.
-        EXPECT_THROW(platform.getLocation(), kiro::system::detail::ExceptionBase);
+        // The fake acts on the loss on its own thread, so a call made at once may still be answered; once
+        // a call has failed, every later call fails without being sent.
+        bool failed = false;
+        for (int attempt = 0; attempt < 100 && !failed; ++attempt) {
+            try {
+                platform.getLocation();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            } catch (const kiro::system::detail::ExceptionBase&) {
+                failed = true;
+            }
+        }
+        ASSERT_TRUE(failed);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_THROW(platform.getPose(), kiro::system::detail::ExceptionBase);
         EXPECT_THROW(platform.getLocalizationQuality(), kiro::system::detail::ExceptionBase);
