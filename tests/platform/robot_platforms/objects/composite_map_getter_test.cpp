@@ -273,6 +273,16 @@ TEST_F(CompositeMapGetterTest, UnsupportedStepsFallBack) {
     }
 }
 
+TEST_F(CompositeMapGetterTest, ControllerWithoutHomePoseGivesNoDockLayer) {
+    fake.on("gethomepose", FakeReply::result(parse(R"({"optional":false})")));
+    const boost::shared_ptr<obj::CompositeMap> map =
+        CompositeMapGetter(platform.getAsyncClient(), nullptr).getCompositeMap();
+    ASSERT_TRUE(map);
+    EXPECT_EQ((std::vector<std::string>{"explore", "virtual_walls", "virtual_tracks", "point_of_interest",
+                                        "pointsmap", "dbow", "marker", "rectangle_area"}),
+              usages(*map));
+}
+
 TEST_F(CompositeMapGetterTest, KindListDrivesTheMapSteps) {
     struct Case {
         const char* kinds;
