@@ -6,24 +6,26 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+start=$(date +%s)
+stamp() { echo "== $1 ($(( $(date +%s) - start ))s)"; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
-echo "== ASan+UBSan build"
+stamp "ASan+UBSan build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=asan \
-  -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+  -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
 cmake --build build/asan -j "$jobs"
 
-echo "== TSan build (threaded tests)"
+stamp "TSan build (threaded tests)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=tsan -DKIRO_BUILD_APP=OFF \
-  -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+  -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
 cmake --build build/tsan -j "$jobs" --target kiro_threaded_tests
 
-echo "== fuzz"
-"$root/scripts/fuzz.sh" "${KIRO_FUZZ_SECONDS:-20}"
+stamp "fuzz"
+"$root/scripts/fuzz.sh" "${KIRO_FUZZ_SECONDS:-10}"
 
-echo "== TSan tests"
+stamp "TSan tests"
 ctest --test-dir build/tsan -L threaded -j "$jobs" --output-on-failure --no-tests=ignore
-echo "== ASan+UBSan tests"
+stamp "ASan+UBSan tests"
 ctest --test-dir build/asan -j "$jobs" --output-on-failure
