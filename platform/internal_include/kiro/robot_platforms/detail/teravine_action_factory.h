@@ -8,6 +8,9 @@
 
 namespace kiro {
 namespace robot_platforms {
+
+class TeravineCorePlatform;
+
 namespace detail {
 
 /// Builds the implementation that follows the action a controller reply reports and returns it in a
@@ -17,6 +20,11 @@ namespace detail {
 /// "SweepAction" gives a sweep action, another non-empty name a move action with that name, an empty
 /// name a handle without implementation. Sends nothing, never throws of its own.
 kiro::actions::MoveAction createActionImpl(boost::shared_ptr<TeravineAsyncClient> client,
+                                           const objects::MoveActionInfo& info);
+
+/// The same for an action of a core platform: follows it over the platform's client. Throws
+/// EmptyHandleException when the platform handle holds no connection.
+kiro::actions::MoveAction createActionImpl(TeravineCorePlatform platform,
                                            const objects::MoveActionInfo& info);
 
 /// The reverse mapping: id, name and the type that name stands for (14 for names without a type of
