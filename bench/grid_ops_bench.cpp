@@ -20,17 +20,16 @@
 #include "kiro/algorithm/operational_map_filter.h"
 #include "kiro/features/location_provider/bitmap_map.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using kiro::features::location_provider::BitmapMap;
 using kiro::features::location_provider::Map;
+using kiro_bench::Clock;
+using kiro_bench::seconds;
 
 const int kSide = 2000;
-
-double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
 
 // An occupancy-like grid: mostly free (0), walls and unknown patches, and noise.
 std::vector<signed char> gridImage() {
@@ -64,19 +63,9 @@ int cvType(float) {
 
 template <typename Ours, typename Ref>
 void runPair(benchmark::State& state, Ours ours, Ref ref) {
-    double oursSec = 0, refSec = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        ref();
-        const auto t2 = Clock::now();
-        oursSec += seconds(t0, t1);
-        refSec += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
-    }
-    state.counters["ref_ms"] = 1e3 * refSec / static_cast<double>(state.iterations());
-    state.counters["time_ratio"] = oursSec / refSec;
+    const kiro_bench::PairTime time = kiro_bench::timePair(state, ours, ref);
+    state.counters["ref_ms"] = 1e3 * time.ref / static_cast<double>(state.iterations());
+    state.counters["time_ratio"] = time.ours / time.ref;
 }
 
 enum Op { kDilate, kErode, kOpen };

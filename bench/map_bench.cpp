@@ -18,13 +18,14 @@
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
 
+#include "bench_support.h"
+
 namespace {
 
 using kiro::features::location_provider::BitmapMap;
 using kiro::features::location_provider::Map;
 using namespace kiro::system::io;
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 const int C_SIDE = 4096;
 
@@ -50,22 +51,7 @@ std::string tempPath(const char* name) {
 
 template <class Ours, class Ref>
 void runPair(benchmark::State& state, std::size_t bytes, Ours ours, Ref ref) {
-    double oursSec = 0, refSec = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        ref();
-        const auto t2 = Clock::now();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
-        oursSec += o;
-        refSec += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(o);
-    }
-    const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<std::int64_t>(total));
-    state.counters["ref_MiB/s"] = total / refSec / (1024.0 * 1024.0);
-    state.counters["time_ratio"] = oursSec / refSec;
+    kiro_bench::reportThroughput(state, bytes, kiro_bench::timePair(state, ours, ref));
 }
 
 void BM_GridWriteMemory_vs_Memcpy(benchmark::State& state) {
