@@ -1,5 +1,6 @@
 #include "kiro/system/serialization/diagnosis_message_json.h"
 #include "kiro/system/serialization/log_diagnosis_json.h"
+#include "support/json_text.h"
 
 #include <limits>
 #include <stdexcept>
@@ -19,12 +20,8 @@ using kiro::message::Message;
 using kiro::message::SeqNumRange;
 using kiro::message::SubscriptionOptions;
 using kiro::system::util::LogData;
+using kiro::test::parseJson;
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(json::parse(text, value)) << text;
-    return value;
-}
 std::string compact(const Json::Value& value) {
     std::string text = json::writeCompact(value);
     if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -36,7 +33,7 @@ TEST(LogDataJsonTest, TextAndStructuredRecordsWriteExactlyTheirKeys) {
     EXPECT_EQ(R"({"isJsonLog":false,"logLevel":"warn","logSource":"kiro.x","stringOfLog":"hello"})",
               compact(ser::toJson(text)));
     LogData structured("kiro.y", kiro::system::util::LogLevelError);
-    structured.setJsonLog(parse(R"({"a":1})"));
+    structured.setJsonLog(parseJson(R"({"a":1})"));
     EXPECT_EQ(R"({"isJsonLog":true,"jsonOfLog":{"a":1},"logLevel":"error","logSource":"kiro.y"})",
               compact(ser::toJson(structured)));
 
@@ -78,12 +75,12 @@ TEST(LogDataJsonTest, ReaderCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         if (c.ok) {
-            const LogData record = ser::fromJson<LogData>(parse(c.json));
+            const LogData record = ser::fromJson<LogData>(parseJson(c.json));
             EXPECT_EQ(c.level, record.getLogLevel());
             EXPECT_EQ(c.isJson, record.isJsonLog());
         } else {
             try {
-                ser::fromJson<LogData>(parse(c.json));
+                ser::fromJson<LogData>(parseJson(c.json));
                 ADD_FAILURE() << "no exception";
             } catch (const std::exception& e) {
                 if (c.error) {
@@ -101,7 +98,7 @@ TEST(DiagnosisJsonTest, SubscriptionOptionsAndQosNames) {
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         try {
-            ser::fromJson<SubscriptionOptions>(parse(text));
+            ser::fromJson<SubscriptionOptions>(parseJson(text));
             ADD_FAILURE() << "no exception";
         } catch (const std::invalid_argument& e) {
             EXPECT_STREQ("Invalid argument for qos", e.what());
@@ -109,12 +106,12 @@ TEST(DiagnosisJsonTest, SubscriptionOptionsAndQosNames) {
     }
     EXPECT_THROW(ser::toJson(static_cast<kiro::message::SubscriptionQos>(4)), std::invalid_argument);
     EXPECT_EQ(kiro::message::SubscriptionQosAtLeastOnce,
-              ser::fromJson<SubscriptionOptions>(parse(R"({"qos":"at_least_once"})")).qos);
+              ser::fromJson<SubscriptionOptions>(parseJson(R"({"qos":"at_least_once"})")).qos);
 }
 
 TEST(DiagnosisJsonTest, SequenceNumbersTravelAsDecimalText) {
     EXPECT_EQ(R"({"first":"-1","last":"42"})", compact(ser::toJson(SeqNumRange(-1, 42))));
-    const SeqNumRange onlyLast = ser::fromJson<SeqNumRange>(parse(R"({"last":"42"})"));
+    const SeqNumRange onlyLast = ser::fromJson<SeqNumRange>(parseJson(R"({"last":"42"})"));
     EXPECT_EQ(0, onlyLast.first);
     EXPECT_EQ(42, onlyLast.last);
 
@@ -141,9 +138,10 @@ TEST(DiagnosisJsonTest, MessagesAndRequests) {
     EXPECT_EQ(R"({"readMultipleMessages":true,"subscriptionId":3,"timeoutInMs":0})",
               compact(ser::toJson(read)));
     EXPECT_FALSE(ser::fromJson<dm::SubscriptionReadRequest>(
-                     parse(R"({"subscriptionId":3,"readMultipleMessages":true,"timeoutInMs":2.5})"))
+                     parseJson(R"({"subscriptionId":3,"readMultipleMessages":true,"timeoutInMs":2.5})"))
                      .timeoutInMs);
-    EXPECT_EQ(-7, *ser::fromJson<dm::SubscriptionReadRequest>(parse(R"({"timeoutInMs":-7})")).timeoutInMs);
+    EXPECT_EQ(-7,
+              *ser::fromJson<dm::SubscriptionReadRequest>(parseJson(R"({"timeoutInMs":-7})")).timeoutInMs);
 
     dm::SubscriptionResumableReadRequest resumable;
     EXPECT_EQ(R"({"ackSeqNum":"-1","maxReadCount":0,"startSeqNum":"-1","subscriptionId":-1})",
@@ -183,7 +181,7 @@ TEST(DiagnosisJsonTest, DiagnosisPayloads) {
 }
 
 TEST(DiagnosisJsonTest, ReplyEnvelopes) {
-    EXPECT_EQ(R"({"response":[1],"result":"success"})", compact(ser::makeSuccessReply(parse("[1]"))));
+    EXPECT_EQ(R"({"response":[1],"result":"success"})", compact(ser::makeSuccessReply(parseJson("[1]"))));
     EXPECT_EQ(R"({"result":"success"})", compact(ser::makeSuccessReply()));
     EXPECT_EQ(R"({"error":{"code":"c","message":"m"},"result":"error"})",
               compact(ser::makeErrorReply("c", "m")));

@@ -4,6 +4,7 @@
 // of that service and of the whole controller.
 
 #include "kiro/robot_platforms/customer_log.h"
+#include "support/json_text.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -32,13 +33,9 @@ using kiro::robot_platforms::detail::TeravineTcpClient;
 using kiro::system::util::LogData;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
+using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(json::parse(text, value)) << text;
-    return value;
-}
 std::string compact(const Json::Value& value) {
     std::string text = json::writeCompact(value);
     if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -290,7 +287,7 @@ TEST_F(CustomerLogTest, ReplyEnvelopesAndResultCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        fake_.queue("customer_log", FakeReply::result(parse(c.reply)));
+        fake_.queue("customer_log", FakeReply::result(parseJson(c.reply)));
         rp::CustomerLogServerStatus status;
         status.serviceUuid = "stale";
         try {
@@ -320,7 +317,7 @@ TEST_F(CustomerLogTest, MisbehavingReplyNeitherStopsNorMovesTheCursorBack) {
     receiver_->receive(response, 100);
     // A reply from the same service whose range ends before what was received.
     fake_.queue("customer_log",
-                FakeReply::result(parse(R"({"result":"success","resultCode":"Failed","response":{
+                FakeReply::result(parseJson(R"({"result":"success","resultCode":"Failed","response":{
                     "serverStatus":{"serviceUuid":"uuid-A","latestSeqNum":"10"},
                     "seqNumRange":{"first":"2","last":"3"},
                     "logs":[{"logSource":"x","logLevel":"info","isJsonLog":false,"stringOfLog":"a"}]}})")));
@@ -330,7 +327,7 @@ TEST_F(CustomerLogTest, MisbehavingReplyNeitherStopsNorMovesTheCursorBack) {
 }
 
 TEST(CustomerLogCommandUtilsTest, ReplyBuildersAndRecordForms) {
-    Json::Value payload = parse(R"({"a":1})");
+    Json::Value payload = parseJson(R"({"a":1})");
     Json::Value reply;
     rp::makeCustomerLogSuccessResponse(rp::CustomerLogResultServiceNotFound, payload, reply);
     EXPECT_EQ(R"({"response":{"a":1},"result":"success","resultCode":"ServiceNotFound"})", compact(reply));
@@ -352,8 +349,8 @@ TEST(CustomerLogCommandUtilsTest, ReplyBuildersAndRecordForms) {
     request.maxCntToRead = 100;
     EXPECT_EQ(R"({"maxCntToRead":100,"startSeqNum":"-1"})", compact(ser::toJson(request)));
     EXPECT_EQ(Json::uintValue, ser::toJson(request)["maxCntToRead"].type());
-    rp::CustomerLogConstReadResponse constResponse =
-        ser::fromJson<rp::CustomerLogConstReadResponse>(parse(R"({"logs":[{"logLevel":"warn","isJsonLog":true,
+    rp::CustomerLogConstReadResponse constResponse = ser::fromJson<rp::CustomerLogConstReadResponse>(
+        parseJson(R"({"logs":[{"logLevel":"warn","isJsonLog":true,
             "jsonOfLog":{"k":"v"}}]})"));
     ASSERT_EQ(1u, constResponse.logs.size());
     EXPECT_TRUE(constResponse.logs[0]->isJsonLog());

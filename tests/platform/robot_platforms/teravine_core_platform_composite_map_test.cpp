@@ -21,6 +21,7 @@
 #include "kiro/system/serialization/json_serialization.h"
 #include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
+#include "support/json_text.h"
 #include "support/recording_log_appender.h"
 
 namespace {
@@ -35,16 +36,11 @@ using kiro::system::serialization::fromJson;
 using kiro::system::serialization::toJson;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
+using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
-    return value;
-}
-
-const Json::Value kAccepted = parse(R"({"code":1})");
-const Json::Value kRefused = parse(R"({"code":0})");
+const Json::Value kAccepted = parseJson(R"({"code":1})");
+const Json::Value kRefused = parseJson(R"({"code":0})");
 
 template <class L>
 boost::shared_ptr<L> layer(const char* type, const char* usage) {
@@ -145,7 +141,7 @@ class CompositeMapUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         acceptEverything();
-        fake.on("getknownarea", FakeReply::result(parse(R"({"x":-1,"y":-2,"width":3,"height":4})")));
+        fake.on("getknownarea", FakeReply::result(parseJson(R"({"x":-1,"y":-2,"width":3,"height":4})")));
         fake.on("getmapdata", FakeReply::result(exploreReply()));
         platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
         listen();

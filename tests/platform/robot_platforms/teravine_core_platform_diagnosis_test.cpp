@@ -3,6 +3,7 @@
 // through the public API against the fake controller.
 
 #include "kiro/robot_platforms/teravine_core_platform.h"
+#include "support/json_text.h"
 
 #include <string>
 #include <vector>
@@ -24,13 +25,8 @@ namespace rp = kiro::robot_platforms;
 using kiro::core::DiagnosisInfoInternalSystemEvent;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
+using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
-    return value;
-}
 
 TEST(TeravineCorePlatformDiagnosisTest, SystemEventsThroughThePlatform) {
     FakeController fake;
@@ -69,10 +65,10 @@ TEST(TeravineCorePlatformDiagnosisTest, CustomerLogReceiverFromThePlatform) {
     FakeController fake;
     fake.on("customer_log", [](const RecordedRequest& r) {
         if (r.args["command"].asString() == "log_data/status") {
-            return FakeReply::result(parse(R"({"result":"success","resultCode":"Ok",
+            return FakeReply::result(parseJson(R"({"result":"success","resultCode":"Ok",
                 "response":{"serviceUuid":"u1","latestSeqNum":"1","seqNumRange":{"first":"1","last":"1"}}})"));
         }
-        return FakeReply::result(parse(R"({"result":"success","resultCode":"Ok","response":{
+        return FakeReply::result(parseJson(R"({"result":"success","resultCode":"Ok","response":{
             "serverStatus":{"serviceUuid":"u1","latestSeqNum":"1"},"seqNumRange":{"first":"1","last":"1"},
             "logs":[{"logSource":"s","logLevel":"error","isJsonLog":false,"stringOfLog":"overheat"}]}})"));
     });
@@ -91,7 +87,7 @@ TEST(TeravineCorePlatformDiagnosisTest, CustomerLogReceiverFromThePlatform) {
 TEST(TeravineCorePlatformDiagnosisTest, FactoriesMakeNewObjectsOverTheOneClient) {
     FakeController fake;
     fake.on("getmovementenable", FakeReply::result(Json::Value(true)));
-    fake.on("diagnosis", FakeReply::result(parse(R"({"result":"success","response":{"k":1}})")));
+    fake.on("diagnosis", FakeReply::result(parseJson(R"({"result":"success","response":{"k":1}})")));
     rp::TeravineCorePlatform platform = rp::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
     auto impl = boost::dynamic_pointer_cast<rp::detail::TeravineCorePlatformImpl>(platform.getImpl());
     ASSERT_TRUE(impl);

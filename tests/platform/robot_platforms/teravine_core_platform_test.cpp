@@ -3,6 +3,7 @@
 // connection, and the feature calls of the main road with their requests and results.
 
 #include "kiro/robot_platforms/teravine_core_platform.h"
+#include "support/json_text.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -34,13 +35,8 @@ namespace rp = kiro::robot_platforms;
 using kiro::robot_platforms::TeravineCorePlatform;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
+using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
-    return value;
-}
 
 std::size_t countEntries(const char* dir) {
     std::size_t count = 0;
@@ -179,7 +175,7 @@ TEST_F(CorePlatformTest, CallsAfterTheConnectionIsLostFailAtOnce) {
         {"controller resets", [](FakeController& f, TeravineCorePlatform&) { f.resetConnections(); }},
         {"caller disconnects", [](FakeController&, TeravineCorePlatform& p) { p.disconnect(); }},
     };
-    fake.on("getlocation", FakeReply::result(parse(R"({"x":1,"y":2,"z":0})")));
+    fake.on("getlocation", FakeReply::result(parseJson(R"({"x":1,"y":2,"z":0})")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TeravineCorePlatform platform = connect();
@@ -240,13 +236,13 @@ TEST_F(CorePlatformTest, MainRoadCallsSendTheirCommandAndReturnTheReply) {
         std::function<void(const TeravineCorePlatform&)> callAndCheck;
     };
     const std::vector<Row> rows = {
-        {"getlocation", parse(R"({"x":1.25,"y":-2.5,"z":0})"), Json::Value(),
+        {"getlocation", parseJson(R"({"x":1.25,"y":-2.5,"z":0})"), Json::Value(),
          [](const TeravineCorePlatform& p) {
              const kiro::core::Location l = p.getLocation();
              EXPECT_DOUBLE_EQ(1.25, l.x());
              EXPECT_DOUBLE_EQ(-2.5, l.y());
          }},
-        {"getpose", parse(R"({"x":3,"y":4,"z":0,"yaw":1.5,"pitch":0,"roll":0})"), Json::Value(),
+        {"getpose", parseJson(R"({"x":3,"y":4,"z":0,"yaw":1.5,"pitch":0,"roll":0})"), Json::Value(),
          [](const TeravineCorePlatform& p) {
              const kiro::core::Pose pose = p.getPose();
              EXPECT_DOUBLE_EQ(3, pose.location().x());
@@ -257,9 +253,9 @@ TEST_F(CorePlatformTest, MainRoadCallsSendTheirCommandAndReturnTheReply) {
          [](const TeravineCorePlatform& p) { EXPECT_EQ(87, p.getLocalizationQuality()); }},
         {"getlocalization", Json::Value(true), Json::Value(),
          [](const TeravineCorePlatform& p) { EXPECT_TRUE(p.getMapLocalization()); }},
-        {"setupdate", parse(R"({"code":1})"), parse(R"({"value":false,"kind":0})"),
+        {"setupdate", parseJson(R"({"code":1})"), parseJson(R"({"value":false,"kind":0})"),
          [](const TeravineCorePlatform& p) { EXPECT_TRUE(p.setMapUpdate(false, lp::MapKindExploreMap)); }},
-        {"getmorlaversion", parse(R"({"morla_version":"4.2.0-r17","timestamp":99})"), Json::Value(),
+        {"getmorlaversion", parseJson(R"({"morla_version":"4.2.0-r17","timestamp":99})"), Json::Value(),
          [](const TeravineCorePlatform& p) { EXPECT_EQ("4.2.0-r17", p.getMorlaVersion()); }},
         {"getlaserscan", kiro::system::serialization::toJson<sr::LaserScan>(scan), Json::Value(),
          [](const TeravineCorePlatform& p) {
@@ -301,10 +297,10 @@ TEST_F(CorePlatformTest, ErrorRepliesBecomeTheirExceptions) {
 
 TEST_F(CorePlatformTest, RecoverLocalizationReturnsAnActionThatIsFollowedToItsEnd) {
     fake.on("recoverlocalization",
-            FakeReply::result(parse(
+            FakeReply::result(parseJson(
                 R"({"id":41,"action_name":"RecoverLocalizationAction","action_type":8,"timestamp":0})")));
-    fake.queue("actionstatus", FakeReply::result(parse(R"({"code":1})")));
-    fake.on("actionstatus", FakeReply::result(parse(R"({"code":2})")));
+    fake.queue("actionstatus", FakeReply::result(parseJson(R"({"code":1})")));
+    fake.on("actionstatus", FakeReply::result(parseJson(R"({"code":2})")));
     TeravineCorePlatform platform = connect();
 
     kiro::actions::MoveAction action =
@@ -329,8 +325,8 @@ TEST_F(CorePlatformTest, RecoverLocalizationReturnsAnActionThatIsFollowedToItsEn
 
 TEST_F(CorePlatformTest, ForwardersThatDecideWithoutARequest) {
     TeravineCorePlatform platform = connect();
-    fake.on("addlines", FakeReply::result(parse(R"({"code":1})")));
-    fake.on("confignetwork", FakeReply::result(parse(R"({"code":1})")));
+    fake.on("addlines", FakeReply::result(parseJson(R"({"code":1})")));
+    fake.on("confignetwork", FakeReply::result(parseJson(R"({"code":1})")));
 
     EXPECT_TRUE(platform.addWalls(std::vector<kiro::core::Line>()));
     EXPECT_FALSE(platform.configNetwork(static_cast<sr::NetworkMode>(1), {}));
@@ -348,9 +344,9 @@ TEST_F(CorePlatformTest, ForwardersThatDecideWithoutARequest) {
 
 TEST_F(CorePlatformTest, HomePoseAbsentLeavesThePoseAlone) {
     TeravineCorePlatform platform = connect();
-    fake.queue("gethomepose", FakeReply::result(parse(R"({"optional":false})")));
+    fake.queue("gethomepose", FakeReply::result(parseJson(R"({"optional":false})")));
     fake.queue("gethomepose",
-               FakeReply::result(parse(R"({"x":1,"y":2,"z":0,"yaw":0.5,"pitch":0,"roll":0})")));
+               FakeReply::result(parseJson(R"({"x":1,"y":2,"z":0,"yaw":0.5,"pitch":0,"roll":0})")));
     kiro::core::Pose pose(kiro::core::Location(9, 9, 9), kiro::core::Rotation(0, 0, 0));
     EXPECT_FALSE(platform.getHomePose(pose));
     EXPECT_DOUBLE_EQ(9, pose.location().x());

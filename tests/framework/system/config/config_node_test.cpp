@@ -9,18 +9,14 @@
 #include "kiro/system/config/config_node.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "support/channel_reports.h"
+#include "support/json_text.h"
 
 namespace {
 
 using namespace kiro::system::config;
 using kiro::test::ChannelReports;
 typedef std::vector<std::string> Texts;
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
-    return value;
-}
+using kiro::test::parseJson;
 
 class ConfigReports : public ChannelReports {
 public:
@@ -40,7 +36,7 @@ TEST(ConfigNodeTest, ScalarReadersAcceptOnlyTheirJsonType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        const Json::Value node = parse(c.json);
+        const Json::Value node = parseJson(c.json);
         const std::string path = std::string("Config path: <root> (") + c.kind + ")";
         std::string text = "unchanged";
         bool flag = false;
@@ -89,8 +85,8 @@ TEST(ConfigNodeTest, NumbersReadAsTheyAreAndUnitTextsConvertToBaseUnits) {
         double number = -1.0;
         float single = -1.0f;
         ConfigReports reports;
-        EXPECT_EQ(c.ok, readConfigNode(parse(c.json), number));
-        EXPECT_EQ(c.ok, readConfigNode(parse(c.json), single));
+        EXPECT_EQ(c.ok, readConfigNode(parseJson(c.json), number));
+        EXPECT_EQ(c.ok, readConfigNode(parseJson(c.json), single));
         if (c.ok) {
             EXPECT_NEAR(c.value, number, std::fabs(c.value) * 1e-6);
             EXPECT_NEAR(c.value, single, std::fabs(c.value) * 1e-6);
@@ -107,7 +103,7 @@ TEST(ConfigNodeTest, NumbersReadAsTheyAreAndUnitTextsConvertToBaseUnits) {
 TEST(ConfigNodeTest, MissingRequiredStringReportsTheNodeThenTheKeyWithTheirPaths) {
     ConfigReports reports;
     std::string out;
-    EXPECT_FALSE(readConfigChild(parse("{\"other\": 1}"), "name", out));
+    EXPECT_FALSE(readConfigChild(parseJson("{\"other\": 1}"), "name", out));
     const Texts expected = {"Failed to parse string value: config node is not a string",
                             "Config path: name (null)", "Child `name' not found",
                             "Config path: <root> (object)"};
@@ -117,7 +113,7 @@ TEST(ConfigNodeTest, MissingRequiredStringReportsTheNodeThenTheKeyWithTheirPaths
 TEST(ConfigNodeTest, ChildReadersTakeDefaultsOnlyForAbsentMembers) {
     ConfigReports reports;
     std::vector<std::string> list = {"stale"};
-    EXPECT_TRUE(readConfigChild(parse("{}"), "list", list));  // a missing array reads as empty, silently
+    EXPECT_TRUE(readConfigChild(parseJson("{}"), "list", list));  // a missing array reads as empty, silently
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(reports.texts().empty());
 
@@ -125,13 +121,14 @@ TEST(ConfigNodeTest, ChildReadersTakeDefaultsOnlyForAbsentMembers) {
     EXPECT_TRUE(readConfigChild(Json::Value(), "flag", flag, true));  // null parent: every member absent
     EXPECT_TRUE(flag);
     double distance = 0;
-    EXPECT_TRUE(readConfigChild(parse("{\"d\": \"2 km\"}"), "d", distance, 1.0));
+    EXPECT_TRUE(readConfigChild(parseJson("{\"d\": \"2 km\"}"), "d", distance, 1.0));
     EXPECT_DOUBLE_EQ(2000.0, distance);
-    EXPECT_TRUE(readConfigChild(parse("{}"), "d", distance, 1.5));
+    EXPECT_TRUE(readConfigChild(parseJson("{}"), "d", distance, 1.5));
     EXPECT_DOUBLE_EQ(1.5, distance);
 
     std::string text;
-    EXPECT_FALSE(readConfigChild(parse("{\"s\": null}"), "s", text, std::string("default")));  // present null
+    EXPECT_FALSE(
+        readConfigChild(parseJson("{\"s\": null}"), "s", text, std::string("default")));  // present null
     EXPECT_EQ("", text);
     EXPECT_EQ((Texts{"Failed to parse string value: config node is not a string", "Config path: s (null)"}),
               reports.texts());
@@ -142,8 +139,8 @@ TEST(ConfigNodeTest, ParentThatIsNoObjectFailsForRequiredAndOptionalChildren) {
         SCOPED_TRACE(json);
         ConfigReports reports;
         std::string text;
-        EXPECT_FALSE(readConfigChild(parse(json), "k", text));
-        EXPECT_FALSE(readConfigChild(parse(json), "k", text, std::string("d")));
+        EXPECT_FALSE(readConfigChild(parseJson(json), "k", text));
+        EXPECT_FALSE(readConfigChild(parseJson(json), "k", text, std::string("d")));
         const Texts texts = reports.texts();
         ASSERT_EQ(4u, texts.size());
         EXPECT_EQ("Failed to parse child `k': config node is not a JSON object", texts[0]);
@@ -154,41 +151,41 @@ TEST(ConfigNodeTest, ParentThatIsNoObjectFailsForRequiredAndOptionalChildren) {
 TEST(ConfigNodeTest, BadArrayElementKeepsTheElementsBeforeItAndNamesItsIndex) {
     ConfigReports reports;
     std::vector<std::string> names;
-    EXPECT_FALSE(readConfigChild(parse("{\"names\": [\"a\", 2, \"c\"]}"), "names", names));
+    EXPECT_FALSE(readConfigChild(parseJson("{\"names\": [\"a\", 2, \"c\"]}"), "names", names));
     EXPECT_EQ(Texts{"a"}, names);
     const Texts texts = reports.texts();
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ("Config path: names[1] (integer)", texts[1]);
 
-    EXPECT_FALSE(readConfigNode(parse("{\"a\": 1}"), names));
+    EXPECT_FALSE(readConfigNode(parseJson("{\"a\": 1}"), names));
     EXPECT_EQ("Failed to parse array: config node is not a JSON array", reports.texts().at(2));
 }
 
 TEST(ConfigNodeTest, ReportsNeverShowConfigurationValues) {
     ConfigReports reports;
     std::string text;
-    readConfigChild(parse("{\"password\": 12345678}"), "password", text);
+    readConfigChild(parseJson("{\"password\": 12345678}"), "password", text);
     for (const std::string& line : reports.texts())
         EXPECT_EQ(std::string::npos, line.find("12345678")) << line;
 }
 
 TEST(ConfigNodeTest, RectangleAndPoseReadNumbersOrUnitTexts) {
     kiro::core::RectangleF rect(9, 9, 9, 9);
-    EXPECT_FALSE(readConfigNode(parse("{\"x\": 1, \"width\": 2}"), rect));  // no height
-    EXPECT_TRUE(readConfigNode(parse("{\"width\": 2, \"height\": \"50cm\"}"), rect));
+    EXPECT_FALSE(readConfigNode(parseJson("{\"x\": 1, \"width\": 2}"), rect));  // no height
+    EXPECT_TRUE(readConfigNode(parseJson("{\"width\": 2, \"height\": \"50cm\"}"), rect));
     EXPECT_EQ(kiro::core::RectangleF(0, 0, 2, 0.5f).position(), rect.position());
     EXPECT_EQ(kiro::core::RectangleF(0, 0, 2, 0.5f).size(), rect.size());
 
     kiro::core::Pose pose;
-    EXPECT_TRUE(readConfigNode(parse("{\"x\": 1, \"z\": \"10cm\", \"yaw\": \"180deg\"}"), pose));
+    EXPECT_TRUE(readConfigNode(parseJson("{\"x\": 1, \"z\": \"10cm\", \"yaw\": \"180deg\"}"), pose));
     EXPECT_DOUBLE_EQ(1.0, pose.x());
     EXPECT_DOUBLE_EQ(0.0, pose.y());
     EXPECT_NEAR(0.1, pose.z(), 1e-6);
     EXPECT_NEAR(M_PI, pose.yaw(), 1e-6);
 
     ConfigReports reports;
-    EXPECT_FALSE(readConfigNode(parse("{\"roll\": true}"), pose));
-    EXPECT_FALSE(readConfigNode(parse("[1, 2]"), pose));
+    EXPECT_FALSE(readConfigNode(parseJson("{\"roll\": true}"), pose));
+    EXPECT_FALSE(readConfigNode(parseJson("[1, 2]"), pose));
     const Texts texts = reports.texts();
     ASSERT_EQ(6u, texts.size());
     EXPECT_EQ("Config path: roll (boolean)", texts[1]);
@@ -207,11 +204,11 @@ TEST(ConfigNodeTest, WritersProduceTheDocumentedJson) {
     EXPECT_EQ(Json::Value(true), writeConfigNode(true));
     EXPECT_EQ(Json::Value("text"), writeConfigNode("text"));
     EXPECT_EQ(Json::Value(Json::arrayValue), writeConfigNode(std::vector<std::string>()));
-    EXPECT_EQ(parse("[\"a\", \"b\"]"), writeConfigNode(std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(parseJson("[\"a\", \"b\"]"), writeConfigNode(std::vector<std::string>{"a", "b"}));
 
-    Json::Value parent = parse("{\"k\": 1, \"other\": 2}");
+    Json::Value parent = parseJson("{\"k\": 1, \"other\": 2}");
     writeConfigChild(std::string("v"), parent, "k");
-    EXPECT_EQ(parse("{\"k\": \"v\", \"other\": 2}"), parent);
+    EXPECT_EQ(parseJson("{\"k\": \"v\", \"other\": 2}"), parent);
 
     kiro::core::Pose pose(kiro::core::Location(1, 2, 3), kiro::core::Rotation(0.5, 0.25, 0.125));
     kiro::core::Pose back;

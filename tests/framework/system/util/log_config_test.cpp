@@ -20,6 +20,7 @@
 #include "kiro/system/util/log_data.h"
 #include "kiro/system/util/log_manager.h"
 #include "support/channel_reports.h"
+#include "support/json_text.h"
 #include "support/rsa_test_keys.h"
 
 namespace {
@@ -29,12 +30,7 @@ using kiro::system::config::readConfigNode;
 using kiro::system::config::writeConfigNode;
 using kiro::test::ScratchDirectory;
 typedef std::vector<std::string> Texts;
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
-    return value;
-}
+using kiro::test::parseJson;
 
 // One appender of a manager as the test sees it.
 struct AppenderView {
@@ -122,7 +118,7 @@ TEST(LogConfigTest, DocumentsBecomeTheGlobalFilterAndTheAppenders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogConfig config;
-        ASSERT_TRUE(readConfigNode(parse(c.json), config));
+        ASSERT_TRUE(readConfigNode(parseJson(c.json), config));
         LogManager manager;
         manager.configure(config, c.topicPrefix);
         LogAppenderConfig global;
@@ -138,12 +134,13 @@ TEST(LogConfigTest, ConfiguredAppendersFilterAndWrite) {
     ScratchDirectory dir;
     const std::string path = dir.file("app.log");
     LogConfig config;
-    ASSERT_TRUE(readConfigNode(
-        parse(std::string("{\"global\": {\"logLevel\": \"info\"},"
-                          " \"console\": ") +
-              "{\"logLevel\": \"fatal\", \"excludeLogSources\": [\"\", \"kiro\"]}," +
-              " \"files\": [{\"filename\": \"" + path + "\", \"excludeLogSources\": [\"kiro.system.io\"]}]}"),
-        config));
+    ASSERT_TRUE(
+        readConfigNode(parseJson(std::string("{\"global\": {\"logLevel\": \"info\"},"
+                                             " \"console\": ") +
+                                 "{\"logLevel\": \"fatal\", \"excludeLogSources\": [\"\", \"kiro\"]}," +
+                                 " \"files\": [{\"filename\": \"" + path +
+                                 "\", \"excludeLogSources\": [\"kiro.system.io\"]}]}"),
+                       config));
     {
         LogManager manager;
         manager.configure(config, "");
@@ -162,14 +159,15 @@ TEST(LogConfigTest, ReconfiguringReplacesEveryAppenderAndClosesOldFiles) {
     ScratchDirectory dir;
     LogManager manager;
     LogConfig first;
-    ASSERT_TRUE(readConfigNode(parse("{\"files\": [{\"filename\": \"" + dir.file("1.log") + "\"}]}"), first));
+    ASSERT_TRUE(
+        readConfigNode(parseJson("{\"files\": [{\"filename\": \"" + dir.file("1.log") + "\"}]}"), first));
     first.console.logLevel = LogLevelFatal;
     first.console.excludeLogSources = {""};
     manager.configure(first, "");
     boost::weak_ptr<LogAppender> oldFile;
     manager.editAppenders([&](LogAppenderConfig&, LogManager::AppenderList& list) { oldFile = list.back(); });
     LogConfig second;
-    ASSERT_TRUE(readConfigNode(parse(kQuiet), second));
+    ASSERT_TRUE(readConfigNode(parseJson(kQuiet), second));
     manager.configure(second, "");
     EXPECT_TRUE(oldFile.expired());
     ASSERT_EQ(1u, appendersOf(manager).size());
@@ -236,7 +234,7 @@ TEST(LogConfigTest, BadDocumentsFailAndNameThePathOfTheBadValue) {
         SCOPED_TRACE(c.name);
         kiro::test::ChannelReports reports("kiro.system.config");
         LogConfig config;
-        EXPECT_FALSE(readConfigNode(parse(c.json), config));
+        EXPECT_FALSE(readConfigNode(parseJson(c.json), config));
         EXPECT_EQ(c.reports, reports.texts());
     }
 }
@@ -283,9 +281,9 @@ TEST(LogConfigTest, EncryptedFileTakesItsPublicKeyFromTheConfiguration) {
     ASSERT_TRUE(kiro::test::writeTestFile(keyFile, kiro::test::rsaTestKeyPair(2048).publicPem));
     LogConfig config;
     ASSERT_TRUE(readConfigNode(
-        parse(std::string(kQuiet).insert(1, "\"files\": [{\"filename\": \"" + dir.file("e.log") +
-                                                "\", \"encrypt\": true, \"publicKeyFile\": \"" + keyFile +
-                                                "\"}], ")),
+        parseJson(std::string(kQuiet).insert(1, "\"files\": [{\"filename\": \"" + dir.file("e.log") +
+                                                    "\", \"encrypt\": true, \"publicKeyFile\": \"" + keyFile +
+                                                    "\"}], ")),
         config));
     LogManager manager;
     manager.configure(config, "");
@@ -298,11 +296,11 @@ TEST(LogConfigTest, UpdatingPublishersKeepsNamedTopicsAndOtherAppenders) {
     ScratchDirectory dir;
     LogConfig config;
     ASSERT_TRUE(readConfigNode(
-        parse("{\"console\": {\"logLevel\": \"fatal\", \"excludeLogSources\": [\"\"]},"
-              " \"files\": [{\"filename\": \"" +
-              dir.file("f.log") +
-              "\"}],"
-              " \"diagnosis_publishers\": [{\"topic\": \"test/up/a\"}, {\"topic\": \"test/up/b\"}]}"),
+        parseJson("{\"console\": {\"logLevel\": \"fatal\", \"excludeLogSources\": [\"\"]},"
+                  " \"files\": [{\"filename\": \"" +
+                  dir.file("f.log") +
+                  "\"}],"
+                  " \"diagnosis_publishers\": [{\"topic\": \"test/up/a\"}, {\"topic\": \"test/up/b\"}]}"),
         config));
     LogManager manager;
     manager.configure(config, "");
@@ -331,8 +329,8 @@ TEST(LogConfigTest, PublisherTopicOfAnotherTypeFailsBeforeAnythingChanges) {
     ScratchDirectory dir;
     LogConfig config;
     ASSERT_TRUE(
-        readConfigNode(parse("{\"files\": [{\"filename\": \"" + dir.file("never.log") +
-                             "\"}], \"diagnosis_publishers\": [{\"topic\": \"test/config/numbers\"}]}"),
+        readConfigNode(parseJson("{\"files\": [{\"filename\": \"" + dir.file("never.log") +
+                                 "\"}], \"diagnosis_publishers\": [{\"topic\": \"test/config/numbers\"}]}"),
                        config));
     LogManager manager;
     manager.configure(LogConfig(), "");
@@ -386,7 +384,7 @@ TEST(LogConfigTest, ConfigureWhileOtherThreadsLog) {
     }
     for (int round = 0; round < 20; ++round) {
         LogConfig config;
-        ASSERT_TRUE(readConfigNode(parse(std::string(kQuiet)), config));
+        ASSERT_TRUE(readConfigNode(parseJson(std::string(kQuiet)), config));
         FileLogAppenderConfig file;
         file.logLevel = LogLevelInfo;
         file.filename = dir.file("r" + std::to_string(round % 3) + ".log");

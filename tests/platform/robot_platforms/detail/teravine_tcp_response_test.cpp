@@ -7,6 +7,7 @@
 #include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_tcp_connection.h"
 #include "kiro/system/serialization/json_helper.h"
+#include "support/json_text.h"
 
 namespace t = kiro::robot_platforms::teravine;
 using kiro::robot_platforms::detail::TeravineTcpClient;
@@ -16,11 +17,7 @@ using kiro::robot_platforms::detail::TeravineTcpResponse;
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
-    return value;
-}
+using kiro::test::parseJson;
 
 TEST(TeravineTcpStatus, DerivesErrorValuesFromCodeAndCodestr) {
     const struct {
@@ -52,7 +49,7 @@ TEST(TeravineTcpStatus, DerivesErrorValuesFromCodeAndCodestr) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.result);
-        EXPECT_EQ(row.value, TeravineTcpConnection::deriveStatus(parse(row.result)));
+        EXPECT_EQ(row.value, TeravineTcpConnection::deriveStatus(parseJson(row.result)));
     }
 }
 
@@ -60,7 +57,7 @@ TEST(TeravineTcpStatus, UnreadableStatusFieldsThrow) {
     for (const char* text : {"{\"code\":-1,\"codestr\":\"x\"}", "{\"code\":\"0\",\"codestr\":\"x\"}",
                              "{\"code\":[0],\"codestr\":\"x\"}", "{\"code\":0,\"codestr\":[\"x\"]}"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(TeravineTcpConnection::deriveStatus(parse(text)), std::runtime_error);
+        EXPECT_THROW(TeravineTcpConnection::deriveStatus(parseJson(text)), std::runtime_error);
     }
 }
 
@@ -75,7 +72,7 @@ template <class T>
 Captured<T> complete(const boost::system::error_code& ec, const std::string& result) {
     Captured<T> captured;
     TeravineTcpResponse response;
-    response.setResult(result.empty() ? Json::Value() : parse(result));
+    response.setResult(result.empty() ? Json::Value() : parseJson(result));
     TeravineTcpClient::onResponse<T>(
         [&captured](const boost::system::error_code& e, const T& v) {
             ++captured.calls;
@@ -137,7 +134,7 @@ TEST(TeravineTcpTypedResponse, ConversionFailureIsParseInvalidWithDefaultValue) 
 
     Captured<Json::Value> j = complete<Json::Value>(boost::system::error_code(), "[1,{\"b\":2}]");
     EXPECT_FALSE(j.ec);
-    EXPECT_EQ(parse("[1,{\"b\":2}]"), j.value);
+    EXPECT_EQ(parseJson("[1,{\"b\":2}]"), j.value);
 }
 
 TEST(TeravineTcpTypedResponse, VoidFormPassesTheCodeThrough) {
@@ -146,7 +143,7 @@ TEST(TeravineTcpTypedResponse, VoidFormPassesTheCodeThrough) {
         int calls = 0;
         boost::system::error_code seen;
         TeravineTcpResponse response;
-        response.setResult(parse("\"anything\""));
+        response.setResult(parseJson("\"anything\""));
         TeravineTcpClient::onResponse(
             TeravineTcpClient::ErrorCallback([&](const boost::system::error_code& e) {
                 ++calls;
@@ -169,7 +166,7 @@ using kiro::robot_platforms::detail::describeMessageForLog;
 using kiro::robot_platforms::detail::describeRawForLog;
 
 TEST(TeravineTcpLogText, SecretsAndPayloadsNeverReachTheLog) {
-    const Json::Value message = parse(
+    const Json::Value message = parseJson(
         "{\"command\":\"confignetwork\",\"args\":{\"option\":{\"ssid\":\"lab\",\"password\":\"hunter2\","
         "\"Passphrase\":\"p\",\"apiKey\":\"k\",\"access_token\":\"t\"},\"binary\":\"" +
         std::string(5000, 'A') + "\"},\"request_id\":1}");

@@ -22,6 +22,7 @@
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/util/diagnosis_manager.h"
 #include "support/fake_controller.h"
+#include "support/json_text.h"
 
 namespace {
 
@@ -32,13 +33,9 @@ using kiro::robot_platforms::detail::TeravineAsyncClient;
 using kiro::robot_platforms::detail::TeravineTcpClient;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
+using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(json::parse(text, value)) << text;
-    return value;
-}
 std::string compact(const Json::Value& value) {
     std::string text = json::writeCompact(value);
     if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -113,9 +110,9 @@ TEST_F(RemoteDiagnosisTest, ChannelSendsTheCommandInsideDiagnosisAndUnwrapsTheEn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        fake_.queue("diagnosis", FakeReply::result(parse(c.reply)));
+        fake_.queue("diagnosis", FakeReply::result(parseJson(c.reply)));
         try {
-            const Json::Value value = channel_->diagnosis("topic/subscribe", parse(R"({"x":1})"));
+            const Json::Value value = channel_->diagnosis("topic/subscribe", parseJson(R"({"x":1})"));
             ASSERT_EQ(Value, c.outcome) << compact(value);
             EXPECT_EQ(c.expected, compact(value));
         } catch (const rp::ParseInvalidException&) {
@@ -163,14 +160,14 @@ TEST_F(RemoteDiagnosisTest, SubscriptionHandleReadsUnsubscribesOnceAndOnEnd) {
     EXPECT_EQ(0u, fake_.requestCount());
 
     fake_.queue("diagnosis",
-                FakeReply::result(parse(R"({"result":"success","response":{"subscriptionId":4}})")));
-    fake_.queue("diagnosis", FakeReply::result(parse(R"({"result":"success","response":[]})")));
+                FakeReply::result(parseJson(R"({"result":"success","response":{"subscriptionId":4}})")));
+    fake_.queue("diagnosis", FakeReply::result(parseJson(R"({"result":"success","response":[]})")));
     fake_.queue(
         "diagnosis",
-        FakeReply::result(parse(
+        FakeReply::result(parseJson(
             R"({"result":"success","response":[{"timestamp":9,"payload":{"internalSystemEvent":3}}]})")));
-    fake_.queue("diagnosis", FakeReply::result(parse(R"({"result":"success","response":{"bad":1}})")));
-    fake_.queue("diagnosis", FakeReply::result(parse(R"({"result":"success"})")));
+    fake_.queue("diagnosis", FakeReply::result(parseJson(R"({"result":"success","response":{"bad":1}})")));
+    fake_.queue("diagnosis", FakeReply::result(parseJson(R"({"result":"success"})")));
     {
         Handle handle = manager->subscribe<DiagnosisInfoInternalSystemEvent>(
             "device/system/event",
@@ -202,9 +199,9 @@ TEST_F(RemoteDiagnosisTest, SubscriptionHandleReadsUnsubscribesOnceAndOnEnd) {
     // Ending a handle that holds a subscription unsubscribes it (and swallows a failure).
     fake_.clearRequests();
     fake_.queue("diagnosis",
-                FakeReply::result(parse(R"({"result":"success","response":{"subscriptionId":5}})")));
+                FakeReply::result(parseJson(R"({"result":"success","response":{"subscriptionId":5}})")));
     fake_.queue("diagnosis",
-                FakeReply::result(parse(R"({"result":"error","error":{"code":"x","message":"y"}})")));
+                FakeReply::result(parseJson(R"({"result":"error","error":{"code":"x","message":"y"}})")));
     {
         Handle handle = manager->subscribe<DiagnosisInfoInternalSystemEvent>(
             "t", kiro::message::SubscriptionOptions(kiro::message::SubscriptionQosExactOnce, 30));
@@ -249,7 +246,7 @@ TEST_F(RemoteDiagnosisTest, SystemEventProviderResubscribesOnceWhenTheServerForg
     std::vector<DiagnosisInfoInternalSystemEvent> events;
     ASSERT_TRUE(provider.readEvents(events));
     // The server drops the subscription (as after an idle timeout).
-    manager_->handleCommand("subscription/unsubscribe", parse(R"({"subscriptionId":0})"));
+    manager_->handleCommand("subscription/unsubscribe", parseJson(R"({"subscriptionId":0})"));
     fake_.clearRequests();
     ASSERT_TRUE(provider.readEvents(events));
     // The server refuses the unsubscribe ("Not Found"), so the old handle tries once more as it ends.
@@ -264,9 +261,8 @@ TEST_F(RemoteDiagnosisTest, SystemEventProviderResubscribesOnceWhenTheServerForg
 
 TEST_F(RemoteDiagnosisTest, SystemEventProviderReportsFailureWithoutTouchingTheEvents) {
     // Subscribing fails: false, no read; the next call tries to subscribe again.
-    fake_.on(
-        "diagnosis",
-        FakeReply::result(parse(R"({"result":"error","error":{"code":"not_found","message":"Not Found"}})")));
+    fake_.on("diagnosis", FakeReply::result(parseJson(
+                              R"({"result":"error","error":{"code":"not_found","message":"Not Found"}})")));
     rp::objects::SystemEventProvider provider(
         boost::make_shared<rp::objects::SystemEventProviderImpl>(channel_, 30));
     std::vector<DiagnosisInfoInternalSystemEvent> events(1);
@@ -281,10 +277,10 @@ TEST_F(RemoteDiagnosisTest, SystemEventProviderReportsFailureWithoutTouchingTheE
     fake_.on("diagnosis", [](const RecordedRequest& r) {
         const std::string command = r.args["command"].asString();
         if (command == "topic/subscribe") {
-            return FakeReply::result(parse(R"({"result":"success","response":{"subscriptionId":1}})"));
+            return FakeReply::result(parseJson(R"({"result":"success","response":{"subscriptionId":1}})"));
         }
-        if (command == "subscription/read") return FakeReply::result(parse(R"({"result":"nonsense"})"));
-        return FakeReply::result(parse(R"({"result":"success"})"));
+        if (command == "subscription/read") return FakeReply::result(parseJson(R"({"result":"nonsense"})"));
+        return FakeReply::result(parseJson(R"({"result":"success"})"));
     });
     EXPECT_FALSE(provider.readEvents(events));
     EXPECT_EQ((std::vector<std::string>{"topic/subscribe", "subscription/read", "subscription/unsubscribe",

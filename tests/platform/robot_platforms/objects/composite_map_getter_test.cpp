@@ -3,6 +3,7 @@
 // steps and layers, fallbacks, progress, cancellation and waiting.
 
 #include "kiro/robot_platforms/objects/composite_map_getter.h"
+#include "support/json_text.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,13 +36,8 @@ using kiro::robot_platforms::objects::CompositeMapGetter;
 using kiro::system::serialization::toJson;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
+using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
-    return value;
-}
 
 // Records the steps; cancels when told to, or when a given step begins.
 class RecordingProgress : public CompositeMapGetter::ProgressCallbackBase {
@@ -97,7 +93,7 @@ Json::Value linesReply(const std::vector<kiro::core::Line>& lines) {
 class CompositeMapGetterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake.on("getknownarea", FakeReply::result(parse(R"({"x":-2,"y":1,"width":0.3,"height":0.2})")));
+        fake.on("getknownarea", FakeReply::result(parseJson(R"({"x":-2,"y":1,"width":0.3,"height":0.2})")));
         fake.on("getmapdata", [](const RecordedRequest& r) {
             switch (r.args["kind"].asInt()) {
                 case 0:
@@ -122,13 +118,13 @@ protected:
                                                           kiro::core::Line({2, 2}, {3, 3}, 3),
                                                           kiro::core::Line({5, 5}, {6, 6}, -1)})));
         fake.on("gethomepose",
-                FakeReply::result(parse(R"({"x":0.5,"y":0.25,"z":0,"yaw":1,"pitch":0,"roll":0})")));
+                FakeReply::result(parseJson(R"({"x":0.5,"y":0.25,"z":0,"yaw":1,"pitch":0,"roll":0})")));
         obj::PoseEntry kitchen;
         kitchen.name = "kitchen";
         kitchen.pose.location() = kiro::core::Location(4, 5, 0);
         fake.on("getpois",
                 FakeReply::result(toJson<std::map<std::string, obj::PoseEntry> >({{"kitchen", kitchen}})));
-        fake.on("getmapkinds", FakeReply::result(parse("[0, 20, 50, 70, 80]")));
+        fake.on("getmapkinds", FakeReply::result(parseJson("[0, 20, 50, 70, 80]")));
         platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
     }
 
@@ -274,7 +270,7 @@ TEST_F(CompositeMapGetterTest, UnsupportedStepsFallBack) {
 }
 
 TEST_F(CompositeMapGetterTest, ControllerWithoutHomePoseGivesNoDockLayer) {
-    fake.on("gethomepose", FakeReply::result(parse(R"({"optional":false})")));
+    fake.on("gethomepose", FakeReply::result(parseJson(R"({"optional":false})")));
     const boost::shared_ptr<obj::CompositeMap> map =
         CompositeMapGetter(platform.getAsyncClient(), nullptr).getCompositeMap();
     ASSERT_TRUE(map);
@@ -296,7 +292,7 @@ TEST_F(CompositeMapGetterTest, KindListDrivesTheMapSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kinds);
-        fake.on("getmapkinds", FakeReply::result(parse(c.kinds)));
+        fake.on("getmapkinds", FakeReply::result(parseJson(c.kinds)));
         RecordingProgress progress;
         ASSERT_TRUE(CompositeMapGetter(platform.getAsyncClient(), &progress).getCompositeMap());
         ASSERT_GE(progress.steps.size(), 6u);

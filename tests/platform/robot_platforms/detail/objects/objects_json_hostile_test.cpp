@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
+#include "support/json_text.h"
 
 namespace {
 
@@ -23,16 +24,11 @@ const char* const kRleHuge = "UkxFgX//////gf8A";
 const char* const kCells5 = "UkxFgX8FAAAAAQIDBAU=";
 const char* const kCells6 = "UkxFgX8GAAAAAQIDBAUG";
 const char* const kLidarShort = "6AMAAAE=";
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(ser::json::parse(text, value)) << text;
-    return value;
-}
+using kiro::test::parseJson;
 
 template <class T>
 void convert(const std::string& text) {
-    (void)ser::fromJson<T>(parse(text));
+    (void)ser::fromJson<T>(parseJson(text));
 }
 
 struct HostileRow {
@@ -124,7 +120,7 @@ TEST(ObjectsJsonHostile, ByteStringsRefuseNonStringsAndBrokenBlocksWithValue) {
 TEST(ObjectsJsonHostile, ScanWithPartialPointRecordIsAScanWithoutBody) {
     // 13 bytes of points are not whole 12-byte records: the scan says so instead of failing.
     const sr::LaserScan scan =
-        ser::fromJson<sr::LaserScan>(parse(R"({"laser_points":"UkxFgX8NAAAAgQ0A","x":1.0})"));
+        ser::fromJson<sr::LaserScan>(parseJson(R"({"laser_points":"UkxFgX8NAAAAgQ0A","x":1.0})"));
     EXPECT_FALSE(scan.isValid());
     EXPECT_TRUE(scan.getLaserPoints().empty());
 }
@@ -133,13 +129,13 @@ TEST(ObjectsJsonHostile, ReplyWithoutIdOrResultIsAnEmptyPointer) {
     for (const char* text :
          {R"({"request_id":7})", R"({"result":{}})", R"({"request_id":7,"result":null})", "null"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(ser::fromJson<ResponsePtr>(parse(text)));
+        EXPECT_FALSE(ser::fromJson<ResponsePtr>(parseJson(text)));
     }
 }
 
 TEST(ObjectsJsonHostile, RegionWithFewCornersKeepsTheRestAtZero) {
     const kiro::features::Region region =
-        ser::fromJson<kiro::features::Region>(parse(R"({"points":[{"x":1.0,"y":2.0}]})"));
+        ser::fromJson<kiro::features::Region>(parseJson(R"({"points":[{"x":1.0,"y":2.0}]})"));
     EXPECT_EQ(1.0f, region.points[0].x());
     EXPECT_EQ(0.0f, region.points[3].y());
 }

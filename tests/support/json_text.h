@@ -1,0 +1,24 @@
+#pragma once
+
+// JSON fixtures written as text in tests.
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <string>
+
+#include "kiro/system/serialization/json_helper.h"
+
+namespace kiro {
+namespace test {
+
+/// Parses JSON text written by a test. Text that does not parse fails the current test (showing the
+/// text) and gives whatever the parser left.
+inline Json::Value parseJson(const std::string& text) {
+    Json::Value value;
+    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
+    return value;
+}
+
+}  // namespace test
+}  // namespace kiro
