@@ -16,6 +16,7 @@
 #include "kiro/features/location_provider/rectangle_area_map.h"
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
+#include "support/opaque_stream.h"
 
 // Largest single allocation since the last reset, to show hostile counts allocate nothing big.
 static std::atomic<std::size_t> g_largestAllocation{0};
@@ -53,32 +54,7 @@ using kiro_test::Bytes;
 
 typedef std::vector<std::uint8_t> ByteVec;
 
-// A read-only stream that cannot tell how many bytes remain (like a pipe).
-class UnsizedStream : public IStream {
-public:
-    explicit UnsizedStream(const ByteVec& bytes) : bytes_(bytes) {}
-    bool isOpen() override { return true; }
-    bool canRead() override { return true; }
-    bool canWrite() override { return false; }
-    bool canSeek() override { return false; }
-    void close() override {}
-    bool endOfStream() override { return pos_ >= bytes_.size(); }
-    int read(void* buffer, std::size_t length) override {
-        const std::size_t n = std::min(length, bytes_.size() - pos_);
-        if (n) std::memcpy(buffer, bytes_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<int>(n);
-    }
-    int write(const void*, std::size_t) override { return -1; }
-    std::int64_t tell() override { throw std::runtime_error("not supported"); }
-    void seek(kiro::system::io::SeekOrigin, std::int64_t) override {
-        throw std::runtime_error("not supported");
-    }
-
-private:
-    ByteVec bytes_;
-    std::size_t pos_ = 0;
-};
+using kiro::test::OpaqueStream;
 
 ByteVec written(Map& map) {
     MemoryWriteStream out;
@@ -343,7 +319,7 @@ TEST(MapBinaryForm, EveryProperPrefixFailsAndLeavesTheMapAsItWas) {
             }
             {
                 Map existing = c.sample();
-                UnsizedStream in(prefix);
+                OpaqueStream in(prefix);
                 EXPECT_FALSE(readAs(c.name, existing, in));
                 EXPECT_EQ(writeAs(c.name, existing), before);
             }
@@ -427,7 +403,7 @@ TEST(MapBinaryForm, HostileCountsAreRejectedWithoutLargeAllocations) {
                 g_largestAllocation = 0;
                 ok = readAs(row.kind, map, in);
             } else {
-                UnsizedStream in(row.bytes);
+                OpaqueStream in(row.bytes);
                 g_largestAllocation = 0;
                 ok = readAs(row.kind, map, in);
             }

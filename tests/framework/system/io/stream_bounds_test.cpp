@@ -16,6 +16,7 @@
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
 #include "support/byte_builder.h"
+#include "support/opaque_stream.h"
 
 using namespace kiro::system::io;
 using kiro::system::serialization::BufferStreamAdaptor;
@@ -25,31 +26,7 @@ using Bytes = std::vector<unsigned char>;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
-// A readable stream that cannot say how much remains (like a pipe): reads are served from a
-// vector but remainingBytes() keeps the default -1.
-class OpaqueStream : public IStream {
-public:
-    explicit OpaqueStream(Bytes bytes) : bytes_(std::move(bytes)) {}
-    bool isOpen() override { return true; }
-    bool canRead() override { return true; }
-    bool canWrite() override { return false; }
-    bool canSeek() override { return false; }
-    void close() override {}
-    bool endOfStream() override { return pos_ >= bytes_.size(); }
-    int read(void* buffer, std::size_t length) override {
-        const std::size_t n = std::min(length, bytes_.size() - pos_);
-        if (n != 0) std::memcpy(buffer, bytes_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<int>(n);
-    }
-    int write(const void*, std::size_t) override { return -1; }
-    std::int64_t tell() override { throw std::runtime_error("no"); }
-    void seek(SeekOrigin, std::int64_t) override { throw std::runtime_error("no"); }
-
-private:
-    Bytes bytes_;
-    std::size_t pos_ = 0;
-};
+using kiro::test::OpaqueStream;
 
 struct LidarPoint {
     float distance = 0;

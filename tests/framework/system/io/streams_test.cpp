@@ -25,6 +25,7 @@
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
 #include "kiro/system/util/log.h"
 #include "support/byte_builder.h"
+#include "support/opaque_stream.h"
 #include "support/recording_log_appender.h"
 
 using namespace kiro::system::io;
@@ -70,31 +71,7 @@ void putFile(const std::string& path, const Bytes& bytes) {
     std::fclose(f);
 }
 
-// A readable stream that cannot say how much remains (like a pipe): reads are served from a
-// vector but remainingBytes() keeps the default -1.
-class OpaqueStream : public IStream {
-public:
-    explicit OpaqueStream(Bytes bytes) : bytes_(std::move(bytes)) {}
-    bool isOpen() override { return true; }
-    bool canRead() override { return true; }
-    bool canWrite() override { return false; }
-    bool canSeek() override { return false; }
-    void close() override {}
-    bool endOfStream() override { return pos_ >= bytes_.size(); }
-    int read(void* buffer, std::size_t length) override {
-        const std::size_t n = std::min(length, bytes_.size() - pos_);
-        if (n != 0) std::memcpy(buffer, bytes_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<int>(n);
-    }
-    int write(const void*, std::size_t) override { return -1; }
-    std::int64_t tell() override { throw std::runtime_error("no"); }
-    void seek(SeekOrigin, std::int64_t) override { throw std::runtime_error("no"); }
-
-private:
-    Bytes bytes_;
-    std::size_t pos_ = 0;
-};
+using kiro::test::OpaqueStream;
 
 // Built by push_back: GCC's sanitizer builds warn falsely about an initializer-list member here.
 std::vector<std::uint8_t> sampleBytes() {
