@@ -27,6 +27,20 @@ struct SyncValue {
 template <>
 struct SyncValue<void> {};
 
+// Waits on `condition` (with `lock` held) until `done` is set or `timeoutMs` has passed; a timeout of
+// zero or less only looks. Returns `done`.
+inline bool waitUntilDone(boost::condition_variable& condition, boost::unique_lock<boost::mutex>& lock,
+                          const bool& done, std::int64_t timeoutMs) {
+    if (done) return true;
+    if (timeoutMs <= 0) return false;
+    const boost::chrono::steady_clock::time_point deadline =
+        boost::chrono::steady_clock::now() + boost::chrono::milliseconds(timeoutMs);
+    while (!done) {
+        if (condition.wait_until(lock, deadline) == boost::cv_status::timeout) return done;
+    }
+    return true;
+}
+
 }  // namespace detail
 
 /// Turns one asynchronous operation into a blocking call with a timeout.
@@ -110,14 +124,7 @@ public:
 
 private:
     bool waitUntilDone_(boost::unique_lock<boost::mutex>& lock, std::int64_t timeoutMs) {
-        if (done_) return true;
-        if (timeoutMs <= 0) return false;
-        const boost::chrono::steady_clock::time_point deadline =
-            boost::chrono::steady_clock::now() + boost::chrono::milliseconds(timeoutMs);
-        while (!done_) {
-            if (condition_.wait_until(lock, deadline) == boost::cv_status::timeout) return done_;
-        }
-        return true;
+        return detail::waitUntilDone(condition_, lock, done_, timeoutMs);
     }
 
     detail::SyncValue<T> value_;
@@ -186,14 +193,7 @@ public:
 
 private:
     bool waitUntilDone_(boost::unique_lock<boost::mutex>& lock, std::int64_t timeoutMs) {
-        if (done_) return true;
-        if (timeoutMs <= 0) return false;
-        const boost::chrono::steady_clock::time_point deadline =
-            boost::chrono::steady_clock::now() + boost::chrono::milliseconds(timeoutMs);
-        while (!done_) {
-            if (condition_.wait_until(lock, deadline) == boost::cv_status::timeout) return done_;
-        }
-        return true;
+        return detail::waitUntilDone(condition_, lock, done_, timeoutMs);
     }
 
     bool done_;
