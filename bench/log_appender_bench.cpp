@@ -17,6 +17,7 @@
 #include "kiro/system/util/log_data.h"
 #include "kiro/system/util/system_utils.h"
 #include "support/rsa_test_keys.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -2,10 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -13,7 +11,6 @@
 #include <openssl/rsa.h>
 
 #include <gtest/gtest.h>
-#include <boost/filesystem.hpp>
 
 namespace kiro {
 namespace test {
@@ -105,31 +102,6 @@ std::vector<unsigned char> aes256CbcDecrypt(const unsigned char* key32, const un
     if (!ok) return std::vector<unsigned char>();
     out.resize(static_cast<std::size_t>(written + tail));
     return out;
-}
-
-ScratchDirectory::ScratchDirectory() {
-    const boost::filesystem::path dir =
-        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("kiro-test-%%%%-%%%%-%%%%");
-    boost::filesystem::create_directories(dir);
-    path_ = dir.string();
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    boost::system::error_code ec;
-    boost::filesystem::remove_all(path_, ec);
-}
-
-bool writeTestFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-std::string readTestFile(const std::string& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace test

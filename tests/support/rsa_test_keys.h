@@ -30,27 +30,5 @@ std::vector<unsigned char> rsaRawPublicEncrypt(const std::string& publicPem,
 std::vector<unsigned char> aes256CbcDecrypt(const unsigned char* key32, const unsigned char* in,
                                             std::size_t length);
 
-/// A fresh empty directory under the system's temporary directory, removed with its content by the
-/// destructor.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& path() const { return path_; }
-    /// path() + "/" + name.
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-/// Writes `text` to `path` (truncating). False on failure.
-bool writeTestFile(const std::string& path, const std::string& text);
-/// The whole file as bytes; empty when unreadable.
-std::string readTestFile(const std::string& path);
-
 }  // namespace test
 }  // namespace kiro

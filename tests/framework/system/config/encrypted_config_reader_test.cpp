@@ -10,6 +10,7 @@
 #include "kiro/system/util/log_config.h"
 #include "support/channel_reports.h"
 #include "support/rsa_test_keys.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "support/byte_builder.h"
 #include "support/opaque_stream.h"
 #include "support/recording_log_appender.h"
+#include "support/scratch_directory.h"
 
 using namespace kiro::system::io;
 using kiro::system::serialization::BufferStreamAdaptor;
@@ -35,22 +36,7 @@ using kiro::test::ByteBuilder;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (boost::filesystem::temp_directory_path() / "kiro-streams-XXXXXX").string();
-        if (::mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    boost::filesystem::path path_;
-};
+using kiro::test::ScratchDirectory;
 
 Bytes fileBytes(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -174,7 +160,7 @@ TEST(ExactFields, MemoryRoundTripMatchesHandWrittenBytes) {
 }
 
 TEST(ExactFields, FileRoundTripMatchesHandWrittenBytes) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = dir.file("fields.bin");
     {
         FileStream out;
@@ -395,7 +381,7 @@ TEST(PackedLaserPoints, BitmapAndEmptyForms) {
 }
 
 TEST(StreamCapabilities, EachImplementationAnswersAsDocumented) {
-    TempDir dir;
+    ScratchDirectory dir;
     putFile(dir.file("f"), Bytes{1, 2, 3});
     FileStream closed, readOnly, writeOnly, readWrite;
     ASSERT_TRUE(readOnly.open(dir.file("f"), FileOpenModeRead));
@@ -438,7 +424,7 @@ TEST(StreamCapabilities, EachImplementationAnswersAsDocumented) {
 }
 
 TEST(FileStreamTest, OpenModes) {
-    TempDir dir;
+    ScratchDirectory dir;
     FileStream s;
     EXPECT_FALSE(s.open(dir.file("missing"), FileOpenModeRead));
     EXPECT_FALSE(s.isOpen());
@@ -459,9 +445,9 @@ TEST(FileStreamTest, OpenModes) {
 }
 
 TEST(FileStreamTest, WidePathWithNonAsciiNameIsStoredAsUtf8) {
-    TempDir dir;
+    ScratchDirectory dir;
     FileStream s;
-    const std::string base = dir.file("") + "/";
+    const std::string base = dir.path() + "/";
     const std::wstring wide = std::wstring(base.begin(), base.end()) + L"k\u00e4rte.bin";
     ASSERT_TRUE(s.open(wide, FileOpenModeWrite));
     s.close();
@@ -469,7 +455,7 @@ TEST(FileStreamTest, WidePathWithNonAsciiNameIsStoredAsUtf8) {
 }
 
 TEST(FileStreamTest, SeekTellAndReadsPastTheEnd) {
-    TempDir dir;
+    ScratchDirectory dir;
     Bytes ten(10);
     for (int i = 0; i < 10; ++i) ten[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
     putFile(dir.file("ten"), ten);
@@ -519,7 +505,7 @@ TEST(FileStreamTest, SeekTellAndReadsPastTheEnd) {
 }
 
 TEST(FileStreamTest, UpdateModeMixesReadsAndWrites) {
-    TempDir dir;
+    ScratchDirectory dir;
     putFile(dir.file("u"), Bytes{1, 2, 3, 4});
     FileStream s;
     ASSERT_TRUE(s.open(dir.file("u"), FileOpenModeReadWrite));
@@ -621,7 +607,7 @@ TEST(MemoryWriteStreamTest, GrowthFollowsHalfStepsFrom512) {
 }
 
 TEST(MemoryWriteStreamTest, SaveToFileReportsEveryFailure) {
-    TempDir dir;
+    ScratchDirectory dir;
     MemoryWriteStream s(64);
     s << std::string("payload");
     EXPECT_EQ(s.saveToFile(dir.file("out")), 0);
@@ -680,7 +666,7 @@ public:
 }  // namespace
 
 TEST(SerializableTest, RoundTripThroughFileAndFailureOnShortStream) {
-    TempDir dir;
+    ScratchDirectory dir;
     Pair p;
     p.a = 5;
     p.b = "five";
@@ -722,7 +708,7 @@ TEST(RawFields, DiagnosisLogPayloadKeepsLowLevelByte) {
 }
 
 TEST(FileStreamTest, PositionsAndSizesPastTwoGibibytes) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = dir.file("sparse");
     const std::int64_t size = (std::int64_t(3) << 30) + 5;  // a sparse file: no disk space used
     {
@@ -748,7 +734,7 @@ TEST(FileStreamTest, PositionsAndSizesPastTwoGibibytes) {
 }
 
 TEST(FileStreamTest, PipeIsReadableWithUnknownLength) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&fifo] {

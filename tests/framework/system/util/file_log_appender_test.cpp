@@ -15,7 +15,7 @@
 #include "kiro/system/util/log_manager.h"
 #include "kiro/system/util/logger.h"
 #include "support/channel_reports.h"
-#include "support/rsa_test_keys.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

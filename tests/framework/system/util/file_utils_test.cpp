@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
 
+#include "support/scratch_directory.h"
+
 using namespace kiro::system::util;
 using Bytes = std::vector<unsigned char>;
 
@@ -20,30 +22,17 @@ namespace {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (boost::filesystem::temp_directory_path() / "kiro-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(dir_, ec);
-    }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string path(const std::string& name) const { return scratch_.file(name); }
     void put(const std::string& name, const std::string& content) const {
-        std::FILE* f = std::fopen(path(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!content.empty()) {
-            ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), f), content.size());
-        }
-        std::fclose(f);
+        ASSERT_TRUE(kiro::test::writeTestFile(path(name), content));
     }
     std::string content(const std::string& name) const {
         const Bytes b = readWholeFile(path(name));
         return std::string(b.begin(), b.end());
     }
 
-    std::string dir_;
+    kiro::test::ScratchDirectory scratch_;
+    const std::string dir_ = scratch_.path();
 };
 
 }  // namespace

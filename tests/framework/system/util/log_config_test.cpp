@@ -22,6 +22,7 @@
 #include "support/channel_reports.h"
 #include "support/json_text.h"
 #include "support/rsa_test_keys.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
