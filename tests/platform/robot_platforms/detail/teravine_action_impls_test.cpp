@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include "feature_impl_fixture.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/detail/teravine_move_action_impl.h"
 #include "kiro/robot_platforms/detail/teravine_sweep_action_impl.h"
@@ -20,13 +21,10 @@ using kiro::core::ActionStatus;
 using kiro::robot_platforms::ConnectionTimeOutException;
 using kiro::robot_platforms::OperationFailException;
 using kiro::robot_platforms::detail::TeravineEmptyActionImpl;
-using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineMoveActionImpl;
 using kiro::robot_platforms::detail::TeravineSweepActionImpl;
 using kiro::robot_platforms::detail::TeravineTcpClient;
 using kiro::robot_platforms::detail::TeravineVelocityControlMoveActionImpl;
-using kiro::system::util::AsyncSynchronizer;
-using kiro::test::FakeController;
 using kiro::test::FakeReply;
 using kiro::test::RecordedRequest;
 namespace lp = kiro::features::location_provider;
@@ -47,23 +45,13 @@ Json::Value status(int code) {
     return value;
 }
 
-class ActionImplsTest : public ::testing::Test {
+class ActionImplsTest : public kiro::test::FeatureImplTest {
 protected:
-    void SetUp() override {
-        client = boost::make_shared<TeravineTcpClient>();
-        AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-            5000,
-            [this](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
-    }
-
     std::vector<unsigned> statusRequestIds() const {
         std::vector<unsigned> ids;
         for (const RecordedRequest& r : fake.requests("actionstatus")) ids.push_back(r.args["id"].asUInt());
         return ids;
     }
-
-    FakeController fake;
-    boost::shared_ptr<TeravineTcpClient> client;
 };
 
 }  // namespace

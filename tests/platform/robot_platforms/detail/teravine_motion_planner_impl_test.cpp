@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include "feature_impl_fixture.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/detail/teravine_move_action_impl.h"
@@ -22,14 +23,10 @@
 using kiro::actions::MoveAction;
 using kiro::core::Location;
 using kiro::features::motion_planner::MoveOptions;
-using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineMotionPlannerImpl;
 using kiro::robot_platforms::detail::TeravineMoveActionImpl;
-using kiro::robot_platforms::detail::TeravineTcpClient;
 using kiro::robot_platforms::detail::TeravineVelocityControlMoveActionImpl;
 using kiro::system::serialization::toJson;
-using kiro::system::util::AsyncSynchronizer;
-using kiro::test::FakeController;
 using kiro::test::FakeReply;
 using kiro::test::RecordedRequest;
 
@@ -44,16 +41,14 @@ FakeReply actionReply(unsigned id, int type, const std::string& name) {
     return FakeReply::result(info);
 }
 
-class MotionPlannerImplTest : public ::testing::Test {
+class MotionPlannerImplTest : public kiro::test::FeatureImplTest {
 protected:
     void SetUp() override {
-        client = boost::make_shared<TeravineTcpClient>();
-        AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-            5000,
-            [this](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
+        FeatureImplTest::SetUp();
         planner = boost::make_shared<TeravineMotionPlannerImpl>(client);
     }
 
+    // The only request since the last call (this one clears the fake's record).
     RecordedRequest onlyRequest() {
         const std::vector<RecordedRequest> requests = fake.requests();
         EXPECT_EQ(1u, requests.size());
@@ -61,8 +56,6 @@ protected:
         return requests.empty() ? RecordedRequest() : requests.back();
     }
 
-    FakeController fake;
-    boost::shared_ptr<TeravineTcpClient> client;
     boost::shared_ptr<TeravineMotionPlannerImpl> planner;
 };
 
