@@ -20,5 +20,13 @@ inline Json::Value parseJson(const std::string& text) {
     return value;
 }
 
+/// Compact text of a JSON value without the line feed that ends a wire message, for comparing with
+/// an expected literal.
+inline std::string compactJson(const Json::Value& value) {
+    std::string text = kiro::system::serialization::json::writeCompact(value);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 }  // namespace test
 }  // namespace kiro

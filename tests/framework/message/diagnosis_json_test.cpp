@@ -20,22 +20,17 @@ using kiro::message::Message;
 using kiro::message::SeqNumRange;
 using kiro::message::SubscriptionOptions;
 using kiro::system::util::LogData;
+using kiro::test::compactJson;
 using kiro::test::parseJson;
-
-std::string compact(const Json::Value& value) {
-    std::string text = json::writeCompact(value);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
 
 TEST(LogDataJsonTest, TextAndStructuredRecordsWriteExactlyTheirKeys) {
     LogData text("kiro.x", kiro::system::util::LogLevelWarn, "hello");
     EXPECT_EQ(R"({"isJsonLog":false,"logLevel":"warn","logSource":"kiro.x","stringOfLog":"hello"})",
-              compact(ser::toJson(text)));
+              compactJson(ser::toJson(text)));
     LogData structured("kiro.y", kiro::system::util::LogLevelError);
     structured.setJsonLog(parseJson(R"({"a":1})"));
     EXPECT_EQ(R"({"isJsonLog":true,"jsonOfLog":{"a":1},"logLevel":"error","logSource":"kiro.y"})",
-              compact(ser::toJson(structured)));
+              compactJson(ser::toJson(structured)));
 
     const LogData back = ser::fromJson<LogData>(ser::toJson(structured));
     EXPECT_TRUE(back.isJsonLog());
@@ -93,7 +88,7 @@ TEST(LogDataJsonTest, ReaderCases) {
 
 TEST(DiagnosisJsonTest, SubscriptionOptionsAndQosNames) {
     EXPECT_EQ(R"({"qos":"resumable_mode","timeoutInSeconds":30})",
-              compact(ser::toJson(SubscriptionOptions(kiro::message::SubscriptionQosResumableMode, 30))));
+              compactJson(ser::toJson(SubscriptionOptions(kiro::message::SubscriptionQosResumableMode, 30))));
     const char* const bad[] = {R"({"timeoutInSeconds":3})", R"({"qos":"exactly_once"})", R"({"qos":2})"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -110,7 +105,7 @@ TEST(DiagnosisJsonTest, SubscriptionOptionsAndQosNames) {
 }
 
 TEST(DiagnosisJsonTest, SequenceNumbersTravelAsDecimalText) {
-    EXPECT_EQ(R"({"first":"-1","last":"42"})", compact(ser::toJson(SeqNumRange(-1, 42))));
+    EXPECT_EQ(R"({"first":"-1","last":"42"})", compactJson(ser::toJson(SeqNumRange(-1, 42))));
     const SeqNumRange onlyLast = ser::fromJson<SeqNumRange>(parseJson(R"({"last":"42"})"));
     EXPECT_EQ(0, onlyLast.first);
     EXPECT_EQ(42, onlyLast.last);
@@ -126,17 +121,18 @@ TEST(DiagnosisJsonTest, MessagesAndRequests) {
     Message<kiro::core::DiagnosisInfoInternalSystemEvent> event;
     event.timestamp = 4294967296ull + 5;
     event.payload.internalSystemEvent = 12;
-    EXPECT_EQ(R"({"payload":{"internalSystemEvent":12},"timestamp":5})", compact(ser::messageToJson(event)));
+    EXPECT_EQ(R"({"payload":{"internalSystemEvent":12},"timestamp":5})",
+              compactJson(ser::messageToJson(event)));
     EXPECT_TRUE(ser::messagesFromJson<int>(Json::Value()).empty());
-    EXPECT_EQ("[]", compact(ser::messagesToJson(std::vector<Message<int> >())));
+    EXPECT_EQ("[]", compactJson(ser::messagesToJson(std::vector<Message<int> >())));
 
     dm::SubscriptionReadRequest read;
     read.subscriptionId = 3;
     read.readMultipleMessages = true;
-    EXPECT_EQ(R"({"readMultipleMessages":true,"subscriptionId":3})", compact(ser::toJson(read)));
+    EXPECT_EQ(R"({"readMultipleMessages":true,"subscriptionId":3})", compactJson(ser::toJson(read)));
     read.timeoutInMs = 0;
     EXPECT_EQ(R"({"readMultipleMessages":true,"subscriptionId":3,"timeoutInMs":0})",
-              compact(ser::toJson(read)));
+              compactJson(ser::toJson(read)));
     EXPECT_FALSE(ser::fromJson<dm::SubscriptionReadRequest>(
                      parseJson(R"({"subscriptionId":3,"readMultipleMessages":true,"timeoutInMs":2.5})"))
                      .timeoutInMs);
@@ -145,7 +141,7 @@ TEST(DiagnosisJsonTest, MessagesAndRequests) {
 
     dm::SubscriptionResumableReadRequest resumable;
     EXPECT_EQ(R"({"ackSeqNum":"-1","maxReadCount":0,"startSeqNum":"-1","subscriptionId":-1})",
-              compact(ser::toJson(resumable)));
+              compactJson(ser::toJson(resumable)));
 
     dm::TopicResumableSubscribeResponse response;
     const dm::TopicResumableSubscribeResponse back =
@@ -163,7 +159,7 @@ TEST(DiagnosisJsonTest, MessagesAndRequests) {
 
 TEST(DiagnosisJsonTest, DiagnosisPayloads) {
     kiro::core::DiagnosisInfoScan scan;
-    EXPECT_EQ("[]", compact(ser::toJson(scan)["scan"]));
+    EXPECT_EQ("[]", compactJson(ser::toJson(scan)["scan"]));
     scan.scan.push_back({1.5f, 0.25f});
     const kiro::core::DiagnosisInfoScan back =
         ser::fromJson<kiro::core::DiagnosisInfoScan>(ser::toJson(scan));
@@ -177,14 +173,14 @@ TEST(DiagnosisJsonTest, DiagnosisPayloads) {
     log.logSource = "a";
     log.logLevel = 3;
     log.logMessage = "b";
-    EXPECT_EQ(R"({"logLevel":3,"logMessage":"b","logSource":"a"})", compact(ser::toJson(log)));
+    EXPECT_EQ(R"({"logLevel":3,"logMessage":"b","logSource":"a"})", compactJson(ser::toJson(log)));
 }
 
 TEST(DiagnosisJsonTest, ReplyEnvelopes) {
-    EXPECT_EQ(R"({"response":[1],"result":"success"})", compact(ser::makeSuccessReply(parseJson("[1]"))));
-    EXPECT_EQ(R"({"result":"success"})", compact(ser::makeSuccessReply()));
+    EXPECT_EQ(R"({"response":[1],"result":"success"})", compactJson(ser::makeSuccessReply(parseJson("[1]"))));
+    EXPECT_EQ(R"({"result":"success"})", compactJson(ser::makeSuccessReply()));
     EXPECT_EQ(R"({"error":{"code":"c","message":"m"},"result":"error"})",
-              compact(ser::makeErrorReply("c", "m")));
+              compactJson(ser::makeErrorReply("c", "m")));
 }
 
 }  // namespace

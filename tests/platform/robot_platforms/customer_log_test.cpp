@@ -31,16 +31,11 @@ namespace rp = kiro::robot_platforms;
 using kiro::robot_platforms::detail::TeravineAsyncClient;
 using kiro::robot_platforms::detail::TeravineTcpClient;
 using kiro::system::util::LogData;
+using kiro::test::compactJson;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
 using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
-
-std::string compact(const Json::Value& value) {
-    std::string text = json::writeCompact(value);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
 
 // A customer-log service: records numbered from 1, served with the envelope the controller uses.
 class FakeLogService {
@@ -170,9 +165,9 @@ TEST_F(CustomerLogTest, ReceivesIncrementallyWithTheCustomerSource) {
     // The request form: the command inside "customer_log", start as decimal text, count unsigned.
     const RecordedRequest first = fake_.requests("customer_log")[1];
     EXPECT_EQ(R"({"args":{"maxCntToRead":100,"startSeqNum":"-1"},"command":"log_data/read"})",
-              compact(first.args));
+              compactJson(first.args));
     EXPECT_EQ(R"({"args":null,"command":"log_data/status"})",
-              compact(fake_.requests("customer_log")[0].args));
+              compactJson(fake_.requests("customer_log")[0].args));
 }
 
 TEST_F(CustomerLogTest, InitializeResumesOnlyForTheSameServiceAndNextStartIsOneShot) {
@@ -330,14 +325,15 @@ TEST(CustomerLogCommandUtilsTest, ReplyBuildersAndRecordForms) {
     Json::Value payload = parseJson(R"({"a":1})");
     Json::Value reply;
     rp::makeCustomerLogSuccessResponse(rp::CustomerLogResultServiceNotFound, payload, reply);
-    EXPECT_EQ(R"({"response":{"a":1},"result":"success","resultCode":"ServiceNotFound"})", compact(reply));
+    EXPECT_EQ(R"({"response":{"a":1},"result":"success","resultCode":"ServiceNotFound"})",
+              compactJson(reply));
     EXPECT_TRUE(payload.isNull());
     EXPECT_THROW(rp::makeCustomerLogSuccessResponse(rp::CustomerLogResultOk, reply, reply),
                  std::invalid_argument);
     rp::makeCustomerLogSuccessResponse(rp::CustomerLogResultOk, reply);
-    EXPECT_EQ(R"({"result":"success","resultCode":"Ok"})", compact(reply));
+    EXPECT_EQ(R"({"result":"success","resultCode":"Ok"})", compactJson(reply));
     rp::makeCustomerLogErrorResponse("c", "m", reply);
-    EXPECT_EQ(R"({"error":{"code":"c","message":"m"},"result":"error"})", compact(reply));
+    EXPECT_EQ(R"({"error":{"code":"c","message":"m"},"result":"error"})", compactJson(reply));
     try {
         ser::toJson(static_cast<rp::CustomerLogResultCode>(9));
         FAIL();
@@ -347,7 +343,7 @@ TEST(CustomerLogCommandUtilsTest, ReplyBuildersAndRecordForms) {
 
     rp::CustomerLogReadRequest request;
     request.maxCntToRead = 100;
-    EXPECT_EQ(R"({"maxCntToRead":100,"startSeqNum":"-1"})", compact(ser::toJson(request)));
+    EXPECT_EQ(R"({"maxCntToRead":100,"startSeqNum":"-1"})", compactJson(ser::toJson(request)));
     EXPECT_EQ(Json::uintValue, ser::toJson(request)["maxCntToRead"].type());
     rp::CustomerLogConstReadResponse constResponse = ser::fromJson<rp::CustomerLogConstReadResponse>(
         parseJson(R"({"logs":[{"logLevel":"warn","isJsonLog":true,

@@ -15,6 +15,7 @@
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
+#include "support/json_text.h"
 
 namespace kiro {
 namespace test {
@@ -37,18 +38,10 @@ protected:
     }
 
     /// Compact text of a JSON value, for comparing "args" with an expected literal.
-    static std::string text(const Json::Value& value) {
-        std::string s = kiro::system::serialization::json::writeCompact(value);
-        if (!s.empty() && s[s.size() - 1] == '\n') s.erase(s.size() - 1);
-        return s;
-    }
+    static std::string text(const Json::Value& value) { return compactJson(value); }
 
     /// Parses a JSON literal of a test.
-    static Json::Value parse(const std::string& literal) {
-        Json::Value value;
-        EXPECT_TRUE(kiro::system::serialization::json::parse(literal, value)) << literal;
-        return value;
-    }
+    static Json::Value parse(const std::string& literal) { return parseJson(literal); }
 
     FakeController fake;
     boost::shared_ptr<kiro::robot_platforms::detail::TeravineTcpClient> client;

@@ -31,16 +31,11 @@ namespace rp = kiro::robot_platforms;
 using kiro::core::DiagnosisInfoInternalSystemEvent;
 using kiro::robot_platforms::detail::TeravineAsyncClient;
 using kiro::robot_platforms::detail::TeravineTcpClient;
+using kiro::test::compactJson;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
 using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
-
-std::string compact(const Json::Value& value) {
-    std::string text = json::writeCompact(value);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
 
 class RemoteDiagnosisTest : public ::testing::Test {
 protected:
@@ -113,8 +108,8 @@ TEST_F(RemoteDiagnosisTest, ChannelSendsTheCommandInsideDiagnosisAndUnwrapsTheEn
         fake_.queue("diagnosis", FakeReply::result(parseJson(c.reply)));
         try {
             const Json::Value value = channel_->diagnosis("topic/subscribe", parseJson(R"({"x":1})"));
-            ASSERT_EQ(Value, c.outcome) << compact(value);
-            EXPECT_EQ(c.expected, compact(value));
+            ASSERT_EQ(Value, c.outcome) << compactJson(value);
+            EXPECT_EQ(c.expected, compactJson(value));
         } catch (const rp::ParseInvalidException&) {
             EXPECT_EQ(Parse, c.outcome);
         } catch (const std::runtime_error& e) {
@@ -124,7 +119,7 @@ TEST_F(RemoteDiagnosisTest, ChannelSendsTheCommandInsideDiagnosisAndUnwrapsTheEn
     }
     const std::vector<RecordedRequest> sent = fake_.requests("diagnosis");
     ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), sent.size());
-    EXPECT_EQ(R"({"args":{"x":1},"command":"topic/subscribe"})", compact(sent[0].args));
+    EXPECT_EQ(R"({"args":{"x":1},"command":"topic/subscribe"})", compactJson(sent[0].args));
 }
 
 TEST_F(RemoteDiagnosisTest, ChannelMapsTransportFailures) {
@@ -189,12 +184,12 @@ TEST_F(RemoteDiagnosisTest, SubscriptionHandleReadsUnsubscribesOnceAndOnEnd) {
     const std::vector<RecordedRequest> sent = fake_.requests("diagnosis");
     ASSERT_EQ(5u, sent.size());
     EXPECT_EQ(R"({"options":{"qos":"exact_once","timeoutInSeconds":30},"topic":"device/system/event"})",
-              compact(sent[0].args["args"]));
+              compactJson(sent[0].args["args"]));
     EXPECT_EQ(R"({"readMultipleMessages":true,"subscriptionId":4,"timeoutInMs":0})",
-              compact(sent[1].args["args"]));
-    EXPECT_EQ(R"({"readMultipleMessages":true,"subscriptionId":4})", compact(sent[2].args["args"]));
+              compactJson(sent[1].args["args"]));
+    EXPECT_EQ(R"({"readMultipleMessages":true,"subscriptionId":4})", compactJson(sent[2].args["args"]));
     EXPECT_EQ("subscription/unsubscribe", sent[4].args["command"].asString());
-    EXPECT_EQ(R"({"subscriptionId":4})", compact(sent[4].args["args"]));
+    EXPECT_EQ(R"({"subscriptionId":4})", compactJson(sent[4].args["args"]));
 
     // Ending a handle that holds a subscription unsubscribes it (and swallows a failure).
     fake_.clearRequests();
@@ -223,10 +218,10 @@ TEST_F(RemoteDiagnosisTest, SystemEventProviderSubscribesReadsAndAppends) {
     EXPECT_EQ(
         R"({"args":{"options":{"qos":"exact_once","timeoutInSeconds":30},"topic":"device/system/event"},)"
         R"("command":"topic/subscribe"})",
-        compact(sent[0].args));
+        compactJson(sent[0].args));
     EXPECT_EQ(R"({"args":{"readMultipleMessages":true,"subscriptionId":0,"timeoutInMs":0},)"
               R"("command":"subscription/read"})",
-              compact(sent[1].args));
+              compactJson(sent[1].args));
 
     publishEvent(11);
     publishEvent(12);
