@@ -13,10 +13,11 @@ namespace kiro {
 namespace test {
 
 /// Parses JSON text written by a test. Text that does not parse fails the current test (showing the
-/// text) and gives whatever the parser left.
+/// text and the parser's message) and gives whatever the parser left.
 inline Json::Value parseJson(const std::string& text) {
     Json::Value value;
-    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value)) << text;
+    std::string error;
+    EXPECT_TRUE(kiro::system::serialization::json::parse(text, value, &error)) << text << ": " << error;
     return value;
 }
 

@@ -9,31 +9,22 @@
 #include <vector>
 
 #include "kiro/core/core_types.h"
+#include "support/json_text.h"
 
 using namespace kiro::core;
 using namespace kiro::system::serialization;
 
 namespace {
 
-Json::Value parsed(const std::string& text) {
-    Json::Value value;
-    std::string error;
-    EXPECT_TRUE(json::parse(text, value, &error)) << text << ": " << error;
-    return value;
-}
-
-std::string text(const Json::Value& value) {
-    std::string s = json::writeCompact(value);
-    s.pop_back();
-    return s;
-}
+using kiro::test::compactJson;
+using kiro::test::parseJson;
 
 // Object -> expected text, then expected text -> object -> the same text again.
 template <class T>
 std::function<void()> roundTrip(const T& object, const std::string& expected) {
     return [object, expected] {
-        EXPECT_EQ(text(toJson(object)), expected);
-        EXPECT_EQ(text(toJson(fromJson<T>(parsed(expected)))), expected);
+        EXPECT_EQ(compactJson(toJson(object)), expected);
+        EXPECT_EQ(compactJson(toJson(fromJson<T>(parseJson(expected)))), expected);
     };
 }
 
@@ -121,29 +112,29 @@ TEST(CoreObjectsJsonTest, EveryCoreTypeRoundTripsThroughItsExactForm) {
 TEST(CoreObjectsJsonTest, MissingMembersAndNullReadAsDefaults) {
     for (const char* source : {"null", "{}"}) {
         SCOPED_TRACE(source);
-        EXPECT_EQ(fromJson<Location>(parsed(source)), Location(0, 0, 0));
-        EXPECT_EQ(fromJson<Pose>(parsed(source)), Pose());
-        const Imu imu = fromJson<Imu>(parsed(source));
+        EXPECT_EQ(fromJson<Location>(parseJson(source)), Location(0, 0, 0));
+        EXPECT_EQ(fromJson<Pose>(parseJson(source)), Pose());
+        const Imu imu = fromJson<Imu>(parseJson(source));
         EXPECT_EQ(imu.quaternion().w(), 0.0);  // read, not the default identity
         EXPECT_EQ(imu.euler_angle(), Eigen::Vector3f(0, 0, 0));
         EXPECT_EQ(imu.timestamp(), 0u);
-        const TessanShutdownParam p = fromJson<TessanShutdownParam>(parsed(source));
+        const TessanShutdownParam p = fromJson<TessanShutdownParam>(parseJson(source));
         EXPECT_EQ(p.shutdownTimeIntervalMinute, 0u);
         EXPECT_FALSE(p.resetShutdownRestartTimeInterval);
-        EXPECT_EQ(fromJson<SensorBriefInfo>(parsed(source)).type, SensorTypeUnknown);
-        EXPECT_EQ(fromJson<SensorBriefInfo>(parsed(source)).id, 0);  // a missing id reads as 0
+        EXPECT_EQ(fromJson<SensorBriefInfo>(parseJson(source)).type, SensorTypeUnknown);
+        EXPECT_EQ(fromJson<SensorBriefInfo>(parseJson(source)).id, 0);  // a missing id reads as 0
     }
 }
 
 TEST(CoreObjectsJsonTest, WrongKindsFailWithRuntimeError) {
     const std::function<void()> cases[] = {
-        [] { fromJson<Location>(parsed("{\"x\":\"1\"}")); },
-        [] { fromJson<Pose>(parsed("5")); },
-        [] { fromJson<Pose>(parsed("[1,2]")); },
-        [] { fromJson<Imu>(parsed("{\"quaternion\":[1]}")); },
-        [] { fromJson<RectangleF>(parsed("\"r\"")); },
-        [] { fromJson<Eigen::Vector2i>(parsed("{\"x\":1.5e10}")); },
-        [] { fromJson<SensorMaskCtrlData>(parsed("{\"id\":{}}")); },
+        [] { fromJson<Location>(parseJson("{\"x\":\"1\"}")); },
+        [] { fromJson<Pose>(parseJson("5")); },
+        [] { fromJson<Pose>(parseJson("[1,2]")); },
+        [] { fromJson<Imu>(parseJson("{\"quaternion\":[1]}")); },
+        [] { fromJson<RectangleF>(parseJson("\"r\"")); },
+        [] { fromJson<Eigen::Vector2i>(parseJson("{\"x\":1.5e10}")); },
+        [] { fromJson<SensorMaskCtrlData>(parseJson("{\"id\":{}}")); },
     };
     for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         SCOPED_TRACE(i);
@@ -165,43 +156,43 @@ TEST(CoreObjectsJsonTest, RectangleReadsTheCornerFormWhenXIsEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        const RectangleF r = fromJson<RectangleF>(parsed(c.json));
+        const RectangleF r = fromJson<RectangleF>(parseJson(c.json));
         EXPECT_EQ(r.position(), c.expected.position());
         EXPECT_EQ(r.size(), c.expected.size());
     }
     const RectangleI cells =
-        fromJson<RectangleI>(parsed("{\"min_x\":-3,\"min_y\":2,\"max_x\":4,\"max_y\":2}"));
+        fromJson<RectangleI>(parseJson("{\"min_x\":-3,\"min_y\":2,\"max_x\":4,\"max_y\":2}"));
     EXPECT_EQ(cells.position(), Eigen::Vector2i(-3, 2));
     EXPECT_EQ(cells.size(), Eigen::Vector2i(7, 0));
     // Hostile corners: the extent does not fit 32 bits.
-    EXPECT_THROW(fromJson<RectangleI>(parsed("{\"min_x\":-2147483648,\"max_x\":2147483647}")),
+    EXPECT_THROW(fromJson<RectangleI>(parseJson("{\"min_x\":-2147483648,\"max_x\":2147483647}")),
                  std::runtime_error);
 }
 
 TEST(CoreObjectsJsonTest, ImuDerivesEulerAnglesOnlyWhenAbsent) {
     const std::string quarterTurn =
         "\"quaternion\":{\"x\":0,\"y\":0,\"z\":0.7071067811865476,\"w\":0.7071067811865476}";
-    const Imu derived = fromJson<Imu>(parsed("{" + quarterTurn + "}"));
+    const Imu derived = fromJson<Imu>(parseJson("{" + quarterTurn + "}"));
     EXPECT_FLOAT_EQ(derived.euler_angle().z(), 1.5707964f);
     const Imu given =
-        fromJson<Imu>(parsed("{" + quarterTurn + ",\"euler_angle\":{\"x\":1,\"y\":2,\"z\":3}}"));
+        fromJson<Imu>(parseJson("{" + quarterTurn + ",\"euler_angle\":{\"x\":1,\"y\":2,\"z\":3}}"));
     EXPECT_EQ(given.euler_angle(), Eigen::Vector3f(1, 2, 3));
-    const Imu nulled = fromJson<Imu>(parsed("{" + quarterTurn + ",\"euler_angle\":null}"));
+    const Imu nulled = fromJson<Imu>(parseJson("{" + quarterTurn + ",\"euler_angle\":null}"));
     EXPECT_EQ(nulled.euler_angle(), Eigen::Vector3f(0, 0, 0));
 }
 
 TEST(CoreObjectsJsonTest, SensorNamesMapUnknownsToMinusOne) {
-    EXPECT_EQ(fromJson<SensorBriefInfo>(parsed("{\"type\":\"lidar\"}")).type, SensorTypeUnknown);
-    EXPECT_EQ(fromJson<SensorBriefInfo>(parsed("{\"type\":3}")).type, SensorTypeUnknown);
-    EXPECT_EQ(fromJson<SensorBriefInfo>(parsed("{\"maskPermanencyType\":\"always\"}")).maskPermanencyType,
+    EXPECT_EQ(fromJson<SensorBriefInfo>(parseJson("{\"type\":\"lidar\"}")).type, SensorTypeUnknown);
+    EXPECT_EQ(fromJson<SensorBriefInfo>(parseJson("{\"type\":3}")).type, SensorTypeUnknown);
+    EXPECT_EQ(fromJson<SensorBriefInfo>(parseJson("{\"maskPermanencyType\":\"always\"}")).maskPermanencyType,
               MaskPermanencyTypeUnknown);
-    EXPECT_EQ(text(toJson(static_cast<SensorType>(7))), "\"unknown\"");
-    EXPECT_EQ(text(toJson(static_cast<MaskPermanencyType>(5))), "\"Unknown\"");
+    EXPECT_EQ(compactJson(toJson(static_cast<SensorType>(7))), "\"unknown\"");
+    EXPECT_EQ(compactJson(toJson(static_cast<MaskPermanencyType>(5))), "\"Unknown\"");
     const char* names[] = {"bumper",       "cliff",       "sonar",
                            "depth_camera", "wall_sensor", "magnetic_tape_detector"};
     for (int code = 0; code < 6; ++code) {
         SCOPED_TRACE(names[code]);
-        EXPECT_EQ(text(toJson(static_cast<SensorType>(code))), std::string("\"") + names[code] + "\"");
+        EXPECT_EQ(compactJson(toJson(static_cast<SensorType>(code))), std::string("\"") + names[code] + "\"");
         EXPECT_EQ(fromJson<SensorType>(Json::Value(names[code])), code);
     }
 }
@@ -213,12 +204,12 @@ TEST(CoreObjectsJsonTest, LocationListRoundsToCentimetresAndDropsZ) {
     EXPECT_DOUBLE_EQ(back[0].x(), 1.23);
     EXPECT_DOUBLE_EQ(back[0].y(), 5.68);
     EXPECT_EQ(back[0].z(), 0.0);
-    EXPECT_EQ(fromJson<std::vector<Location>>(parsed("[[1,2,3,4]]")).at(0), Location(1, 2, 0));
-    EXPECT_TRUE(fromJson<std::vector<Location>>(parsed("null")).empty());
-    EXPECT_TRUE(fromJson<std::vector<Location>>(parsed("\"abc\"")).empty());
-    EXPECT_TRUE(fromJson<std::vector<Location>>(parsed("{}")).empty());
+    EXPECT_EQ(fromJson<std::vector<Location>>(parseJson("[[1,2,3,4]]")).at(0), Location(1, 2, 0));
+    EXPECT_TRUE(fromJson<std::vector<Location>>(parseJson("null")).empty());
+    EXPECT_TRUE(fromJson<std::vector<Location>>(parseJson("\"abc\"")).empty());
+    EXPECT_TRUE(fromJson<std::vector<Location>>(parseJson("{}")).empty());
     // An entry without both coordinates is rejected rather than read past its end.
-    EXPECT_THROW(fromJson<std::vector<Location>>(parsed("[[1]]")), std::runtime_error);
-    EXPECT_THROW(fromJson<std::vector<Location>>(parsed("[null]")), std::runtime_error);
-    EXPECT_THROW(fromJson<std::vector<Location>>(parsed("[[1,\"2\"]]")), std::runtime_error);
+    EXPECT_THROW(fromJson<std::vector<Location>>(parseJson("[[1]]")), std::runtime_error);
+    EXPECT_THROW(fromJson<std::vector<Location>>(parseJson("[null]")), std::runtime_error);
+    EXPECT_THROW(fromJson<std::vector<Location>>(parseJson("[[1,\"2\"]]")), std::runtime_error);
 }

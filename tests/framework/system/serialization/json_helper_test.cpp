@@ -7,16 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/json_text.h"
+
 namespace json = kiro::system::serialization::json;
 
 namespace {
 
-Json::Value parsed(const std::string& text) {
-    Json::Value value;
-    std::string error;
-    EXPECT_TRUE(json::parse(text, value, &error)) << text << ": " << error;
-    return value;
-}
+using kiro::test::parseJson;
 
 // Renders the outcome of a conversion: its value, or "error" for a std::runtime_error.
 template <class F>
@@ -66,9 +63,9 @@ TEST(JsonHelperTest, ConversionsFollowTheKindTable) {
         {"empty string", Json::Value(""), "error", "error", "error", "", "false"},
         {"numeric string", Json::Value("5"), "error", "error", "error", "5", "true"},
         {"empty array", Json::Value(Json::arrayValue), "error", "error", "error", "error", "false"},
-        {"array", parsed("[0]"), "error", "error", "error", "error", "true"},
+        {"array", parseJson("[0]"), "error", "error", "error", "error", "true"},
         {"empty object", Json::Value(Json::objectValue), "error", "error", "error", "error", "false"},
-        {"object", parsed("{\"a\":0}"), "error", "error", "error", "error", "true"},
+        {"object", parseJson("{\"a\":0}"), "error", "error", "error", "error", "true"},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +92,7 @@ TEST(JsonHelperTest, NullPassesObjectAndArrayTests) {
 }
 
 TEST(JsonHelperTest, MemberAndElementAccessFailWithRuntimeErrorOnWrongKinds) {
-    const Json::Value object = parsed("{\"a\":1,\"b\":[10,20]}");
+    const Json::Value object = parseJson("{\"a\":1,\"b\":[10,20]}");
     EXPECT_EQ(json::member(object, "a").asInt(), 1);
     EXPECT_TRUE(json::member(object, "missing").isNull());
     EXPECT_TRUE(json::member(Json::Value(), "a").isNull());
@@ -112,7 +109,7 @@ TEST(JsonHelperTest, MemberAndElementAccessFailWithRuntimeErrorOnWrongKinds) {
 
     const std::function<void()> misuses[] = {
         [&] { json::member(Json::Value(5), "a"); },
-        [&] { json::member(parsed("[1]"), "a"); },
+        [&] { json::member(parseJson("[1]"), "a"); },
         [&] { json::member(Json::Value("s"), std::string("a")); },
         [&] { json::hasMember(Json::Value(Json::arrayValue), "a"); },
         [&] { json::memberNames(Json::Value(true)); },
@@ -138,21 +135,21 @@ TEST(JsonHelperTest, CompactTextEndsWithLineFeedAndKeepsBytes) {
     const std::string raw("\xC4\xE3\xBA\xC3\xFF\x01\"\\/\n", 10);
     const std::string text = json::writeCompact(Json::Value(raw));
     EXPECT_EQ(text, std::string("\"\xC4\xE3\xBA\xC3\xFF\\u0001\\\"\\\\/\\n\"\n"));
-    EXPECT_EQ(parsed(text).asString(), raw);
+    EXPECT_EQ(parseJson(text).asString(), raw);
 
     const std::string withNul("a\0b", 3);
-    EXPECT_EQ(parsed(json::writeCompact(Json::Value(withNul))).asString(), withNul);
+    EXPECT_EQ(parseJson(json::writeCompact(Json::Value(withNul))).asString(), withNul);
 
-    EXPECT_EQ(json::writeCompact(parsed("[1,[2,[]],{},{\"k\":[true,null]}]")),
+    EXPECT_EQ(json::writeCompact(parseJson("[1,[2,[]],{},{\"k\":[true,null]}]")),
               "[1,[2,[]],{},{\"k\":[true,null]}]\n");
     EXPECT_EQ(json::writeCompact(Json::Value(0.1)), "0.10000000000000001\n");
     EXPECT_EQ(json::writeCompact(Json::Value(2.0)), "2.0\n");
     EXPECT_EQ(json::writeCompact(Json::Value()), "null\n");
 
-    const std::string styled = json::writeStyled(parsed("{\"a\":[1,2],\"s\":\"\xC4\xE3\"}"));
+    const std::string styled = json::writeStyled(parseJson("{\"a\":[1,2],\"s\":\"\xC4\xE3\"}"));
     EXPECT_NE(styled.find('\n'), styled.size() - 1);
     EXPECT_NE(styled.find("\xC4\xE3"), std::string::npos);
-    EXPECT_EQ(json::writeCompact(parsed(styled)), "{\"a\":[1,2],\"s\":\"\xC4\xE3\"}\n");
+    EXPECT_EQ(json::writeCompact(parseJson(styled)), "{\"a\":[1,2],\"s\":\"\xC4\xE3\"}\n");
 }
 
 TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kiro/system/serialization/core_objects_json.h"
+#include "support/json_text.h"
 
 using namespace kiro::system::serialization;
 using kiro::core::Location;
@@ -61,19 +62,8 @@ Colour convertFromJson<Colour>(const Json::Value& value) {
 
 namespace {
 
-Json::Value parsed(const std::string& text) {
-    Json::Value value;
-    std::string error;
-    EXPECT_TRUE(json::parse(text, value, &error)) << text << ": " << error;
-    return value;
-}
-
-// Compact text without the trailing line feed.
-std::string text(const Json::Value& value) {
-    std::string s = json::writeCompact(value);
-    s.pop_back();
-    return s;
-}
+using kiro::test::compactJson;
+using kiro::test::parseJson;
 
 }  // namespace
 
@@ -91,16 +81,16 @@ TEST(JsonSerializationTest, OptionalIsPresentUnlessFlaggedFalse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const boost::optional<Pose> pose = fromJson<boost::optional<Pose>>(parsed(c.json));
+        const boost::optional<Pose> pose = fromJson<boost::optional<Pose>>(parseJson(c.json));
         ASSERT_EQ(static_cast<bool>(pose), c.present);
         if (c.present) {
             EXPECT_EQ(*pose, Pose(Location(c.x, 0, 0)));
         }
     }
-    EXPECT_THROW(fromJson<boost::optional<Pose>>(parsed("[1]")), std::runtime_error);
+    EXPECT_THROW(fromJson<boost::optional<Pose>>(parseJson("[1]")), std::runtime_error);
 
     // Written forms read back to what was written.
-    EXPECT_EQ(text(toJson(boost::optional<Pose>())), "{\"optional\":false}");
+    EXPECT_EQ(compactJson(toJson(boost::optional<Pose>())), "{\"optional\":false}");
     EXPECT_FALSE(fromJson<boost::optional<Pose>>(toJson(boost::optional<Pose>())));
     const Pose pose(Location(1, 2, 3), Rotation(0.5, 0, 0));
     EXPECT_EQ(*fromJson<boost::optional<Pose>>(toJson(boost::optional<Pose>(pose))), pose);
@@ -109,63 +99,63 @@ TEST(JsonSerializationTest, OptionalIsPresentUnlessFlaggedFalse) {
 }
 
 TEST(JsonSerializationTest, VectorsAreArraysAndToleratesNullAndScalars) {
-    EXPECT_EQ(text(toJson(std::vector<int>())), "[]");
-    EXPECT_EQ(text(toJson(std::vector<unsigned int>{1, 4294967295u})), "[1,4294967295]");
-    EXPECT_EQ(text(toJson(std::vector<std::vector<int>>{{1, 2}, {}, {3}})), "[[1,2],[],[3]]");
-    EXPECT_EQ(text(toJson(std::vector<bool>{true, false})), "[true,false]");
-    EXPECT_EQ(text(toJson(std::vector<Sample>{Sample{1}, Sample{2}})), "[{\"n\":1},{\"n\":2}]");
+    EXPECT_EQ(compactJson(toJson(std::vector<int>())), "[]");
+    EXPECT_EQ(compactJson(toJson(std::vector<unsigned int>{1, 4294967295u})), "[1,4294967295]");
+    EXPECT_EQ(compactJson(toJson(std::vector<std::vector<int>>{{1, 2}, {}, {3}})), "[[1,2],[],[3]]");
+    EXPECT_EQ(compactJson(toJson(std::vector<bool>{true, false})), "[true,false]");
+    EXPECT_EQ(compactJson(toJson(std::vector<Sample>{Sample{1}, Sample{2}})), "[{\"n\":1},{\"n\":2}]");
 
     for (const char* empty : {"null", "5", "\"abc\"", "{}", "[]"}) {
         SCOPED_TRACE(empty);
-        EXPECT_TRUE(fromJson<std::vector<RectangleF>>(parsed(empty)).empty());
+        EXPECT_TRUE(fromJson<std::vector<RectangleF>>(parseJson(empty)).empty());
     }
-    const std::vector<RectangleF> one = fromJson<std::vector<RectangleF>>(parsed("[{}]"));
+    const std::vector<RectangleF> one = fromJson<std::vector<RectangleF>>(parseJson("[{}]"));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].x(), 0.0f);
     EXPECT_EQ(one[0].width(), 0.0f);
     // An object with members where a list is expected fails at its first element.
-    EXPECT_THROW(fromJson<std::vector<int>>(parsed("{\"a\":1}")), std::runtime_error);
-    EXPECT_THROW(fromJson<std::vector<int>>(parsed("[1,\"x\"]")), std::runtime_error);
-    EXPECT_EQ(fromJson<std::vector<std::vector<int>>>(parsed("[[1,2],null,[3]]")),
+    EXPECT_THROW(fromJson<std::vector<int>>(parseJson("{\"a\":1}")), std::runtime_error);
+    EXPECT_THROW(fromJson<std::vector<int>>(parseJson("[1,\"x\"]")), std::runtime_error);
+    EXPECT_EQ(fromJson<std::vector<std::vector<int>>>(parseJson("[[1,2],null,[3]]")),
               (std::vector<std::vector<int>>{{1, 2}, {}, {3}}));
 }
 
 TEST(JsonSerializationTest, StringMapsArePlainObjectsAndEmptyIsNull) {
-    EXPECT_EQ(text(toJson(std::map<std::string, std::string>())), "null");
+    EXPECT_EQ(compactJson(toJson(std::map<std::string, std::string>())), "null");
     const std::map<std::string, std::string> map{{"b", "x"}, {"a", "\xC4\xE3"}, {"", "empty key"}};
-    const std::string written = text(toJson(map));
+    const std::string written = compactJson(toJson(map));
     EXPECT_EQ(written, "{\"\":\"empty key\",\"a\":\"\xC4\xE3\",\"b\":\"x\"}");
-    EXPECT_EQ((fromJson<std::map<std::string, std::string>>(parsed(written))), map);
+    EXPECT_EQ((fromJson<std::map<std::string, std::string>>(parseJson(written))), map);
     EXPECT_TRUE((fromJson<std::map<std::string, std::string>>(Json::Value()).empty()));
-    EXPECT_THROW((fromJson<std::map<std::string, std::string>>(parsed("{\"a\":1}"))), std::runtime_error);
-    EXPECT_THROW((fromJson<std::map<std::string, std::string>>(parsed("[\"a\"]"))), std::runtime_error);
+    EXPECT_THROW((fromJson<std::map<std::string, std::string>>(parseJson("{\"a\":1}"))), std::runtime_error);
+    EXPECT_THROW((fromJson<std::map<std::string, std::string>>(parseJson("[\"a\"]"))), std::runtime_error);
 
     const std::map<std::string, Sample> samples{{"one", Sample{1}}, {"two", Sample{2}}};
-    const std::string samplesText = text(toJson(samples));
+    const std::string samplesText = compactJson(toJson(samples));
     EXPECT_EQ(samplesText, "{\"one\":{\"n\":1},\"two\":{\"n\":2}}");
-    EXPECT_EQ((fromJson<std::map<std::string, Sample>>(parsed(samplesText)).at("two").n), 2);
+    EXPECT_EQ((fromJson<std::map<std::string, Sample>>(parseJson(samplesText)).at("two").n), 2);
 }
 
 TEST(JsonSerializationTest, PairsUseFirstAndSecond) {
     const std::pair<Pose, Pose> poses(Pose(Location(1, 0, 0)), Pose(Rotation(0.5, 0, 0)));
-    const std::string written = text(toJson(poses));
+    const std::string written = compactJson(toJson(poses));
     EXPECT_EQ(written,
               "{\"first\":{\"pitch\":0.0,\"roll\":0.0,\"x\":1.0,\"y\":0.0,\"yaw\":0.0,\"z\":0.0},"
               "\"second\":{\"pitch\":0.0,\"roll\":0.0,\"x\":0.0,\"y\":0.0,\"yaw\":0.5,\"z\":0.0}}");
-    const std::pair<Pose, Pose> back = fromJson<std::pair<Pose, Pose>>(parsed(written));
+    const std::pair<Pose, Pose> back = fromJson<std::pair<Pose, Pose>>(parseJson(written));
     EXPECT_EQ(back.first, poses.first);
     EXPECT_EQ(back.second, poses.second);
-    EXPECT_EQ(text(toJson(std::vector<std::pair<Pose, Pose>>())), "[]");
-    const auto mixed = fromJson<std::pair<int, std::string>>(parsed("{\"first\":3,\"second\":\"s\"}"));
+    EXPECT_EQ(compactJson(toJson(std::vector<std::pair<Pose, Pose>>())), "[]");
+    const auto mixed = fromJson<std::pair<int, std::string>>(parseJson("{\"first\":3,\"second\":\"s\"}"));
     EXPECT_EQ(mixed, std::make_pair(3, std::string("s")));
 }
 
 TEST(JsonSerializationTest, SixtyFourBitIntegersTravelAsDecimalText) {
-    EXPECT_EQ(text(toJson<std::int64_t>(-1)), "\"-1\"");
-    EXPECT_EQ(text(toJson<std::uint64_t>(std::numeric_limits<std::uint64_t>::max())),
+    EXPECT_EQ(compactJson(toJson<std::int64_t>(-1)), "\"-1\"");
+    EXPECT_EQ(compactJson(toJson<std::uint64_t>(std::numeric_limits<std::uint64_t>::max())),
               "\"18446744073709551615\"");
-    EXPECT_EQ(text(toJson<long long>(42)), "\"42\"");
-    EXPECT_EQ(text(int64ToJson(std::numeric_limits<std::int64_t>::min())), "\"-9223372036854775808\"");
+    EXPECT_EQ(compactJson(toJson<long long>(42)), "\"42\"");
+    EXPECT_EQ(compactJson(int64ToJson(std::numeric_limits<std::int64_t>::min())), "\"-9223372036854775808\"");
 
     const std::int64_t signedValues[] = {0, -1, 42, std::numeric_limits<std::int64_t>::min(),
                                          std::numeric_limits<std::int64_t>::max()};
@@ -219,8 +209,8 @@ TEST(JsonSerializationTest, SixtyFourBitIntegersTravelAsDecimalText) {
 }
 
 TEST(JsonSerializationTest, ScalarsAndMarkers) {
-    EXPECT_EQ(text(toJson(NoArgument())), "null");
-    EXPECT_EQ(text(toJson(0.1f)), "0.10000000149011612");  // widened, not rounded to 0.1
+    EXPECT_EQ(compactJson(toJson(NoArgument())), "null");
+    EXPECT_EQ(compactJson(toJson(0.1f)), "0.10000000149011612");  // widened, not rounded to 0.1
     EXPECT_EQ(fromJson<float>(toJson(0.1f)), 0.1f);
     EXPECT_EQ(fromJson<int>(Json::Value(3.9)), 3);
     EXPECT_EQ(fromJson<int>(Json::Value(-3.9)), -3);
@@ -230,12 +220,12 @@ TEST(JsonSerializationTest, ScalarsAndMarkers) {
     EXPECT_TRUE(fromJson<bool>(Json::Value("false")));
     EXPECT_EQ(fromJson<double>(Json::Value(2)), 2.0);
     EXPECT_EQ(fromJson<double>(Json::Value()), 0.0);
-    EXPECT_EQ(text(toJson(std::string("s"))), "\"s\"");
-    const Json::Value tree = parsed("{\"k\":[1,2]}");
+    EXPECT_EQ(compactJson(toJson(std::string("s"))), "\"s\"");
+    const Json::Value tree = parseJson("{\"k\":[1,2]}");
     EXPECT_EQ(fromJson<Json::Value>(tree), tree);
     EXPECT_EQ(toJson(tree), tree);
 
     // Enumerations as bare numbers pass unknown values through.
-    EXPECT_EQ(text(toJson(ColourBlue)), "2");
+    EXPECT_EQ(compactJson(toJson(ColourBlue)), "2");
     EXPECT_EQ(fromJson<Colour>(toJson(static_cast<Colour>(99))), static_cast<Colour>(99));
 }
