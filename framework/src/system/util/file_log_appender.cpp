@@ -63,6 +63,23 @@ void reportLogWriteProblem(const char* fmt, ...) {
 
 }  // namespace detail
 
+namespace {
+
+// Creates the directories above a log file (a name without a directory part lives in the current
+// directory). False, after reporting, when they cannot be made.
+bool makeLogDirectory(const boost::filesystem::path& file) {
+    const boost::filesystem::path directory = file.parent_path();
+    boost::system::error_code ec;
+    if (!directory.empty() && !boost::filesystem::create_directories(directory, ec) &&
+        !boost::filesystem::is_directory(directory, ec)) {
+        detail::reportLogFileProblem("Failed to create log file path %s .", directory.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void appendLogFileLine(std::string& out, long long steadyMs, const LogData& record) {
     // "[%12.3f] " of steadyMs / 1000.0, from the integer milliseconds (the same digits, without the
     // floating-point formatting).
@@ -113,13 +130,7 @@ FileLogAppender::FileLogAppender(const std::wstring& filename, LogLevel level, b
         return;
     }
     filePath_ = narrow;
-    const boost::filesystem::path directory = filePath_.parent_path();
-    boost::system::error_code ec;
-    if (!directory.empty() && !boost::filesystem::create_directories(directory, ec) &&
-        !boost::filesystem::is_directory(directory, ec)) {
-        detail::reportLogFileProblem("Failed to create log file path %s .", directory.string().c_str());
-        return;
-    }
+    if (!makeLogDirectory(filePath_)) return;
     file_ = openFile(filePath_, "w+");
     if (file_ == nullptr) {
         detail::reportLogFileProblem("Failed to open log file %s for append", narrow.c_str());
@@ -141,14 +152,7 @@ FileLogAppender::~FileLogAppender() {
 
 void FileLogAppender::open_(const std::string& filename, bool append, bool backup,
                             const std::string& publicKeyFile) {
-    // A name without a directory part lives in the current directory.
-    const boost::filesystem::path directory = filePath_.parent_path();
-    boost::system::error_code ec;
-    if (!directory.empty() && !boost::filesystem::create_directories(directory, ec) &&
-        !boost::filesystem::is_directory(directory, ec)) {
-        detail::reportLogFileProblem("Failed to create log file path %s .", directory.string().c_str());
-        return;
-    }
+    if (!makeLogDirectory(filePath_)) return;
 
     // The key is checked first so that a missing key neither truncates nor moves an existing log.
     crypto::RsaKey publicKey;
