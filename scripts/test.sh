@@ -12,6 +12,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
+stamp "format"
+{ git ls-files '*.cpp' '*.h' 2>/dev/null || find framework platform app tests bench fuzz -name '*.cpp' -o -name '*.h'; } \
+  | xargs clang-format-14 --dry-run -Werror
+
 stamp "ASan+UBSan build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=asan \
   -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
