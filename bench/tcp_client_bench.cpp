@@ -15,8 +15,8 @@
 #include <boost/asio.hpp>
 #include <boost/make_shared.hpp>
 
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
 

@@ -9,9 +9,9 @@
 
 #include <boost/make_shared.hpp>
 
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_connection.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_frame_splitter.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 #include "kiro/system/serialization/json_helper.h"
 
 namespace {

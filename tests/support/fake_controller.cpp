@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "kiro/robot_platforms/detail/teravine_tcp_frame_splitter.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 #include "kiro/system/serialization/json_helper.h"
 
 namespace kiro {

@@ -15,8 +15,8 @@
 #include <boost/make_shared.hpp>
 
 #include "kiro/robot_platforms/customer_log_command_utils.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_blocking_call.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/teravine_customer_log_provider.h"
 #include "kiro/system/serialization/json_helper.h"

@@ -10,8 +10,8 @@
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_move_action_impl.h"
 #include "kiro/robot_platforms/detail/teravine_sweep_action_impl.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_velocity_control_move_action_impl.h"
 
 using kiro::actions::MoveAction;

@@ -8,10 +8,10 @@
 #include <boost/make_shared.hpp>
 
 #include "feature_impl_fixture.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/detail/teravine_move_action_impl.h"
 #include "kiro/robot_platforms/detail/teravine_sweep_action_impl.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_velocity_control_move_action_impl.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/util/async_synchronizer.h"

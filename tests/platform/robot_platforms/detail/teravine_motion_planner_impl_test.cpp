@@ -12,9 +12,9 @@
 
 #include "feature_impl_fixture.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/detail/teravine_move_action_impl.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_velocity_control_move_action_impl.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/util/async_synchronizer.h"

@@ -12,8 +12,8 @@
 #include <boost/make_shared.hpp>
 
 #include "kiro/message/topic_manager.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_blocking_call.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/robot_platforms/diagnosis/messaging/topic_manager.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/objects/system_event_provider.h"

@@ -21,8 +21,8 @@
 #include "kiro/features/system_resource.h"
 #include "kiro/robot_platforms/customer_log.h"
 #include "kiro/robot_platforms/detail/objects/update_info.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
 #include "kiro/robot_platforms/objects/composite_map.h"
 #include "kiro/robot_platforms/objects/system_event_provider.h"
 

@@ -18,8 +18,8 @@
 #include "kiro/features/location_provider/points_map.h"
 #include "kiro/features/location_provider/rectangle_area_map.h"
 #include "kiro/robot_platforms/detail/objects/map_package.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_request.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_response.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_request.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_response.h"
 #include "kiro/system/serialization/byte_string_json.h"
 #include "kiro/system/serialization/core_objects_json.h"
 

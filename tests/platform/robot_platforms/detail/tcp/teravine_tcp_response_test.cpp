@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_connection.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "support/json_text.h"
 
@@ -158,7 +158,7 @@ TEST(TeravineTcpTypedResponse, VoidFormPassesTheCodeThrough) {
 
 }  // namespace
 
-#include "kiro/robot_platforms/detail/teravine_tcp_log_text.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_log_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kiro/robot_platforms/detail/teravine_tcp_frame_splitter.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 
 #include <string>
 #include <vector>

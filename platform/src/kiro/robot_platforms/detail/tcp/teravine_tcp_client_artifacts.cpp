@@ -1,5 +1,5 @@
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 
 // Operations of the controller vocabulary: artifacts (rectangle areas, lines and walls, map-discrepancy
 // monitor areas). Each names its command, builds its "args" and ends in one call of

@@ -9,8 +9,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
 
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_connection.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/serialization/json_serialization.h"
 

@@ -1,7 +1,7 @@
 // kiro:threaded
 // The TCP client against the fake controller over loopback.
 
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 
 #include <atomic>
 #include <chrono>

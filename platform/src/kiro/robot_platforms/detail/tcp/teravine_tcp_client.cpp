@@ -1,4 +1,4 @@
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 
 #include "kiro/system/serialization/json_helper.h"
 

@@ -14,9 +14,9 @@
 #include <boost/thread/mutex.hpp>
 #include <boost/unordered_map.hpp>
 
-#include "kiro/robot_platforms/detail/teravine_tcp_frame_splitter.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_request.h"
-#include "kiro/robot_platforms/detail/teravine_tcp_response.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_request.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_response.h"
 #include "kiro/system/util/tcp_client.h"
 
 namespace kiro {

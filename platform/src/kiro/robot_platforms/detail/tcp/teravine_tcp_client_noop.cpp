@@ -1,4 +1,4 @@
-#include "kiro/robot_platforms/detail/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 
 // The operations the TCP transport does not serve: they take their arguments and return; no request is sent
 // and the callback is released without being called (a blocking caller runs into its own timeout).
