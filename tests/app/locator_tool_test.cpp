@@ -15,6 +15,7 @@
 #include "app/tool_process.h"
 #include "locator_tool.h"
 #include "support/fake_controller.h"
+#include "support/request_spacing.h"
 
 namespace {
 
@@ -261,6 +262,10 @@ TEST_F(LocatorToolConnected, LaserPassesKeepTheSmallestForwardDistanceInsideTheW
     ASSERT_EQ(0, tool.connect());
     EXPECT_DOUBLE_EQ(sum / 10, tool.measureLaserDistance());
     EXPECT_EQ(10u, fake.requests("getlaserscan").size());
+    // Passes without their pause would sample one scan over and over.
+    const std::vector<double> gaps = kiro::test::gapsMs(fake.requests("getlaserscan"));
+    ASSERT_EQ(9u, gaps.size());
+    for (double gap : gaps) EXPECT_GE(gap, 100.0);
 }
 
 TEST_F(LocatorToolConnected, RelocalizationRetriesUntilTwoDistancesAgree) {
@@ -363,6 +368,14 @@ TEST_F(LocatorToolConnected, ImprovedQualitiesAreReadTwiceAndPausedAfter) {
     EXPECT_EQ(20, tool.bestLocation.value);
     EXPECT_EQ(3u, fake.requests("getlocation").size());
     EXPECT_EQ(13u, fake.requests("getlocalizationquality").size());
+    // The pause follows each second reading (requests 1, 3 and 6 of the thirteen), so the reading after
+    // it comes at least 100 ms later.
+    const std::vector<double> gaps = kiro::test::gapsMs(fake.requests("getlocalizationquality"));
+    ASSERT_EQ(12u, gaps.size());
+    for (std::size_t afterPause : {1u, 3u, 6u}) {
+        SCOPED_TRACE(afterPause);
+        EXPECT_GE(gaps[afterPause], 100.0);
+    }
     EXPECT_NE(std::string::npos,
               out.text().find("get_location:0.5,1,15\nget_location:1,1,30\nget_location:1.25,1,20\n"
                               "best_location:1.25,1,20\n0.75\n"))

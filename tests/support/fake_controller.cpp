@@ -245,6 +245,7 @@ struct FakeController::Impl {
     // Returns false when the connection was closed by the reply.
     bool handle(const std::shared_ptr<Session>& session, const std::string& frame) {
         RecordedRequest request;
+        request.received = std::chrono::steady_clock::now();
         request.text = frame;
         request.connection = session->id;
         if (json::parse(frame.data(), frame.data() + frame.size(), request.message) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,8 @@ struct RecordedRequest {
     Json::Value message;  ///< the whole message as parsed
     std::string text;     ///< the raw bytes before the terminator
     int connection = 0;   ///< 1 for the first accepted connection, 2 for the next, ...
+    /// When the whole request had arrived (the fake's steady clock), for checking pauses between requests.
+    std::chrono::steady_clock::time_point received;
 };
 
 /// What the fake controller does with one request. Built with the factories, adjusted with the knobs.

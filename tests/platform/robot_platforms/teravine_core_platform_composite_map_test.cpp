@@ -23,6 +23,7 @@
 #include "support/fake_controller.h"
 #include "support/json_text.h"
 #include "support/recording_log_appender.h"
+#include "support/request_spacing.h"
 
 namespace {
 
@@ -353,13 +354,17 @@ TEST_F(CompositeMapUploadTest, TrackFailureAfterTheConnectionIsLostIsSwallowedAn
               commands());
 }
 
-TEST_F(CompositeMapUploadTest, ReadBackIsRetriedOnOperationFailThenSucceeds) {
+TEST_F(CompositeMapUploadTest, ReadBackIsRetriedAfterAPauseOnOperationFailThenSucceeds) {
     fake.queue("getmapdata", FakeReply::error("operation_fail"));
     fake.queue("getmapdata", FakeReply::error("operation_fail"));
     platform.setCompositeMap(obj::CompositeMap(), kTargetPose);
     EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea", "getmapdata", "getmapdata", "getmapdata"}),
               commands());
     EXPECT_EQ(2u, warnings(2).size());
+    // Retries without their pause would hammer a controller that is still settling the map.
+    const std::vector<double> gaps = kiro::test::gapsMs(fake.requests("getmapdata"));
+    ASSERT_EQ(2u, gaps.size());
+    for (double gap : gaps) EXPECT_GE(gap, 100.0);
 }
 
 TEST_F(CompositeMapUploadTest, KnownAreaFailureIsRetriedAndAskedAgainOnTheNextUpload) {

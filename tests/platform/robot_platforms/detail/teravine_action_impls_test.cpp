@@ -16,6 +16,7 @@
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
+#include "support/request_spacing.h"
 
 using kiro::core::ActionStatus;
 using kiro::robot_platforms::ConnectionTimeOutException;
@@ -56,7 +57,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ActionImplsTest, WaitUntilDonePollsUntilAFinalStatus) {
+TEST_F(ActionImplsTest, WaitUntilDonePollsOnceASecondUntilAFinalStatus) {
     struct Case {
         std::vector<int> statuses;  // the last one is final
     };
@@ -68,6 +69,8 @@ TEST_F(ActionImplsTest, WaitUntilDonePollsUntilAFinalStatus) {
         TeravineMoveActionImpl action(client, 31, "MoveAction");
         EXPECT_EQ(c.statuses.back(), action.waitUntilDone());
         EXPECT_EQ(std::vector<unsigned>(c.statuses.size(), 31u), statusRequestIds());
+        // A poll without its pause would flood the controller with status requests.
+        for (double gap : kiro::test::gapsMs(fake.requests("actionstatus"))) EXPECT_GE(gap, 1000.0);
     }
 }
 
@@ -212,4 +215,5 @@ TEST_F(ActionImplsTest, SweepActionWaitsLikeAMoveAction) {
     TeravineSweepActionImpl action(client, 44, "SweepRegionAction");
     EXPECT_EQ(kiro::core::ActionStatusError, action.waitUntilDone());
     EXPECT_EQ(std::vector<unsigned>(2, 44u), statusRequestIds());
+    EXPECT_GE(kiro::test::gapsMs(fake.requests("actionstatus")).at(0), 1000.0);
 }
