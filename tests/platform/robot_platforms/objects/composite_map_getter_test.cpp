@@ -288,7 +288,6 @@ TEST_F(CompositeMapGetterTest, KindListDrivesTheMapSteps) {
         {"[70, 20]", {"marker map", "uwb map", "rectangle area map"}},
         {"[0, 10, 80]", {"rectangle area map"}},
         {"[]", {"rectangle area map"}},
-        {"[50, 50]", {"dbow map", "dbow map", "rectangle area map"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kinds);
@@ -298,6 +297,24 @@ TEST_F(CompositeMapGetterTest, KindListDrivesTheMapSteps) {
         ASSERT_GE(progress.steps.size(), 6u);
         EXPECT_EQ(c.steps, std::vector<std::string>(progress.steps.begin() + 6, progress.steps.end()));
     }
+}
+
+TEST_F(CompositeMapGetterTest, RepeatedMapKindsAreFetchedOnceInFirstSeenOrder) {
+    fake.on("getmapkinds", FakeReply::result(parseJson("[70, 20, 70, 50, 20, 20, 0, 50, 0, 70]")));
+    RecordingProgress progress;
+    const boost::shared_ptr<obj::CompositeMap> map =
+        CompositeMapGetter(platform.getAsyncClient(), &progress).getCompositeMap();
+    ASSERT_TRUE(map);
+    ASSERT_GE(progress.steps.size(), 6u);
+    EXPECT_EQ((std::vector<std::string>{"marker map", "uwb map", "dbow map", "rectangle area map"}),
+              std::vector<std::string>(progress.steps.begin() + 6, progress.steps.end()));
+    std::vector<int> kinds;
+    for (const RecordedRequest& r : fake.requests("getmapdata")) kinds.push_back(r.args["kind"].asInt());
+    EXPECT_EQ((std::vector<int>{0, 70, 20, 50, 80}), kinds);
+    EXPECT_EQ(
+        (std::vector<std::string>{"explore", "virtual_walls", "virtual_tracks", "home_dock_pose",
+                                  "point_of_interest", "marker", "pointsmap", "dbow", "rectangle_area"}),
+        usages(*map));
 }
 
 TEST_F(CompositeMapGetterTest, CanceledFromTheStartSendsNothing) {

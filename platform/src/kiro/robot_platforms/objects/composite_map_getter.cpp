@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ public:
 
         std::vector<lp::MapKind> kinds;
         if (!getSupportedMapKinds(kinds)) kinds.assign(1, lp::MapKindUwbMap);
+        keepFirstOfEach(kinds);
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             switch (kinds[i]) {
                 case lp::MapKindUwbMap:
@@ -93,6 +95,17 @@ private:
     static void addIfSet(std::vector<boost::shared_ptr<MapLayer> >& layers,
                          const boost::shared_ptr<L>& layer) {
         if (layer) layers.push_back(layer);
+    }
+
+    // A kind listed again would fetch and add the same layer again: a long list of repeats from the
+    // controller would cost one request each.
+    static void keepFirstOfEach(std::vector<lp::MapKind>& kinds) {
+        std::set<lp::MapKind> seen;
+        std::vector<lp::MapKind> unique;
+        for (lp::MapKind kind : kinds) {
+            if (seen.insert(kind).second) unique.push_back(kind);
+        }
+        kinds.swap(unique);
     }
 
     bool reportStep(const std::string& name) {
