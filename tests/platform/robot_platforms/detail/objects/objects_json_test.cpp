@@ -307,3 +307,72 @@ TEST(ObjectsJson, EveryObjectTypeRoundTripsToItsExactWireText) {
 }
 
 }  // namespace
+
+namespace {
+
+void expectRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " <- " + row.in);
+        std::string actual;
+        try {
+            actual = row.run(row.in);
+        } catch (const std::exception& e) {
+            actual = std::string("threw: ") + e.what();
+        }
+        EXPECT_EQ(row.expected.empty() ? row.in : row.expected, actual);
+    }
+}
+
+const std::string V = R"({"time":1,"value":0.5})";
+const std::string REGION_HEAD = R"({"id":9,"label":"","number":)";
+const std::string REGION_TAIL =
+    R"(,"points":[{"x":0.0,"y":0.0},{"x":0.0,"y":0.0},{"x":0.0,"y":0.0},{"x":0.0,"y":0.0}],"rad":0.0,"type":0})";
+
+}  // namespace
+
+TEST(ObjectsJson, RegionNumberAboveSignedRangeReadsBack) {
+    expectRows({
+        ROW(kiro::features::Region, REGION_HEAD + "2147483648" + REGION_TAIL, ""),
+        ROW(kiro::features::Region, REGION_HEAD + "4294967295" + REGION_TAIL, ""),
+        // A negative number keeps its 32-bit pattern, as before.
+        ROW(kiro::features::Region, REGION_HEAD + "-1" + REGION_TAIL,
+            REGION_HEAD + "4294967295" + REGION_TAIL),
+        ROW(kiro::features::Region, REGION_HEAD + "4294967296" + REGION_TAIL,
+            "threw: Integer out of uint range"),
+    });
+}
+
+TEST(ObjectsJson, SensorValueMapKeysParseAsSdkNumbersAndOutOfRangeKeysAreRefused) {
+    expectRows({
+        // An empty name is 0; a sign and leading white space are accepted.
+        ROW(SensorValueMap, R"({"":)" + V + R"(,"+3":)" + V + R"(," 4":)" + V + "}",
+            R"({"0":)" + V + R"(,"3":)" + V + R"(,"4":)" + V + "}"),
+        ROW(SensorValueMap, R"({"-2147483648":)" + V + R"(,"2147483647":)" + V + "}", ""),
+        // Cut to 32 bits these would land on ids 1, 0 and -1.
+        ROW(SensorValueMap,
+            R"({"4294967297":)" + V + R"(,"-4294967296":)" + V + R"(,"99999999999999999999":)" + V + "}",
+            "null"),
+        ROW(SensorValueMap, R"({"4 ":)" + V + R"(,"0x5":)" + V + R"(,"5.0":)" + V + "}", "null"),
+    });
+}
+
+TEST(ObjectsJson, ScheduleAreaTypeIsTheMetadataEntryReadAsUnsignedNumber) {
+    const std::string head = R"({"id":5,"metadata":{"rectangle_area_type":)";
+    const std::string tail = R"(},"rect":)" + RECT;
+    expectRows({
+        ROW(kiro::features::artifact_provider::RectangleArea,
+            head + R"("4294967295\n")" + tail + R"(,"usage":"schedule_area"})",
+            head + R"("4294967295\n")" + tail + R"(,"type":4294967295,"usage":"schedule_area"})"),
+        // Read as the metadata lookup reads numbers: a real is cut.
+        ROW(kiro::features::artifact_provider::RectangleArea,
+            head + R"("7.5")" + tail + R"(,"usage":"schedule_area"})",
+            head + R"("7.5")" + tail + R"(,"type":7,"usage":"schedule_area"})"),
+        // Not JSON: no older type.
+        ROW(kiro::features::artifact_provider::RectangleArea,
+            head + R"("seven")" + tail + R"(,"usage":"schedule_area"})", ""),
+        // JSON of another kind is refused with the conversion error.
+        ROW(kiro::features::artifact_provider::RectangleArea,
+            head + R"("\"7\"")" + tail + R"(,"usage":"schedule_area"})",
+            "threw: Type is not convertible to uint"),
+    });
+}

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "kiro/system/generic_map.h"
 #include "wire_bytes.h"
 
 namespace kiro {
@@ -36,17 +37,6 @@ Line getLine(const std::uint8_t* p) {
                 static_cast<std::int32_t>(wire::getU32(p + 16)));
 }
 
-// The schedule area's older type, when its metadata holds one as a JSON unsigned number.
-bool tryGetRectangleAreaType(const std::map<std::string, std::string>& metadata, unsigned int& out) {
-    const auto it = metadata.find(kRectangleAreaTypeKey);
-    if (it == metadata.end()) return false;
-    Json::Value parsed;
-    if (!json::parse(it->second, parsed)) return false;
-    if (!parsed.isIntegral() || !parsed.isUInt()) return false;
-    out = parsed.asUInt();
-    return true;
-}
-
 }  // namespace
 
 template <>
@@ -77,7 +67,8 @@ Json::Value convertToJson<RectangleArea>(const RectangleArea& object) {
         value["type"] = Json::Value(0u);
     } else if (object.usage == kiro::features::artifact_provider::ArtifactUsageScheduleArea) {
         unsigned int type = 0;
-        if (tryGetRectangleAreaType(object.metadata, type)) value["type"] = Json::Value(type);
+        if (kiro::system::metadataTryGetValue<unsigned int>(object.metadata, kRectangleAreaTypeKey, type))
+            value["type"] = Json::Value(type);
     } else {
         value["type"] = Json::Value(4u);
     }
@@ -98,8 +89,7 @@ RectangleArea convertFromJson<RectangleArea>(const Json::Value& value) {
             object.usage = kiro::features::artifact_provider::ArtifactUsageMaintenanceArea;
         } else {
             object.usage = kiro::features::artifact_provider::ArtifactUsageScheduleArea;
-            // The number as compact JSON text, as the metadata dictionaries store numbers.
-            object.metadata[kRectangleAreaTypeKey] = json::writeCompact(Json::Value(type));
+            kiro::system::metadataSetValue<unsigned int>(object.metadata, kRectangleAreaTypeKey, type);
         }
     }
     return object;

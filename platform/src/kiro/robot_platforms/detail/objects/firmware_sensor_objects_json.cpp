@@ -1,7 +1,9 @@
 #include "kiro/robot_platforms/detail/objects/firmware_sensor_objects_json.h"
 
-#include <charconv>
+#include <limits>
 #include <string>
+
+#include "kiro/system/util/string_utils.h"
 
 namespace kiro {
 namespace system {
@@ -14,12 +16,15 @@ namespace pobjs = kiro::robot_platforms::objects;
 
 namespace {
 
-// The whole text as a base-10 int (optional minus sign, digits, nothing else, within range).
+// The whole text as a base-10 int, read as the SDK reads numbers everywhere (leading white space and a
+// sign accepted, an empty text is 0); a number outside int is refused rather than cut to its low bits,
+// which would file its value under another sensor's id.
 bool parseWholeInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out, 10);
-    return result.ec == std::errc() && result.ptr == end;
+    long long wide = 0;
+    if (!kiro::system::util::parseNumber(text, wide, 10)) return false;
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(wide);
+    return true;
 }
 
 }  // namespace

@@ -233,7 +233,11 @@ kiro::features::Region convertFromJson<kiro::features::Region>(const Json::Value
     for (std::size_t i = 0; i < 4 && i < points.size(); ++i) object.points[i] = points[i];
     object.rad = json::asFloat(member(value, "rad"));
     object.type = json::asInt(member(value, "type"));
-    object.number = static_cast<std::uint32_t>(json::asInt(member(value, "number")));
+    // Written unsigned, so numbers above 2^31 - 1 must read back; a negative number, as older readers
+    // accepted it, keeps its 32-bit pattern.
+    const Json::Value& number = member(value, "number");
+    object.number = number.isInt() && number.asInt() < 0 ? static_cast<std::uint32_t>(json::asInt(number))
+                                                         : json::asUInt(number);
     return object;
 }
 
