@@ -2,6 +2,7 @@
 
 #include "kiro/robot_platforms/detail/teravine_statistics_provider_impl.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,38 @@ TEST_F(StatisticsProviderTest, ValuesThatAreNoNumberOrOutOfIntRangeThrowRuntimeE
         EXPECT_THROW(provider->getStatistic3(), std::runtime_error);
         EXPECT_NO_THROW(provider->getStatistic1()) << "the floating reads take any number";
     }
+}
+
+TEST_F(StatisticsProviderTest, OutOfRangeIntegerReadsReportTheIntegerOrRealRangeText) {
+    struct Case {
+        const char* reply;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"2147483648", "integer out of signed integer range"},
+        {"4294967296", "integer out of signed integer range"},
+        {"-2147483649", "integer out of signed integer range"},
+        {"2147483648.0", "Real out of signed integer range"},
+        {"-1e12", "Real out of signed integer range"},
+        {"\"12\"", "Type is not convertible to int"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fake.on("getstatistics", FakeReply::result(parse(c.reply)));
+        for (int slot : {0, 3}) {
+            try {
+                slot == 0 ? provider->getStatistic0() : provider->getStatistic3();
+                ADD_FAILURE() << "slot " << slot << " did not throw";
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(c.text, e.what()) << "slot " << slot;
+            }
+        }
+    }
+    // The edges of int still read.
+    fake.on("getstatistics", FakeReply::result(parse("-2147483648")));
+    EXPECT_EQ(std::numeric_limits<int>::min(), provider->getStatistic0());
+    fake.on("getstatistics", FakeReply::result(parse("2147483647.0")));
+    EXPECT_EQ(2147483647, provider->getStatistic3());
 }
 
 TEST_F(StatisticsProviderTest, ConversionFailureIsNotAnSdkException) {
