@@ -217,3 +217,13 @@ TEST_F(ActionImplsTest, SweepActionWaitsLikeAMoveAction) {
     EXPECT_EQ(std::vector<unsigned>(2, 44u), statusRequestIds());
     EXPECT_GE(kiro::test::gapsMs(fake.requests("actionstatus")).at(0), 1000.0);
 }
+
+TEST(SweepStageNames, CarryTheStageTextsOfTheController) {
+    namespace d = kiro::robot_platforms::detail;
+    EXPECT_EQ("SWEEP_BEGIN", d::C_SWEEP_BEGIN);
+    EXPECT_EQ("SWEEP_SWEEPING", d::C_SWEEP_SWEEPING);
+    EXPECT_EQ("SWEEP_BACKHOME", d::C_SWEEP_BACKHOME);
+    EXPECT_EQ("SWEEP_BACKTOCHARGE", d::C_SWEEP_BACKTOCHARGE);
+    EXPECT_EQ("SWEEP_RELOCALIZATION", d::C_SWEEP_RELOCALIZATION);
+    EXPECT_EQ("ActionComplete", d::C_ACTION_COMPLETE);
+}

@@ -15,12 +15,12 @@ namespace robot_platforms {
 namespace detail {
 
 /// Names of the stages a sweep action reports through getStage.
-extern const std::string kSweepStageBegin;           // "SWEEP_BEGIN"
-extern const std::string kSweepStageSweeping;        // "SWEEP_SWEEPING"
-extern const std::string kSweepStageBackHome;        // "SWEEP_BACKHOME"
-extern const std::string kSweepStageBackToCharge;    // "SWEEP_BACKTOCHARGE"
-extern const std::string kSweepStageRelocalization;  // "SWEEP_RELOCALIZATION"
-extern const std::string kSweepStageComplete;        // "ActionComplete"
+extern const std::string C_SWEEP_BEGIN;           // "SWEEP_BEGIN"
+extern const std::string C_SWEEP_SWEEPING;        // "SWEEP_SWEEPING"
+extern const std::string C_SWEEP_BACKHOME;        // "SWEEP_BACKHOME"
+extern const std::string C_SWEEP_BACKTOCHARGE;    // "SWEEP_BACKTOCHARGE"
+extern const std::string C_SWEEP_RELOCALIZATION;  // "SWEEP_RELOCALIZATION"
+extern const std::string C_ACTION_COMPLETE;       // "ActionComplete"
 
 /// A sweep action (types 5, 6, 9, 10, or a type outside the table named "SweepAction"): a move action
 /// (its operations forward to an inner TeravineMoveActionImpl) that can be paused and resumed and reports

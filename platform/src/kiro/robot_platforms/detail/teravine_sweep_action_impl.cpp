@@ -15,12 +15,12 @@ using kiro::features::location_provider::MapKind;
 using kiro::features::location_provider::MapType;
 using kiro::features::motion_planner::Path;
 
-const std::string kSweepStageBegin = "SWEEP_BEGIN";
-const std::string kSweepStageSweeping = "SWEEP_SWEEPING";
-const std::string kSweepStageBackHome = "SWEEP_BACKHOME";
-const std::string kSweepStageBackToCharge = "SWEEP_BACKTOCHARGE";
-const std::string kSweepStageRelocalization = "SWEEP_RELOCALIZATION";
-const std::string kSweepStageComplete = "ActionComplete";
+const std::string C_SWEEP_BEGIN = "SWEEP_BEGIN";
+const std::string C_SWEEP_SWEEPING = "SWEEP_SWEEPING";
+const std::string C_SWEEP_BACKHOME = "SWEEP_BACKHOME";
+const std::string C_SWEEP_BACKTOCHARGE = "SWEEP_BACKTOCHARGE";
+const std::string C_SWEEP_RELOCALIZATION = "SWEEP_RELOCALIZATION";
+const std::string C_ACTION_COMPLETE = "ActionComplete";
 
 namespace {
 // The controller keeps the map a sweep paints under this kind.
