@@ -120,6 +120,31 @@ TEST(ArtifactProviderHandle, WallOperationsAreLineOperationsWithUsageZero) {
     EXPECT_EQ(2u, provider.getLines(apv::ArtifactUsageVirtualTrack).size());
 }
 
+TEST(RectangleAreaRecord, ConstructorsSetTheirFieldsAndLeaveIdAndMetadataEmpty) {
+    const apv::RectangleArea defaulted;
+    EXPECT_EQ(0u, defaulted.id);
+    EXPECT_EQ(apv::ArtifactUsageMaintenanceArea, defaulted.usage);  // 3, not 0
+    EXPECT_TRUE(defaulted.metadata.empty());
+
+    const kiro::core::OrientedRectangleF rect(Eigen::Vector2f(1, 2), Eigen::Vector2f(3, 4), 0.5f);
+    const apv::RectangleArea stored(apv::ArtifactUsageForbiddenArea, rect, 42u);
+    EXPECT_EQ(42u, stored.id);
+    EXPECT_EQ(apv::ArtifactUsageForbiddenArea, stored.usage);
+    EXPECT_EQ(rect.startPoint(), stored.area.startPoint());
+    EXPECT_EQ(rect.endPoint(), stored.area.endPoint());
+    EXPECT_EQ(0.5f, stored.area.halfWidth());
+    EXPECT_TRUE(stored.metadata.empty());
+
+    const apv::RectangleArea fresh(apv::ArtifactUsageScheduleArea, kiro::core::Point(-1.5f, 2.0f),
+                                   kiro::core::Point(4.0f, -0.25f), 0.75f);
+    EXPECT_EQ(0u, fresh.id);
+    EXPECT_EQ(apv::ArtifactUsageScheduleArea, fresh.usage);
+    EXPECT_EQ(Eigen::Vector2f(-1.5f, 2.0f), fresh.area.startPoint());
+    EXPECT_EQ(Eigen::Vector2f(4.0f, -0.25f), fresh.area.endPoint());
+    EXPECT_EQ(0.75f, fresh.area.halfWidth());
+    EXPECT_TRUE(fresh.metadata.empty());
+}
+
 TEST(SystemResourceHandle, FirmwareUpgradeOverloadsReachTheirOwnSlots) {
     boost::shared_ptr<StrictMock<RecordingSystemResource> > impl =
         boost::make_shared<StrictMock<RecordingSystemResource> >();

@@ -91,14 +91,15 @@ bool RectangleAreaMap::readFrom(IStream& stream) {
         std::vector<RectangleArea> areas;
         areas.reserve(detail::initialReserve(count));
         for (std::uint32_t i = 0; i < count; ++i) {
-            RectangleArea area;
+            std::uint32_t areaId = 0;
             float startX = 0, startY = 0, endX = 0, endY = 0, halfWidth = 0;
             std::uint32_t usage = 0;
             std::uint32_t entries = 0;
-            stream >> area.id >> startX >> startY >> endX >> endY >> halfWidth >> usage >> entries;
-            area.area = kiro::core::OrientedRectangleF(Eigen::Vector2f(startX, startY),
-                                                       Eigen::Vector2f(endX, endY), halfWidth);
-            area.usage = static_cast<ArtifactUsage>(usage);
+            stream >> areaId >> startX >> startY >> endX >> endY >> halfWidth >> usage >> entries;
+            RectangleArea area(static_cast<ArtifactUsage>(usage),
+                               kiro::core::OrientedRectangleF(Eigen::Vector2f(startX, startY),
+                                                              Eigen::Vector2f(endX, endY), halfWidth),
+                               areaId);
             kiro::system::io::checkedCount(stream, entries, C_MIN_ENTRY_BYTES);
             for (std::uint32_t e = 0; e < entries; ++e) {
                 std::string key, value;

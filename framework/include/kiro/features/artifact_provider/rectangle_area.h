@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kiro/core/oriented_rectangle.h"
+#include "kiro/core/point.h"
 #include "kiro/features/artifact_provider/artifact_usage.h"
 
 namespace kiro {
@@ -12,8 +13,21 @@ namespace features {
 namespace artifact_provider {
 
 /// A rectangle-area artifact: an oriented rectangle with an id, a usage and free-form metadata.
-/// The default area has id 0, a zero rectangle, usage "maintenance area" and no metadata.
+/// The fields stay public, so an area can also be built field by field from the default.
 struct RectangleArea {
+    /// Id 0, a zero rectangle, usage "maintenance area" (not 0, "virtual wall"), no metadata.
+    RectangleArea() = default;
+    /// The given usage, rectangle and id; no metadata.
+    RectangleArea(ArtifactUsage areaUsage, const kiro::core::OrientedRectangleF& rectangle,
+                  std::uint32_t areaId)
+        : id(areaId), area(rectangle), usage(areaUsage) {}
+    /// A new area (id 0, not yet stored on the controller) around the segment from `start` to `end`,
+    /// `halfWidth` to each side (metres); no metadata.
+    RectangleArea(ArtifactUsage areaUsage, const kiro::core::Point& start, const kiro::core::Point& end,
+                  float halfWidth)
+        : area(Eigen::Vector2f(start.x(), start.y()), Eigen::Vector2f(end.x(), end.y()), halfWidth),
+          usage(areaUsage) {}
+
     std::uint32_t id = 0;
     kiro::core::OrientedRectangleF area;
     ArtifactUsage usage = ArtifactUsageMaintenanceArea;
