@@ -606,6 +606,24 @@ TEST(MemoryWriteStreamTest, GrowthFollowsHalfStepsFrom512) {
     EXPECT_EQ(sink[0], 1);
 }
 
+TEST(MemoryWriteStreamTest, WritingItsOwnBytesSurvivesTheGrowthThatFreesThem) {
+    // 512 bytes fill the first buffer exactly, so appending them to themselves must reallocate.
+    MemoryWriteStream s(0);
+    Bytes first(512);
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<unsigned char>(i * 13 + 1);
+    ASSERT_EQ(s.write(first.data(), first.size()), 512);
+    ASSERT_EQ(s.buffer().size(), 512u);
+    EXPECT_EQ(s.writeTo(s), 512);
+    Bytes expected = first;
+    expected.insert(expected.end(), first.begin(), first.end());
+    EXPECT_EQ(Bytes(s.data(), s.data() + s.size()), expected);
+    // A source that starts inside the buffer rather than at its beginning, with another growth.
+    ASSERT_EQ(s.write(s.data() + 24, 1000), 1000);
+    const Bytes middle(expected.begin() + 24, expected.begin() + 1024);
+    expected.insert(expected.end(), middle.begin(), middle.end());
+    EXPECT_EQ(Bytes(s.data(), s.data() + s.size()), expected);
+}
+
 TEST(MemoryWriteStreamTest, SaveToFileReportsEveryFailure) {
     ScratchDirectory dir;
     MemoryWriteStream s(64);
