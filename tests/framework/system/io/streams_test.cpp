@@ -560,7 +560,6 @@ TEST(MemoryReadStreamTest, EmptyAndBufferOwnership) {
     auto* fromMalloc = static_cast<unsigned char*>(std::malloc(3));
     std::memcpy(fromMalloc, "abc", 3);
     { MemoryReadStream s(fromMalloc, 3, MemoryReadStreamFlagFreeBuffer); }
-    { MemoryReadStream s(std::malloc(1), 0, MemoryReadStreamFlagFreeBuffer); }  // adopted even when empty
     auto* fromNew = new unsigned char[2]{7, 8};
     {
         MemoryReadStream s(fromNew, 2, MemoryReadStreamFlagDeleteBuffer);
@@ -580,6 +579,21 @@ TEST(MemoryReadStreamTest, EmptyAndBufferOwnership) {
         MemoryReadStream s(owned.data(), 2, static_cast<MemoryReadStreamFlag>(5));  // borrows
         EXPECT_EQ(s.data(), owned.data());
     }
+}
+
+TEST(MemoryReadStreamTest, AdoptedBufferOfLengthZeroStaysTheCallers) {
+    // Nothing is adopted with length 0, so the caller frees the buffer (ASan reports a double
+    // free when the stream releases it too).
+    void* fromMalloc = std::calloc(1, 1);
+    {
+        MemoryReadStream s(fromMalloc, 0, MemoryReadStreamFlagFreeBuffer);
+        EXPECT_EQ(s.size(), 0u);
+        EXPECT_TRUE(s.endOfStream());
+    }
+    std::free(fromMalloc);
+    auto* fromNew = new unsigned char[1]{};
+    { MemoryReadStream s(fromNew, 0, MemoryReadStreamFlagDeleteBuffer); }
+    delete[] fromNew;
 }
 
 TEST(MemoryWriteStreamTest, GrowthFollowsHalfStepsFrom512) {
