@@ -19,6 +19,7 @@
 #include "kiro/system/io/file_stream.h"
 #include "kiro/system/io/i_serializable.h"
 #include "kiro/system/io/i_stream_io.h"
+#include "kiro/system/io/lidar_scan_point_stream_io.h"
 #include "kiro/system/io/log_data_stream_io.h"
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
@@ -737,6 +738,38 @@ TEST(RawFields, DiagnosisLogPayloadKeepsLowLevelByte) {
     back.logSource = "keep";
     EXPECT_FALSE(readRaw(shortIn, back));
     EXPECT_EQ(back.logSource, "keep");
+}
+
+TEST(RawFields, SingleLidarPointIsDistanceAngleValidByte) {
+    kiro::message::lidar::LidarScanPoint point;
+    point.distance = 2.5f;
+    point.angle = -0.25f;
+    point.valid = true;
+    point.text = "not carried";
+    MemoryWriteStream out;
+    ASSERT_TRUE(writeRaw(out, point));
+    const Bytes expected = ByteBuilder().f32(2.5f).f32(-0.25f).u8(1).bytes();
+    ASSERT_EQ(Bytes(out.data(), out.data() + out.size()), expected);
+
+    Bytes twoPoints = expected;
+    twoPoints.insert(twoPoints.end(), {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0x02});  // 1.0, 2.0, byte 2
+    MemoryReadStream in(twoPoints);
+    kiro::message::lidar::LidarScanPoint back;
+    ASSERT_TRUE(readRaw(in, back));
+    EXPECT_EQ(back.distance, 2.5f);
+    EXPECT_EQ(back.angle, -0.25f);
+    EXPECT_TRUE(back.valid);
+    EXPECT_TRUE(back.text.empty());
+    kiro::message::lidar::LidarScanPoint second;
+    ASSERT_TRUE(readRaw(in, second));
+    EXPECT_EQ(second.distance, 1.0f);
+    EXPECT_EQ(second.angle, 2.0f);
+    EXPECT_TRUE(second.valid) << "any non-zero byte is valid";
+
+    MemoryReadStream shortIn(Bytes(expected.begin(), expected.end() - 1));
+    back.distance = 7.0f;
+    EXPECT_FALSE(readRaw(shortIn, back));
+    EXPECT_EQ(back.distance, 7.0f);
 }
 
 TEST(FileStreamTest, PositionsAndSizesPastTwoGibibytes) {
