@@ -163,7 +163,6 @@ bool writeTextFile(const std::string& path, const std::string& text) {
 }
 
 bool copyFile(const std::string& source, const std::string& destination) {
-    if (canonicalizePath(source) == canonicalizePath(destination)) return false;
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return false;
     struct stat st;
@@ -189,7 +188,13 @@ bool copyFile(const std::string& source, const std::string& destination) {
 }
 
 bool renameFile(const std::string& source, const std::string& destination) {
-    if (canonicalizePath(source) == canonicalizePath(destination)) return true;
+    // Names are compared as files, not as text: "a\\b" and "a/b" are different files here.
+    struct stat from;
+    struct stat to;
+    if (::lstat(source.c_str(), &from) == 0 && ::lstat(destination.c_str(), &to) == 0 &&
+        from.st_dev == to.st_dev && from.st_ino == to.st_ino) {
+        return true;
+    }
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EXDEV) return moveAcrossFileSystems(source, destination);

@@ -135,6 +135,21 @@ TEST_F(FileUtilsTest, RenameNeverReplacesItsDestination) {
     EXPECT_TRUE(isDirectory(path("d3")));
 }
 
+TEST_F(FileUtilsTest, BackslashAndSlashNamesAreDifferentFilesForRenameAndCopy) {
+    // "a\\b" is one file in the scratch directory; "a/b" is b inside directory a.
+    ASSERT_TRUE(createDirectory(path("a"), false));
+    put("a\\b", "moved");
+    ASSERT_TRUE(renameFile(path("a\\b"), path("a/b")));
+    EXPECT_FALSE(isFile(path("a\\b")));
+    EXPECT_EQ(content("a/b"), "moved");
+
+    put("c\\d", "copied");
+    ASSERT_TRUE(createDirectory(path("c"), false));
+    ASSERT_TRUE(copyFile(path("c\\d"), path("c/d")));
+    EXPECT_EQ(content("c/d"), "copied");
+    EXPECT_EQ(content("c\\d"), "copied");
+}
+
 TEST_F(FileUtilsTest, DeleteRemovesFilesOnly) {
     put("f", "x");
     EXPECT_TRUE(deleteFile(path("f")));

@@ -37,10 +37,10 @@ bool writeTextFile(const std::string& path, const std::string& text);
 
 /// Copies `source` over `destination`, replacing an existing destination only once the copy is
 /// complete (written beside it, then renamed over it). False without copying when both name the
-/// same file (after canonicalizePath, or the same inode).
+/// same file (same device and inode).
 bool copyFile(const std::string& source, const std::string& destination);
 /// Moves `source` to `destination`; never replaces an existing destination. True without doing
-/// anything when both paths are equal after canonicalizePath.
+/// anything when both names are the same file (same device and inode, links not followed).
 bool renameFile(const std::string& source, const std::string& destination);
 /// Deletes a file (not a directory).
 bool deleteFile(const std::string& path);
