@@ -1,15 +1,24 @@
 // Hostile sizes, windows, radii and coordinates for the grid operations: the operational map
-// filter, the depth-image flattening and the cell queries must refuse or finish, never crash.
+// filter, the depth-image flattening, the cell queries and the points-map grid (built from fuzzed
+// points, or from a controller's map reply as the composite map getter reads it) must refuse or
+// finish quickly, never crash. scripts/fuzz.sh runs this target with a short per-input time limit,
+// so an input that makes the work explode is a finding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "kiro/algorithm/depth_camera_projection.h"
 #include "kiro/algorithm/grid_cell_utils.h"
 #include "kiro/algorithm/operational_map_filter.h"
 #include "kiro/features/location_provider/bitmap_map.h"
+#include "kiro/features/location_provider/points_map.h"
+#include "kiro/robot_platforms/detail/objects/objects_json.h"
 
 namespace {
 
@@ -87,19 +96,77 @@ void fuzzCells(FuzzedDataProvider& in) {
     grid.getCellsOnSegment(a, b, out);
 }
 
+// Reads the grid of a map the way the composite map getter does. A points map too large to
+// render is refused with its own error; anything else thrown, or a grid that does not match its
+// dimensions, is a finding.
+void readGrid(const kiro::features::location_provider::Map& map) {
+    try {
+        const Eigen::Vector2f position = map.getMapPosition();
+        (void)position;
+        const Eigen::Vector2i dimension = map.getMapDimension();
+        const std::size_t cells = map.getMapData().size();
+        if (dimension.x() < 0 || dimension.y() < 0 ||
+            cells != static_cast<std::size_t>(dimension.x()) * static_cast<std::size_t>(dimension.y()))
+            std::abort();
+    } catch (const std::runtime_error& e) {
+        if (std::strcmp(e.what(), "points map too large to render") != 0) std::abort();
+    }
+}
+
+void fuzzPointsMap(FuzzedDataProvider& in) {
+    using kiro::features::location_provider::PointsMap;
+    PointsMap map = PointsMap::create(0);
+    // Plausible values keep the grid to a few million cells, so the rendering itself gets
+    // exercised quickly; arbitrary ones reach the refusals and the largest grids.
+    const bool plausible = in.ConsumeBool();
+    auto pick = [&](float lo, float hi) {
+        return plausible ? in.ConsumeFloatingPointInRange<float>(lo, hi) : in.ConsumeFloatingPoint<float>();
+    };
+    const float resolution = pick(0.05f, 1.0f);
+    map.getMapResolution() = Eigen::Vector2f(resolution, in.ConsumeBool() ? resolution : pick(0.05f, 1.0f));
+    map.resize(in.ConsumeIntegralInRange<std::uint32_t>(0, 64));
+    for (std::uint32_t i = 0; i < map.size() && in.remaining_bytes() > 0; ++i) {
+        kiro::features::location_provider::PointPDF& p = map.at(i);
+        p.location = kiro::core::Location(pick(-40.0f, 40.0f), pick(-40.0f, 40.0f),
+                                          in.ConsumeBool() ? 0.0f : pick(-5.0f, 5.0f));
+        p.circular_error_probability = pick(-1.0f, 50.0f);
+    }
+    readGrid(map);
+}
+
+void fuzzMapReply(FuzzedDataProvider& in) {
+    namespace ser = kiro::system::serialization;
+    const std::string text = in.ConsumeRemainingBytesAsString();
+    Json::Value value;
+    if (!ser::json::parse(text, value)) return;
+    kiro::features::location_provider::Map map;
+    try {
+        map = ser::fromJson<kiro::features::location_provider::Map>(value);
+    } catch (const std::exception&) {
+        return;  // a refused reply
+    }
+    if (map.isValid()) readGrid(map);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 4)) {
         case 0:
             fuzzMapFilter(in);
             break;
         case 1:
             fuzzDepth(in);
             break;
-        default:
+        case 2:
             fuzzCells(in);
+            break;
+        case 3:
+            fuzzPointsMap(in);
+            break;
+        default:
+            fuzzMapReply(in);
             break;
     }
     return 0;

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the binary form readers of the map value classes. The first byte
 // picks the class (grid, points, image features, rectangle areas); the rest is its form. A map
-// that reads is written back and must read again to the same bytes; a points map small enough
-// to render also has its grid computed.
-#include <cmath>
+// that reads is written back and must read again to the same bytes; a points map also has its
+// grid computed.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "kiro/features/location_provider/bitmap_map.h"
@@ -38,23 +38,20 @@ void roundTrip(const std::uint8_t* data, std::size_t size) {
         std::abort();
 }
 
-// Renders the grid only when it stays small, so each input runs quickly.
-void renderIfSmall(const std::uint8_t* data, std::size_t size) {
+// Renders the grid: its work is bounded, so even a hostile map finishes quickly or is refused
+// with its own error.
+void render(const std::uint8_t* data, std::size_t size) {
     PointsMap map;
     MemoryReadStream in(data, size, MemoryReadStreamFlagBorrowBuffer);
     if (!map.readFrom(in)) return;
-    const float resolution = map.getMapResolution().x();
-    if (!(resolution >= 0.05f)) return;
-    for (std::uint32_t i = 0; i < map.size(); ++i) {
-        const PointPDF& p = map.at(i);
-        if (!(std::fabs(p.location.x()) <= 10 && std::fabs(p.location.y()) <= 10 &&
-              std::fabs(p.circular_error_probability) <= 10))
-            return;
+    try {
+        const Eigen::Vector2i dimension = map.getMapDimension();
+        const std::size_t cells = map.getMapData().size();
+        if (cells != static_cast<std::size_t>(dimension.x()) * static_cast<std::size_t>(dimension.y()))
+            std::abort();
+    } catch (const std::runtime_error& e) {
+        if (std::strcmp(e.what(), "points map too large to render") != 0) std::abort();
     }
-    const Eigen::Vector2i dimension = map.getMapDimension();
-    const std::size_t cells = map.getMapData().size();
-    if (cells != static_cast<std::size_t>(dimension.x()) * static_cast<std::size_t>(dimension.y()))
-        std::abort();
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 1:
             roundTrip<PointsMap>(body, bodySize);
-            renderIfSmall(body, bodySize);
+            render(body, bodySize);
             break;
         case 2:
             roundTrip<ImageFeaturesMap>(body, bodySize);

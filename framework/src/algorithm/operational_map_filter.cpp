@@ -215,7 +215,10 @@ bool filterOperationalMap(const std::vector<kiro::core::Line>& lines,
     const int width = bitmap.getMapDimension().x();
     const int height = bitmap.getMapDimension().y();
     const std::vector<std::uint8_t>& cells = bitmap.getMapData();
-    if (!imageFilterArgumentsValid(height, width, parameters.windowSize, cells.size())) return false;
+    if (width < 0 || height < 0 ||
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) != cells.size()) {
+        return false;
+    }
 
     const std::vector<Capsule> expand = buildLineBoundingAreas(lines, parameters.expandRadius);
     const std::vector<Capsule> purge = parameters.forcePurgeRadius > 0.0f
@@ -223,6 +226,8 @@ bool filterOperationalMap(const std::vector<kiro::core::Line>& lines,
                                            : std::vector<Capsule>();
 
     std::vector<std::uint8_t> output(cells);
+    // A window the image filter cannot use (even, not positive, wider than the map) leaves the
+    // working image unfiltered; the lines still expand and purge.
     std::vector<signed char> working(cells.size());
     std::transform(cells.begin(), cells.end(), working.begin(),
                    [](std::uint8_t v) { return static_cast<signed char>(v); });

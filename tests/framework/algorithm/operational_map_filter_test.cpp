@@ -1,5 +1,6 @@
 // The operational map filter: a hand-checked map in each mode, a cell-by-cell oracle on random
-// maps and lines, and the refusals that must leave the map untouched.
+// maps and lines, the unusable windows that filter nothing but still purge, and the refusals
+// that must leave the map untouched.
 
 #include <gtest/gtest.h>
 
@@ -198,10 +199,6 @@ TEST(OperationalMapFilter, RefusesAndLeavesTheMapUnchanged) {
         {"one cell short", 7, 7, 48, parameters(1, 1, 0.3f, 0)},
         {"one cell too many", 7, 7, 50, parameters(1, 1, 0.3f, 0)},
         {"negative dimensions", -7, -7, 49, parameters(1, 1, 0.3f, 0)},
-        {"window wider than the map", 7, 7, 49, parameters(5, 1, 0.3f, 0)},
-        {"even window", 7, 7, 49, parameters(2, 1, 0.3f, 1)},
-        {"no window", 7, 7, 49, parameters(0, 1, 0.3f, 2)},
-        {"empty map", 0, 0, 0, parameters(1, 1, 0.3f, 0)},
         {"negative expand radius", 7, 7, 49, parameters(1, -1, 0.3f, 0)},
         {"NaN expand radius", 7, 7, 49, parameters(1, nan, 0.3f, 0)},
         {"infinite expand radius", 7, 7, 49, parameters(1, inf, 0.3f, 0)},
@@ -222,6 +219,35 @@ TEST(OperationalMapFilter, RefusesAndLeavesTheMapUnchanged) {
     Map points = kiro::features::location_provider::PointsMap::create(7);
     EXPECT_FALSE(filterOperationalMap(lines, points, parameters(1, 1, 0.3f, 0)));
     EXPECT_EQ(points.getMapTimestamp(), 7);
+}
+
+TEST(OperationalMapFilter, UnusableWindowSkipsOnlyTheImageFilterNotThePurge) {
+    Cells cells(49, 10);
+    cells[2 * 7 + 2] = 100;
+    const std::vector<Line> lines = {line(0.5f, 3.5f, 6.5f, 3.5f)};
+    struct Row {
+        const char* what;
+        OperationalMapFilterParameters p;
+    } rows[] = {
+        {"window wider than the map", parameters(5, 1.0f, 0.3f, 0)},
+        {"even window", parameters(2, 1.0f, 0.3f, 1)},
+        {"no window", parameters(0, 1.0f, 0.3f, 2)},
+        {"negative window", parameters(-1, 1.0f, 0.3f, 0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Map map = gridMap(0, 0, 7, 7, 1.0f, cells);
+        ASSERT_TRUE(filterOperationalMap(lines, map, row.p));
+        const Cells& out = map.getMapData();
+        for (int column = 0; column < 7; ++column) EXPECT_EQ(out[3 * 7 + column], 127) << "purged";
+        EXPECT_EQ(out[2 * 7 + 2], 100) << "inside the expand capsule but nothing filtered it";
+        EXPECT_EQ(out, oracle(lines, 0, 0, 7, 7, 1.0f, cells, row.p));
+        EXPECT_EQ(map.getMapTimestamp(), 0) << "the map was rewritten";
+    }
+    // An empty grid has the cell count of its dimensions: nothing to filter, but not a refusal.
+    Map empty = gridMap(0, 0, 0, 0, 1.0f, Cells());
+    EXPECT_TRUE(filterOperationalMap(lines, empty, parameters(1, 1.0f, 0.3f, 0)));
+    EXPECT_TRUE(empty.getMapData().empty());
 }
 
 TEST(OperationalMapFilter, NoLinesLeavesEvenAnUnusableMapAlone) {

@@ -31,11 +31,14 @@ std::vector<GridCellHelper::OrientedCircleEndsBoundingArea> buildLineBoundingAre
 /// the filtered value, or 127 when the purge capsule of the first such line also holds it. Other
 /// cells keep their value. The map is rewritten through its bitmap view with timestamp 0.
 ///
+/// A window the image filter cannot use (not odd and positive, or wider than the map) leaves the
+/// cells unfiltered, but the lines still act: cells in an expand capsule keep their value, cells
+/// in its purge capsule become 127, and the map is rewritten.
+///
 /// Returns true without touching the map when there are no lines. Returns false and leaves the
-/// map unchanged when the map is empty or not a grid map, its dimensions are negative or do not
-/// match its cell count, the window does not fit the map (or is not odd and positive), the expand
-/// radius is negative or not finite, or the purge radius is not finite. Never throws except
-/// std::bad_alloc; runs on the caller's thread.
+/// map unchanged when the handle is empty or not a grid map, its dimensions are negative or do not
+/// match its cell count, the expand radius is negative or not finite, or the purge radius is not
+/// finite. Never throws except std::bad_alloc; runs on the caller's thread.
 bool filterOperationalMap(const std::vector<kiro::core::Line>& lines,
                           kiro::features::location_provider::Map& map,
                           OperationalMapFilterParameters parameters);

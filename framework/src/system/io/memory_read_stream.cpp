@@ -59,7 +59,8 @@ MemoryReadStream::MemoryReadStream(const void* data, std::size_t length, MemoryR
 }
 
 MemoryReadStream::~MemoryReadStream() {
-    if (ownsCopy_ || buffer_ == nullptr) return;
+    // An adopted buffer of length 0 stays the caller's: callers free such buffers themselves.
+    if (ownsCopy_ || buffer_ == nullptr || size_ == 0) return;
     if (flag_ == MemoryReadStreamFlagFreeBuffer) {
         std::free(const_cast<unsigned char*>(buffer_));
     } else if (flag_ == MemoryReadStreamFlagDeleteBuffer) {

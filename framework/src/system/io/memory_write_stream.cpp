@@ -1,8 +1,10 @@
 #include "kiro/system/io/memory_write_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -35,6 +37,13 @@ int MemoryWriteStream::write(const void* buffer, std::size_t length) {
     }
     if (written_ > buffer_.max_size() - length) throw std::bad_alloc();
     const std::size_t needed = written_ + length;
+    // The source may lie in our own buffer (s.writeTo(s)); growing would free it, so remember
+    // where it sits and copy from there afterwards.
+    const auto* source = static_cast<const unsigned char*>(buffer);
+    const std::less<const unsigned char*> before;
+    const bool ownBytes = !buffer_.empty() && !before(source, buffer_.data()) &&
+                          before(source, buffer_.data() + buffer_.size());
+    const std::size_t ownOffset = ownBytes ? static_cast<std::size_t>(source - buffer_.data()) : 0;
     if (buffer_.size() < needed) {
         std::size_t newSize = std::max<std::size_t>(buffer_.size(), 512);
         while (newSize < needed) {
@@ -50,7 +59,8 @@ int MemoryWriteStream::write(const void* buffer, std::size_t length) {
             buffer_.resize(needed + 512);
         }
     }
-    std::memcpy(buffer_.data() + written_, buffer, length);
+    if (ownBytes) source = buffer_.data() + ownOffset;
+    std::memmove(buffer_.data() + written_, source, length);
     written_ += length;
     return static_cast<int>(length);
 }

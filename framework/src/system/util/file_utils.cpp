@@ -162,8 +162,35 @@ bool writeTextFile(const std::string& path, const std::string& text) {
     return writeFile(path, text.data(), text.size());
 }
 
+std::string resolveLinkTarget(const std::string& path) {
+    // The kernel's own limit on links followed in one lookup.
+    const int kMaxLinks = 40;
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::vector<char> text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t length = 0;
+        for (;;) {
+            length = ::readlink(current.c_str(), text.data(), text.size());
+            if (length < 0) return std::string();
+            // A full buffer may hold a cut target (the link changed since lstat): ask again.
+            if (static_cast<std::size_t>(length) < text.size()) break;
+            text.resize(text.size() * 2);
+        }
+        std::string target(text.data(), static_cast<std::size_t>(length));
+        if (target.empty()) return std::string();
+        if (target[0] != '/') {
+            const std::size_t slash = current.rfind('/');
+            if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+        }
+        current = target;
+    }
+    errno = ELOOP;
+    return std::string();
+}
+
 bool copyFile(const std::string& source, const std::string& destination) {
-    if (canonicalizePath(source) == canonicalizePath(destination)) return false;
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return false;
     struct stat st;
@@ -174,12 +201,15 @@ bool copyFile(const std::string& source, const std::string& destination) {
         if (dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) return false;
         if (S_ISDIR(dst.st_mode)) return false;
     }
-    // Write beside the destination and rename over it, so a failed copy leaves it intact.
-    std::string temp = destination + ".XXXXXX";
+    // A link stays a link: its target is what gets replaced.
+    const std::string target = resolveLinkTarget(destination);
+    if (target.empty()) return false;
+    // Write beside the target and rename over it, so a failed copy leaves it intact.
+    std::string temp = target + ".XXXXXX";
     Fd out(::mkostemp(&temp[0], O_CLOEXEC));
     if (!out.valid()) return false;
     const bool copied = copyBytes(in.get(), out.get()) && ::fchmod(out.get(), st.st_mode & 07777) == 0;
-    if (!out.closeChecked() || !copied || ::rename(temp.c_str(), destination.c_str()) != 0) {
+    if (!out.closeChecked() || !copied || ::rename(temp.c_str(), target.c_str()) != 0) {
         const int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
@@ -189,7 +219,13 @@ bool copyFile(const std::string& source, const std::string& destination) {
 }
 
 bool renameFile(const std::string& source, const std::string& destination) {
-    if (canonicalizePath(source) == canonicalizePath(destination)) return true;
+    // Names are compared as files, not as text: "a\\b" and "a/b" are different files here.
+    struct stat from;
+    struct stat to;
+    if (::lstat(source.c_str(), &from) == 0 && ::lstat(destination.c_str(), &to) == 0 &&
+        from.st_dev == to.st_dev && from.st_ino == to.st_ino) {
+        return true;
+    }
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EXDEV) return moveAcrossFileSystems(source, destination);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <stdexcept>
 
 #include "kiro/features/location_provider/points_map.h"
 
@@ -126,6 +128,85 @@ TEST(PointsMapRaster, UnusableInputGivesAnEmptyGridInsteadOfFailing) {
         EXPECT_EQ(map.getMapDimension(), Eigen::Vector2i(0, 0));
         EXPECT_TRUE(map.getMapData().empty());
     }
+}
+
+// The rule read cell by cell: the centre of cell (c, r), with c * rx in single precision, lies
+// within e of the point (z included). The grid's bounds come from the map under test.
+std::vector<std::uint8_t> cellByCell(PointsMap& map) {
+    const Eigen::Vector2i dim = map.getMapDimension();
+    const double rx = map.getMapResolution().x();
+    const double ry = map.getMapResolution().y();
+    double minX = 0, minY = 0;
+    for (std::uint32_t i = 0; i < map.size(); ++i) {
+        const auto& p = map.at(i);
+        const double x0 = p.location.x() - p.circular_error_probability;
+        const double y0 = p.location.y() - p.circular_error_probability;
+        minX = i == 0 ? x0 : std::min(minX, x0);
+        minY = i == 0 ? y0 : std::min(minY, y0);
+    }
+    minX -= rx;
+    minY -= ry;
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(dim.x()) * dim.y(), 0);
+    for (std::uint32_t i = 0; i < map.size(); ++i) {
+        const auto& p = map.at(i);
+        const double x = p.location.x(), y = p.location.y(), z = p.location.z();
+        const double e = p.circular_error_probability;
+        const long long c0 = std::max(0.0, std::floor((x - e - minX) / rx));
+        const long long c1 = std::min<double>(dim.x() - 1, std::floor((x + e - minX) / rx));
+        const long long r0 = std::max(0.0, std::floor((y - e - minY) / ry));
+        const long long r1 = std::min<double>(dim.y() - 1, std::floor((y + e - minY) / ry));
+        for (long long r = r0; r < r1; ++r) {
+            for (long long c = c0; c < c1; ++c) {
+                const double cx =
+                    static_cast<double>(static_cast<float>(c) * static_cast<float>(rx)) + minX + rx / 2;
+                const double cy =
+                    static_cast<double>(static_cast<float>(r) * static_cast<float>(ry)) + minY + ry / 2;
+                const double dx = cx - x, dy = cy - y, dz = 0.0 - z;
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) <= e) cells[r * dim.x() + c] = 255;
+            }
+        }
+    }
+    return cells;
+}
+
+TEST(PointsMapRaster, RowRunsGiveTheSameCellsAsTestingEveryCell) {
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> coordinate(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> radius(-0.05f, 1.5f);
+    std::uniform_real_distribution<float> height(-0.4f, 0.4f);
+    const float resolutions[] = {0.05f, 0.1f, 0.07f, 0.3f};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::pair<Location, float>> points;
+        const int count = 1 + round % 7;
+        for (int i = 0; i < count; ++i) {
+            const double z = round % 3 == 0 ? height(random) : 0.0;
+            points.push_back({Location(coordinate(random), coordinate(random), z), radius(random)});
+        }
+        PointsMap map = withPoints(points, resolutions[round % 4]);
+        const std::vector<std::uint8_t> expected = cellByCell(map);
+        EXPECT_EQ(map.getMapData(), expected);
+    }
+}
+
+TEST(PointsMapRaster, HugeOverlappingCirclesFailClearlyInsteadOfRenderingForHours) {
+    // Each circle alone makes a 12,002 x 12,002 grid; eight of them are far beyond the work bound.
+    PointsMap map = withPoints(std::vector<std::pair<Location, float>>(8, {Location(0, 0, 0), 300.0f}));
+    try {
+        map.getMapData();
+        FAIL() << "rendered";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "points map too large to render");
+    }
+    EXPECT_THROW(map.getMapPosition(), std::runtime_error);
+    EXPECT_THROW(map.getMapDimension(), std::runtime_error);
+    EXPECT_THROW(map.getMapArea(), std::runtime_error);
+
+    // The refusal changes nothing, and sane points render again afterwards.
+    map.resize(1);
+    map.at(0).circular_error_probability = 0.1f;
+    EXPECT_EQ(map.getMapDimension(), Eigen::Vector2i(6, 6));
+    EXPECT_EQ(filled(map.getMapData()), 12);
 }
 
 TEST(PointsMapRaster, ClearKeepsResolutionAndTheAreaCorner) {

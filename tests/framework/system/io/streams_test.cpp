@@ -19,6 +19,7 @@
 #include "kiro/system/io/file_stream.h"
 #include "kiro/system/io/i_serializable.h"
 #include "kiro/system/io/i_stream_io.h"
+#include "kiro/system/io/lidar_scan_point_stream_io.h"
 #include "kiro/system/io/log_data_stream_io.h"
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
@@ -560,7 +561,6 @@ TEST(MemoryReadStreamTest, EmptyAndBufferOwnership) {
     auto* fromMalloc = static_cast<unsigned char*>(std::malloc(3));
     std::memcpy(fromMalloc, "abc", 3);
     { MemoryReadStream s(fromMalloc, 3, MemoryReadStreamFlagFreeBuffer); }
-    { MemoryReadStream s(std::malloc(1), 0, MemoryReadStreamFlagFreeBuffer); }  // adopted even when empty
     auto* fromNew = new unsigned char[2]{7, 8};
     {
         MemoryReadStream s(fromNew, 2, MemoryReadStreamFlagDeleteBuffer);
@@ -580,6 +580,21 @@ TEST(MemoryReadStreamTest, EmptyAndBufferOwnership) {
         MemoryReadStream s(owned.data(), 2, static_cast<MemoryReadStreamFlag>(5));  // borrows
         EXPECT_EQ(s.data(), owned.data());
     }
+}
+
+TEST(MemoryReadStreamTest, AdoptedBufferOfLengthZeroStaysTheCallers) {
+    // Nothing is adopted with length 0, so the caller frees the buffer (ASan reports a double
+    // free when the stream releases it too).
+    void* fromMalloc = std::calloc(1, 1);
+    {
+        MemoryReadStream s(fromMalloc, 0, MemoryReadStreamFlagFreeBuffer);
+        EXPECT_EQ(s.size(), 0u);
+        EXPECT_TRUE(s.endOfStream());
+    }
+    std::free(fromMalloc);
+    auto* fromNew = new unsigned char[1]{};
+    { MemoryReadStream s(fromNew, 0, MemoryReadStreamFlagDeleteBuffer); }
+    delete[] fromNew;
 }
 
 TEST(MemoryWriteStreamTest, GrowthFollowsHalfStepsFrom512) {
@@ -604,6 +619,24 @@ TEST(MemoryWriteStreamTest, GrowthFollowsHalfStepsFrom512) {
     EXPECT_EQ(s.writeTo(adaptor), 1000);
     EXPECT_EQ(sink.size(), 1000u);
     EXPECT_EQ(sink[0], 1);
+}
+
+TEST(MemoryWriteStreamTest, WritingItsOwnBytesSurvivesTheGrowthThatFreesThem) {
+    // 512 bytes fill the first buffer exactly, so appending them to themselves must reallocate.
+    MemoryWriteStream s(0);
+    Bytes first(512);
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<unsigned char>(i * 13 + 1);
+    ASSERT_EQ(s.write(first.data(), first.size()), 512);
+    ASSERT_EQ(s.buffer().size(), 512u);
+    EXPECT_EQ(s.writeTo(s), 512);
+    Bytes expected = first;
+    expected.insert(expected.end(), first.begin(), first.end());
+    EXPECT_EQ(Bytes(s.data(), s.data() + s.size()), expected);
+    // A source that starts inside the buffer rather than at its beginning, with another growth.
+    ASSERT_EQ(s.write(s.data() + 24, 1000), 1000);
+    const Bytes middle(expected.begin() + 24, expected.begin() + 1024);
+    expected.insert(expected.end(), middle.begin(), middle.end());
+    EXPECT_EQ(Bytes(s.data(), s.data() + s.size()), expected);
 }
 
 TEST(MemoryWriteStreamTest, SaveToFileReportsEveryFailure) {
@@ -705,6 +738,38 @@ TEST(RawFields, DiagnosisLogPayloadKeepsLowLevelByte) {
     back.logSource = "keep";
     EXPECT_FALSE(readRaw(shortIn, back));
     EXPECT_EQ(back.logSource, "keep");
+}
+
+TEST(RawFields, SingleLidarPointIsDistanceAngleValidByte) {
+    kiro::message::lidar::LidarScanPoint point;
+    point.distance = 2.5f;
+    point.angle = -0.25f;
+    point.valid = true;
+    point.text = "not carried";
+    MemoryWriteStream out;
+    ASSERT_TRUE(writeRaw(out, point));
+    const Bytes expected = ByteBuilder().f32(2.5f).f32(-0.25f).u8(1).bytes();
+    ASSERT_EQ(Bytes(out.data(), out.data() + out.size()), expected);
+
+    Bytes twoPoints = expected;
+    twoPoints.insert(twoPoints.end(), {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0x02});  // 1.0, 2.0, byte 2
+    MemoryReadStream in(twoPoints);
+    kiro::message::lidar::LidarScanPoint back;
+    ASSERT_TRUE(readRaw(in, back));
+    EXPECT_EQ(back.distance, 2.5f);
+    EXPECT_EQ(back.angle, -0.25f);
+    EXPECT_TRUE(back.valid);
+    EXPECT_TRUE(back.text.empty());
+    kiro::message::lidar::LidarScanPoint second;
+    ASSERT_TRUE(readRaw(in, second));
+    EXPECT_EQ(second.distance, 1.0f);
+    EXPECT_EQ(second.angle, 2.0f);
+    EXPECT_TRUE(second.valid) << "any non-zero byte is valid";
+
+    MemoryReadStream shortIn(Bytes(expected.begin(), expected.end() - 1));
+    back.distance = 7.0f;
+    EXPECT_FALSE(readRaw(shortIn, back));
+    EXPECT_EQ(back.distance, 7.0f);
 }
 
 TEST(FileStreamTest, PositionsAndSizesPastTwoGibibytes) {

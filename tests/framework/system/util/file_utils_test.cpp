@@ -135,6 +135,60 @@ TEST_F(FileUtilsTest, RenameNeverReplacesItsDestination) {
     EXPECT_TRUE(isDirectory(path("d3")));
 }
 
+TEST_F(FileUtilsTest, BackslashAndSlashNamesAreDifferentFilesForRenameAndCopy) {
+    // "a\\b" is one file in the scratch directory; "a/b" is b inside directory a.
+    ASSERT_TRUE(createDirectory(path("a"), false));
+    put("a\\b", "moved");
+    ASSERT_TRUE(renameFile(path("a\\b"), path("a/b")));
+    EXPECT_FALSE(isFile(path("a\\b")));
+    EXPECT_EQ(content("a/b"), "moved");
+
+    put("c\\d", "copied");
+    ASSERT_TRUE(createDirectory(path("c"), false));
+    ASSERT_TRUE(copyFile(path("c\\d"), path("c/d")));
+    EXPECT_EQ(content("c/d"), "copied");
+    EXPECT_EQ(content("c\\d"), "copied");
+}
+
+TEST_F(FileUtilsTest, CopyOverSymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+    ASSERT_TRUE(createDirectory(path("maps"), false));
+    put("maps/target", "old");
+    put("src", "new");
+    struct Row {
+        const char* what;
+        std::string link;
+        std::string linkText;  // what the link holds
+        std::string target;    // the file that must receive the copy
+    } rows[] = {
+        {"relative link", "rel", "maps/target", "maps/target"},
+        {"absolute link", "abs", path("maps/target"), "maps/target"},
+        {"link to a link", "chain", "rel", "maps/target"},
+        {"dangling link creates its target", "dangling", "maps/new", "maps/new"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        put("maps/target", "old");
+        ASSERT_EQ(::symlink(row.linkText.c_str(), path(row.link).c_str()), 0);
+        ASSERT_TRUE(copyFile(path("src"), path(row.link)));
+        struct stat st;
+        ASSERT_EQ(::lstat(path(row.link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+        EXPECT_EQ(content(row.target), "new");
+        EXPECT_EQ(resolveLinkTarget(path(row.link)), path(row.target));
+    }
+    // No temporary file is left beside the target.
+    std::vector<std::string> names;
+    ASSERT_TRUE(listDirectory(path("maps"), names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new", "target"}));
+
+    // A loop of links is refused and creates nothing.
+    ASSERT_EQ(::symlink("loop2", path("loop1").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1", path("loop2").c_str()), 0);
+    EXPECT_EQ(resolveLinkTarget(path("loop1")), "");
+    EXPECT_FALSE(copyFile(path("src"), path("loop1")));
+}
+
 TEST_F(FileUtilsTest, DeleteRemovesFilesOnly) {
     put("f", "x");
     EXPECT_TRUE(deleteFile(path("f")));

@@ -174,11 +174,28 @@ TEST(RleDecode, SmallCapacityReportsLengthAndWritesNothing) {
 
 TEST(RleDecode, ImpossibleLengthIsRejectedBeforeTheCallerAllocates) {
     // A caller that asks with capacity 0 must never be told to allocate an unproducible length.
-    const Bytes blk = block(1000000, {0x81, 0xFF, 0x07});
+    // The items 81 FF 07 give at most 255 bytes; the 9 header bytes produce nothing (counting them
+    // would let lengths up to 1020 through).
+    for (std::uint32_t announced : {256u, 300u, 1020u, 1000000u}) {
+        SCOPED_TRACE(announced);
+        const Bytes blk = block(announced, {0x81, 0xFF, 0x07});
+        std::uint32_t cap = 0;
+        EXPECT_EQ(RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), nullptr, cap),
+                  C_RLE_DECODE_BAD_BLOCK);
+        EXPECT_EQ(cap, 0u);
+        Bytes out{0x55};
+        EXPECT_FALSE(rleDecodeBlock(blk, out));
+        EXPECT_TRUE(out.empty());
+    }
+    // What the items can give is still announced and decoded.
+    const Bytes blk = block(255, {0x81, 0xFF, 0x07});
     std::uint32_t cap = 0;
     EXPECT_EQ(RLEDecode(blk.data(), static_cast<std::uint32_t>(blk.size()), nullptr, cap),
-              C_RLE_DECODE_BAD_BLOCK);
-    EXPECT_EQ(cap, 0u);
+              C_RLE_DECODE_DST_TOO_SMALL);
+    EXPECT_EQ(cap, 255u);
+    Bytes out;
+    EXPECT_TRUE(rleDecodeBlock(blk, out));
+    EXPECT_EQ(out, repeated(255, 0x07));
 }
 
 TEST(RleDecode, LengthAboveSaneMaximumIsRejectedEvenWhenItemsCouldProduceIt) {

@@ -29,7 +29,8 @@ class ImageFeaturesMap;
 /// one handle is seen through every copy. A default-constructed map is empty.
 ///
 /// The accessors return references into the implementation; they throw std::logic_error on an
-/// empty handle. No lock is taken: an implementation must not be changed on one thread while
+/// empty handle (and, for a points map, std::runtime_error when its grid is too large to render;
+/// see PointsMap). No lock is taken: an implementation must not be changed on one thread while
 /// another reads it (handles themselves may be copied and released on any thread).
 class Map : public kiro::system::ObjectHandle<Map, detail::MapImpl>,
             public virtual kiro::system::io::ISerializable {

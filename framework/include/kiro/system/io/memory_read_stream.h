@@ -26,8 +26,9 @@ public:
     /// Flag 0 copies; 1 reads the vector in place. Flags 2 and 3 would release memory the vector
     /// owns, so they are treated as 1.
     MemoryReadStream(const std::vector<unsigned char>& data, MemoryReadStreamFlag flag);
-    /// Flag 0 copies `length` bytes; other flags read `data` in place and, for 2 and 3, adopt it
-    /// (released in the destructor, also when `length` is 0).
+    /// Flag 0 copies `length` bytes; other flags read `data` in place and, for 2 and 3, adopt it:
+    /// the destructor releases it when `length` is not 0. With `length` 0 nothing is adopted and
+    /// the caller still frees `data`.
     MemoryReadStream(const void* data, std::size_t length, MemoryReadStreamFlag flag);
     ~MemoryReadStream() override;
     MemoryReadStream(const MemoryReadStream&) = delete;

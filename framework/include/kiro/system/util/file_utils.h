@@ -36,12 +36,17 @@ bool writeFile(const std::string& path, const std::vector<unsigned char>& data);
 bool writeTextFile(const std::string& path, const std::string& text);
 
 /// Copies `source` over `destination`, replacing an existing destination only once the copy is
-/// complete (written beside it, then renamed over it). False without copying when both name the
-/// same file (after canonicalizePath, or the same inode).
+/// complete (written beside it, then renamed over it). When `destination` is a symbolic link, the
+/// link stays and its target (resolveLinkTarget) is replaced. False without copying when both name
+/// the same file (same device and inode).
 bool copyFile(const std::string& source, const std::string& destination);
 /// Moves `source` to `destination`; never replaces an existing destination. True without doing
-/// anything when both paths are equal after canonicalizePath.
+/// anything when both names are the same file (same device and inode, links not followed).
 bool renameFile(const std::string& source, const std::string& destination);
+/// The name a write to `path` lands on: `path` itself unless it is a symbolic link, else the end of
+/// its chain of links (a relative target counts from its link's directory); that file need not
+/// exist. Empty when a link cannot be read or the chain is longer than 40 links.
+std::string resolveLinkTarget(const std::string& path);
 /// Deletes a file (not a directory).
 bool deleteFile(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -91,10 +92,58 @@ void PointsMapImpl::swapPoints(std::vector<PointPDF>& points) {
     rasterUpToDate_ = false;
 }
 
+namespace {
+
+// Cells a point may touch: columns [c0, c1) and rows [r0, r1) of its bounding square, clipped to
+// the grid (the last column and row are never part of a range).
+struct CellRange {
+    std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    bool empty() const { return c0 >= c1 || r0 >= r1; }
+};
+
+CellRange cellRange(const PointPDF& p, double minX, double minY, double rx, double ry, std::int64_t cols,
+                    std::int64_t rows) {
+    const double x = p.location.x();
+    const double y = p.location.y();
+    const double e = p.circular_error_probability;
+    // Clamped in floating point before any conversion.
+    const double colBegin = std::max(0.0, std::floor((x - e - minX) / rx));
+    const double colEnd = std::min(static_cast<double>(cols - 1), std::floor((x + e - minX) / rx));
+    const double rowBegin = std::max(0.0, std::floor((y - e - minY) / ry));
+    const double rowEnd = std::min(static_cast<double>(rows - 1), std::floor((y + e - minY) / ry));
+    CellRange range;
+    if (!(colBegin < colEnd) || !(rowBegin < rowEnd)) return range;
+    range.c0 = static_cast<std::int64_t>(colBegin);
+    range.c1 = static_cast<std::int64_t>(colEnd);
+    range.r0 = static_cast<std::int64_t>(rowBegin);
+    range.r1 = static_cast<std::int64_t>(rowEnd);
+    return range;
+}
+
+// First index in [lo, hi) where a false-then-true predicate holds; hi when none does.
+template <class Predicate>
+std::int64_t firstTrue(std::int64_t lo, std::int64_t hi, Predicate holds) {
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (holds(mid)) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return lo;
+}
+
+}  // namespace
+
+const std::uint64_t PointsMapImpl::C_MAX_RASTER_WORK;
+const std::uint64_t PointsMapImpl::C_RASTER_ROW_WORK;
+
 // Renders the points into the grid: each cell whose centre lies within a point's circle is 255.
 // The grid covers the points' circles widened by one cell on each side. A resolution that is not
 // a positive finite number, a non-finite point, or a grid above C_MAX_RASTER_CELLS gives an
 // empty grid (dimension (0, 0)) rather than a division by zero, an overflow or a huge allocation.
+// Rendering that would take more than C_MAX_RASTER_WORK fails before anything changes.
 void PointsMapImpl::updateRaster_() {
     if (rasterUpToDate_ || points_.empty()) return;
 
@@ -125,53 +174,73 @@ void PointsMapImpl::updateRaster_() {
     minY -= ry;
     maxY += ry;
 
-    if (usable && std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY)) {
-        area_ = kiro::core::RectangleF(static_cast<float>(minX), static_cast<float>(minY),
-                                       static_cast<float>(maxX - minX), static_cast<float>(maxY - minY));
-    } else {
-        usable = false;
-    }
-
-    std::int64_t cols = usable ? cellCount(maxX - minX, rx) : -1;
-    std::int64_t rows = usable ? cellCount(maxY - minY, ry) : -1;
+    const bool finiteBox =
+        std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY);
+    usable = usable && finiteBox;
+    const std::int64_t cols = usable ? cellCount(maxX - minX, rx) : -1;
+    const std::int64_t rows = usable ? cellCount(maxY - minY, ry) : -1;
+    const kiro::core::RectangleF area(static_cast<float>(minX), static_cast<float>(minY),
+                                      static_cast<float>(maxX - minX), static_cast<float>(maxY - minY));
     if (cols < 0 || rows < 0 || (rows != 0 && static_cast<std::uint64_t>(cols) > C_MAX_RASTER_CELLS / rows)) {
+        if (usable) area_ = area;
         dimension_ = Eigen::Vector2i(0, 0);
         raster_.clear();
         rasterUpToDate_ = true;
         return;
     }
 
-    dimension_ = Eigen::Vector2i(static_cast<std::int32_t>(cols), static_cast<std::int32_t>(rows));
-    raster_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
-
+    // Each point costs a few centre tests per row of its square plus the cells it fills; the total
+    // is bounded before anything is allocated, so a reply of huge overlapping circles fails at
+    // once instead of rendering for hours.
+    std::uint64_t work = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows);
     for (const PointPDF& p : points_) {
+        const CellRange range = cellRange(p, minX, minY, rx, ry, cols, rows);
+        if (range.empty()) continue;
+        work += static_cast<std::uint64_t>(range.r1 - range.r0) *
+                (static_cast<std::uint64_t>(range.c1 - range.c0) + C_RASTER_ROW_WORK);
+        if (work > C_MAX_RASTER_WORK) throw std::runtime_error("points map too large to render");
+    }
+
+    std::vector<std::uint8_t> raster(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    for (const PointPDF& p : points_) {
+        const CellRange range = cellRange(p, minX, minY, rx, ry, cols, rows);
+        if (range.empty()) continue;
         const double x = p.location.x();
         const double y = p.location.y();
         const double z = p.location.z();
         const double e = p.circular_error_probability;
-        // Half-open ranges [begin, end), clamped in floating point before any conversion.
-        const double colBegin = std::max(0.0, std::floor((x - e - minX) / rx));
-        const double colEnd = std::min(static_cast<double>(cols - 1), std::floor((x + e - minX) / rx));
-        const double rowBegin = std::max(0.0, std::floor((y - e - minY) / ry));
-        const double rowEnd = std::min(static_cast<double>(rows - 1), std::floor((y + e - minY) / ry));
-        if (!(colBegin < colEnd) || !(rowBegin < rowEnd)) continue;
-        const std::int64_t c0 = static_cast<std::int64_t>(colBegin);
-        const std::int64_t c1 = static_cast<std::int64_t>(colEnd);
-        const std::int64_t r0 = static_cast<std::int64_t>(rowBegin);
-        const std::int64_t r1 = static_cast<std::int64_t>(rowEnd);
-        for (std::int64_t r = r0; r < r1; ++r) {
+        auto centreX = [&](std::int64_t c) {
+            return static_cast<double>(static_cast<float>(c) * resolution_.x()) + minX + rx / 2.0;
+        };
+        // Along a row the centres grow with the column, so the cells inside the circle form one
+        // run around the column nearest x; its ends are found by binary search with the same
+        // distance test a cell-by-cell scan would use.
+        const std::int64_t firstRight =
+            firstTrue(range.c0, range.c1, [&](std::int64_t c) { return centreX(c) >= x; });
+        std::int64_t nearest = firstRight < range.c1 ? firstRight : range.c1 - 1;
+        if (firstRight > range.c0 &&
+            (firstRight == range.c1 || x - centreX(firstRight - 1) <= centreX(firstRight) - x))
+            nearest = firstRight - 1;
+        for (std::int64_t r = range.r0; r < range.r1; ++r) {
             const double cy = static_cast<double>(static_cast<float>(r) * resolution_.y()) + minY + ry / 2.0;
-            std::uint8_t* row = raster_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
-            for (std::int64_t c = c0; c < c1; ++c) {
-                const double cx =
-                    static_cast<double>(static_cast<float>(c) * resolution_.x()) + minX + rx / 2.0;
-                const double dx = cx - x;
-                const double dy = cy - y;
-                const double dz = 0.0 - z;
-                if (std::sqrt(dx * dx + dy * dy + dz * dz) <= e) row[c] = 255;
-            }
+            const double dy = cy - y;
+            const double dz = 0.0 - z;
+            auto inside = [&](std::int64_t c) {
+                const double dx = centreX(c) - x;
+                return std::sqrt(dx * dx + dy * dy + dz * dz) <= e;
+            };
+            if (!inside(nearest)) continue;
+            const std::int64_t left = firstTrue(range.c0, nearest, inside);
+            const std::int64_t right =
+                firstTrue(nearest + 1, range.c1, [&](std::int64_t c) { return !inside(c); });
+            std::uint8_t* row = raster.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
+            std::memset(row + left, 255, static_cast<std::size_t>(right - left));
         }
     }
+
+    area_ = area;
+    dimension_ = Eigen::Vector2i(static_cast<std::int32_t>(cols), static_cast<std::int32_t>(rows));
+    raster_.swap(raster);
     rasterUpToDate_ = true;
 }
 

@@ -24,8 +24,10 @@ public:
 
     /// Writes the map to a temporary file beside `path`, flushes and syncs it, then renames it
     /// over `path`, so an existing file is replaced only by a complete one; on any failure the
-    /// temporary file is removed and `path` is left as it was. Throws CompositeMapException
-    /// "failed to open output file" when the temporary file cannot be created, "failed to write
+    /// temporary file is removed and `path` is left as it was. When `path` is a symbolic link,
+    /// the link stays and the file it leads to is replaced the same way (the temporary file lies
+    /// beside that file). Throws CompositeMapException "failed to open output file" when the
+    /// temporary file cannot be created or the link cannot be followed, "failed to write
     /// output file" when flushing, syncing or closing fails, "failed to replace output file" when
     /// the rename fails, and the format's error words ("MetadataTooManyEntries", ...).
     void saveFile(const std::string& path, const CompositeMap& map);

@@ -11,6 +11,7 @@
 #include <boost/locale/encoding_utf.hpp>
 
 #include "kiro/robot_platforms/objects/composite_map_writer_impl.h"
+#include "kiro/system/util/file_utils.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -59,7 +60,10 @@ std::string temporaryNameFor(const std::string& path) {
            std::to_string(random() & 0xFFFFFF);
 }
 
-void saveReplacing(CompositeMapWriterImpl& impl, const std::string& path, const CompositeMap& map) {
+void saveReplacing(CompositeMapWriterImpl& impl, const std::string& requested, const CompositeMap& map) {
+    // Saving through a symbolic link replaces the file it points to and keeps the link.
+    const std::string path = kiro::system::util::resolveLinkTarget(requested);
+    if (path.empty()) KIRO_THROW_COMPOSITE_MAP(kOpenFailed);
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

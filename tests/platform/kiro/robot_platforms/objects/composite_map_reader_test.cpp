@@ -388,6 +388,55 @@ TEST(CompositeMapReader, CorruptFilesFailWithTheirWord) {
     }
 }
 
+TEST(CompositeMapReader, StringEndingExactlyAtItsSectionReadsAndOneByteMoreFails) {
+    // A line whose last metadata value is the last thing in its section, announced at `length`
+    // while exactly four bytes are left.
+    auto lineSection = [](std::uint16_t length) {
+        const Bytes body = PxqrBytes()
+                               .str("a")
+                               .f32(0)
+                               .f32(0)
+                               .f32(1)
+                               .f32(1)
+                               .u16(1)
+                               .str("k")
+                               .u16(length)
+                               .raw(std::string("vvvv"))
+                               .bytes();
+        return pxqrSection({{"count", "1"}, {"type", kLine}}, body);
+    };
+    const Bytes next = pxqrSection({{"count", "1"}, {"type", kLine}}, oneLineBody("b", 2, 2, 3, 3));
+    struct Row {
+        const char* what;
+        Bytes bytes;
+        std::string word;  // empty: the file reads
+    } rows[] = {
+        {"exactly the bytes left, last section", pxqrFile({}, {lineSection(4)}), ""},
+        {"exactly the bytes left, another section follows", pxqrFile({}, {lineSection(4), next}), ""},
+        {"one byte more, last section", pxqrFile({}, {lineSection(5)}), "ReadUtf8StringContentFailed"},
+        {"one byte more, another section follows", pxqrFile({}, {lineSection(5), next}),
+         "ReadUtf8StringContentFailed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (bool telling : {true, false}) {
+            SCOPED_TRACE(telling);
+            const std::string error = loadError(row.bytes, telling);
+            if (row.word.empty()) {
+                EXPECT_EQ(error, "");
+            } else {
+                EXPECT_TRUE(endsWith(error, ": ExceptionBase: " + row.word)) << error;
+            }
+        }
+        if (row.word.empty()) {
+            auto map = load(row.bytes);
+            auto layer = boost::dynamic_pointer_cast<LineMapLayer>(map->maps().at(0));
+            ASSERT_TRUE(layer);
+            EXPECT_EQ(layer->lines().at("a").metadata, (Metadata{{"k", "vvvv"}}));
+        }
+    }
+}
+
 TEST(CompositeMapReader, MetadataNumbersOfTheWrongKindFailAsLexicalCasts) {
     const std::string badCast = "bad lexical cast: source type value could not be interpreted as target";
     struct Row {

@@ -329,6 +329,37 @@ TEST_F(CompositeMapWriterFile, FailedSaveLeavesTheOldFile) {
     }
 }
 
+TEST_F(CompositeMapWriterFile, SaveThroughSymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+    // The maps live in a subdirectory; the link beside them points there with a relative target.
+    boost::filesystem::create_directories(dir_ / "store");
+    const std::string target = (dir_ / "store" / "real.pxqr").string();
+    std::ofstream(target) << "old";
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("store/real.pxqr", path_.c_str()), 0);
+
+    CompositeMapWriter writer;
+    auto map = everyLayerMap();
+    writer.saveFile(path_, *map);
+    struct stat info;
+    ASSERT_EQ(::lstat(path_.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+    EXPECT_EQ(fileBytes(), save(*map)) << "read through the link";
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(), 2u);
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator(dir_ / "store"),
+                            boost::filesystem::directory_iterator()),
+              1)
+        << "the temporary file was left behind";
+
+    // A failed save through the link leaves the target as it was.
+    auto bad = everyLayerMap();
+    bad->maps()[2]->metadata()["compression"] = "zip";
+    std::string error;
+    EXPECT_FALSE(writer.saveFile(error, path_, *bad));
+    EXPECT_EQ(fileBytes(), save(*map));
+}
+
 TEST(CompositeMapWriter, StreamErrors) {
     CompositeMap map;
     kiro::system::io::MemoryReadStream readOnly(Bytes{});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "kiro/features/location_provider/detail/map_impl.h"
 #include "kiro/features/location_provider/point_pdf.h"
@@ -16,6 +17,11 @@ public:
     /// Largest grid the raster is computed for; a bigger one (from a tiny resolution or far-apart
     /// points) yields an empty raster instead of a huge allocation.
     static const std::size_t C_MAX_RASTER_CELLS = std::size_t(1) << 28;
+    /// Largest rendering effort, in cell visits: the grid's cells plus, for every point, the cells
+    /// of its bounding square and C_RASTER_ROW_WORK per row of it. A grid that would take more
+    /// makes the rendering accessors throw std::runtime_error "points map too large to render".
+    static const std::uint64_t C_MAX_RASTER_WORK = std::uint64_t(1) << 30;
+    static const std::uint64_t C_RASTER_ROW_WORK = 64;
 
     explicit PointsMapImpl(std::int64_t timestamp);
     ~PointsMapImpl() override;
