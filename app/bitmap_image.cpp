@@ -58,8 +58,6 @@ private:
 
 }  // namespace
 
-constexpr bitmap_image::uncleared_t bitmap_image::uncleared;
-
 bitmap_image::bitmap_image(int width, int height) : bitmap_image(width, height, true) {}
 
 bitmap_image::bitmap_image(int width, int height, uncleared_t) : bitmap_image(width, height, false) {}

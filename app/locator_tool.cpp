@@ -252,6 +252,8 @@ bool LocatorTool::saveMapBitmap(const char* baseName, kiro::features::location_p
     const std::int64_t w = dimension.x();
     const std::int64_t h = dimension.y();
     if (!bitmap_image::fits(w, h) || static_cast<std::uint64_t>(w * h) != cells.size()) return false;
+    // A picture without pixels is no picture: most readers refuse such a file.
+    if (cells.empty()) return false;
 
     const int width = static_cast<int>(w);
     const int height = static_cast<int>(h);

@@ -74,9 +74,10 @@ public:
     bool saveCompositeMap(std::string path, kiro::robot_platforms::TeravineCorePlatform robot);
 
     /// Writes `<baseName>.bmp`: one grey pixel per map cell (cell byte + 128, modulo 256), map row 0
-    /// at the bottom. False, with nothing written, for a null name, an empty map, a map whose cell
-    /// data does not hold exactly width x height bytes, or one too large for the file format; false
-    /// also when the file could not be written (save_image's line on standard output says why).
+    /// at the bottom. False, with nothing written, for a null name, an empty handle, a map without
+    /// cells, a map whose cell data does not hold exactly width x height bytes, or one too large for
+    /// the file format; false also when the file could not be written (save_image's line on standard
+    /// output says why).
     bool saveMapBitmap(const char* baseName, kiro::features::location_provider::Map map);
 
     /// Reads a picture in colour ("./model.bmp" when `picturePath` is empty) and returns its

@@ -195,7 +195,7 @@ TEST(SaveMapBitmap, CellsBecomeGreyPixelsWithMapRowZeroAtTheBottom) {
     }
 }
 
-TEST(SaveMapBitmap, AMapWhoseSizeDoesNotMatchItsCellsWritesNothing) {
+TEST(SaveMapBitmap, AnEmptyOrInconsistentMapWritesNothing) {
     struct Case {
         const char* what;
         lp::Map map;
@@ -204,6 +204,8 @@ TEST(SaveMapBitmap, AMapWhoseSizeDoesNotMatchItsCellsWritesNothing) {
     negative.getMapDimension() = Eigen::Vector2i(-2, -2);
     const Case cases[] = {
         {"empty handle", lp::Map()},
+        {"no cells", gridMap(0, 0, {})},
+        {"no rows", gridMap(4, 0, {})},
         {"one cell short", gridMap(3, 2, {1, 2, 3, 4, 5})},
         {"one cell too many", gridMap(3, 2, {1, 2, 3, 4, 5, 6, 7})},
         {"negative sides whose product matches", negative},
