@@ -2,12 +2,20 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "bitmap_image.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/objects/composite_map_reader.h"
+#include "kiro/robot_platforms/objects/composite_map_writer.h"
 #include "robot_endpoint.h"
 
 namespace kiro {
@@ -23,6 +31,10 @@ const double C_AGREEMENT_BOUND = 1.0;
 const double C_PASS_START_MINIMUM = 10000.0;
 const std::chrono::milliseconds C_PAUSE(100);
 const char* const C_MAP_EXTENSION = ".pxqr";
+const char* const C_BITMAP_EXTENSION = ".bmp";
+const char* const C_DEFAULT_MODEL_PICTURE = "./model.bmp";
+// Pixels below this value count as dark in the model picture (blue channel) and in a matched picture.
+const int C_DARK_BELOW = 127;
 
 // Console texts in the GBK code page, written as bytes.
 const char* const C_TEXT_MAP_LOCALIZATION_STATE =
@@ -223,6 +235,98 @@ float LocatorTool::distanceToTarget(std::string targetName) {
     const float vy = static_cast<float>(target.y() - bestLocation.location.y());
     if (vx * mapState.zoneVector.x() + vy * mapState.zoneVector.y() > 0) return d;
     return -d;
+}
+
+bool LocatorTool::saveCompositeMap(std::string path, kiro::robot_platforms::TeravineCorePlatform robot) {
+    const kiro::robot_platforms::objects::CompositeMap map = robot.getCompositeMap();
+    kiro::robot_platforms::objects::CompositeMapWriter writer;
+    std::string error;
+    return writer.saveFile(error, path, map);
+}
+
+bool LocatorTool::saveMapBitmap(const char* baseName, kiro::features::location_provider::Map map) {
+    if (baseName == nullptr || !map.isValid()) return false;
+    const Eigen::Vector2i dimension = map.getMapDimension();
+    const std::vector<std::uint8_t>& cells = map.getMapData();
+    // The size comes from the controller: check it against the cells before allocating or indexing.
+    const std::int64_t w = dimension.x();
+    const std::int64_t h = dimension.y();
+    if (!bitmap_image::fits(w, h) || static_cast<std::uint64_t>(w * h) != cells.size()) return false;
+    // A picture without pixels is no picture: most readers refuse such a file.
+    if (cells.empty()) return false;
+
+    const int width = static_cast<int>(w);
+    const int height = static_cast<int>(h);
+    bitmap_image image(width, height, bitmap_image::uncleared);  // every pixel is set below
+    for (int i = 0; i < height; ++i) {
+        const std::uint8_t* mapRow =
+            &cells[static_cast<std::size_t>(height - i - 1) * static_cast<std::size_t>(width)];
+        for (int j = 0; j < width; ++j) {
+            const unsigned char v = static_cast<unsigned char>((mapRow[j] + 128) % 256);
+            image.set_pixel(static_cast<unsigned int>(j), static_cast<unsigned int>(i), v, v, v);
+        }
+    }
+    return image.save_image(std::string(baseName) + C_BITMAP_EXTENSION);
+}
+
+std::vector<cv::Point> LocatorTool::drawModelImage(std::string picturePath) {
+    const cv::Mat picture =
+        cv::imread(picturePath.empty() ? C_DEFAULT_MODEL_PICTURE : picturePath, cv::IMREAD_COLOR);
+    cv::Mat canvas(picture.rows, picture.cols, CV_8UC1, cv::Scalar(255));
+    std::vector<cv::Point> points;
+    for (int i = 0; i < picture.rows; ++i) {
+        const cv::Vec3b* row = picture.ptr<cv::Vec3b>(i);
+        for (int j = 0; j < picture.cols; ++j) {
+            if (row[j][0] >= C_DARK_BELOW) continue;
+            canvas.at<std::uint8_t>(i, j) = 0;
+            // Joins a dark pixel to the previous one across a gap; the very first pair is not joined.
+            if (points.size() > 1) {
+                const cv::Point& last = points.back();
+                if (std::abs(last.x - j) > 1 || std::abs(last.y - i) > 1)
+                    cv::line(canvas, cv::Point(j, i), last, cv::Scalar(0), 1, cv::LINE_8, 0);
+            }
+            points.emplace_back(j, i);
+        }
+    }
+    points.clear();
+    points.emplace_back(picture.cols, picture.rows);
+    for (int i = 0; i < canvas.rows; ++i) {
+        const std::uint8_t* row = canvas.ptr<std::uint8_t>(i);
+        for (int j = 0; j < canvas.cols; ++j)
+            if (row[j] == 0) points.emplace_back(j, i);
+    }
+    return points;
+}
+
+std::vector<cv::Point> LocatorTool::matchPointPattern(std::vector<cv::Point> pattern, cv::Mat picture) {
+    if (picture.type() != CV_8UC1 || picture.dims > 2)
+        throw std::invalid_argument("matchPointPattern: the picture must be 8-bit with one channel");
+    std::vector<cv::Point> best;
+    if (pattern.empty()) return best;
+    const cv::Point extent = pattern[0];
+    if (extent.x < 0 || extent.y < 0 || extent.x > picture.cols || extent.y > picture.rows) return best;
+
+    // The points come from another picture: a point that falls outside this one never hits.
+    auto hits = [&picture](const cv::Point& p, int dx, int dy) {
+        const std::int64_t x = static_cast<std::int64_t>(p.x) + dx;
+        const std::int64_t y = static_cast<std::int64_t>(p.y) + dy;
+        return x >= 0 && y >= 0 && x < picture.cols && y < picture.rows &&
+               picture.at<std::uint8_t>(static_cast<int>(y), static_cast<int>(x)) < C_DARK_BELOW;
+    };
+    std::size_t bestCount = 0;
+    for (int i = 0; i <= picture.cols - extent.x; ++i) {
+        for (int j = 0; j <= picture.rows - extent.y; ++j) {
+            std::size_t count = 0;
+            for (std::size_t k = 1; k < pattern.size(); ++k)
+                if (hits(pattern[k], i, j)) ++count;
+            if (count <= bestCount) continue;
+            bestCount = count;
+            best.clear();
+            for (std::size_t k = 1; k < pattern.size(); ++k)
+                if (hits(pattern[k], i, j)) best.emplace_back(pattern[k].x + i, pattern[k].y + j);
+        }
+    }
+    return best;
 }
 
 }  // namespace app

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
+#include <opencv2/core.hpp>
 
 #include "kiro/core/location.h"
 #include "kiro/core/point.h"
 #include "kiro/core/pose.h"
 #include "kiro/core/rectangle.h"
+#include "kiro/features/location_provider/map.h"
 #include "kiro/robot_platforms/objects/composite_map.h"
 #include "kiro/robot_platforms/teravine_core_platform.h"
 
@@ -61,6 +64,36 @@ public:
     bool relocalizeAtTarget(std::string mapBaseName, std::string targetName);
     SampleResult sampleBestLocation(std::string targetName);
     float distanceToTarget(std::string targetName);
+
+    // ---- helpers that no mode calls -----------------------------------------------------------
+
+    /// Reads the composite map of `robot`'s controller (one request per layer, each waiting up to
+    /// about 30 s) and writes it to `path`, replacing an existing file only with a complete one.
+    /// False when the file could not be written (the writer's text is not printed). Throws the
+    /// exceptions of TeravineCorePlatform::getCompositeMap.
+    bool saveCompositeMap(std::string path, kiro::robot_platforms::TeravineCorePlatform robot);
+
+    /// Writes `<baseName>.bmp`: one grey pixel per map cell (cell byte + 128, modulo 256), map row 0
+    /// at the bottom. False, with nothing written, for a null name, an empty handle, a map without
+    /// cells, a map whose cell data does not hold exactly width x height bytes, or one too large for
+    /// the file format; false also when the file could not be written (save_image's line on standard
+    /// output says why).
+    bool saveMapBitmap(const char* baseName, kiro::features::location_provider::Map map);
+
+    /// Reads a picture in colour ("./model.bmp" when `picturePath` is empty) and returns its
+    /// outline: element 0 is the picture's (columns, rows), the others are, in row-major order,
+    /// the pixels whose blue channel is below 127 together with the lines joining a dark pixel to
+    /// the previous one when they are more than one pixel apart. A picture that cannot be read gives
+    /// the single element (0, 0).
+    std::vector<cv::Point> drawModelImage(std::string picturePath);
+
+    /// Finds the offset at which most points of `pattern` (in drawModelImage's form) fall on pixels
+    /// below 127 of `picture` (8-bit, one channel) and returns those points moved by the offset.
+    /// Offsets run over every placement of the pattern's extent inside the picture, x outer, y inner;
+    /// ties keep the first. Points outside the picture never hit. Empty when nothing hits, when the
+    /// pattern is empty or its extent is negative or larger than the picture. Throws
+    /// std::invalid_argument when `picture` is not 8-bit with one channel.
+    std::vector<cv::Point> matchPointPattern(std::vector<cv::Point> pattern, cv::Mat picture);
 
     std::string robotAddress;
     MapState mapState;
