@@ -321,6 +321,39 @@ TEST(LogManagerTest, AppenderLoggingOnWriterThreadNeverDeadlocks) {
     EXPECT_EQ(0u, manager->droppedRecords());
 }
 
+// An appender that logs a record for every record it handles would keep the drain at shutdown going
+// forever; the records it logs after shutdown began are limited, so the chain ends and is counted.
+TEST(LogManagerTest, AppenderLoggingDuringShutdownCannotKeepTheDrainGoing) {
+    AppenderPtr appender = makeAppender(LogLevelDebug);
+    LogManager manager;
+    std::atomic<bool> breakChain{false};  // only to clean up when the chain does not end
+    appender->setHook([&manager, &breakChain](const RecordingLogAppender::Record& record) {
+        if (record->getLogSource() == "kiro.chain" && !breakChain.load())
+            manager.log("kiro.chain", LogLevelInfo, "next");
+    });
+    manager.addAppender(appender);
+    appender->close();
+    manager.log("kiro.chain", LogLevelInfo, "first");
+    ASSERT_TRUE(appender->waitUntilBlocked());  // the writer is inside the appender
+
+    std::future<void> shutdown = std::async(std::launch::async, [&manager] { manager.shutdown(); });
+    // A record from outside is dropped once shutdown has begun; until then it is delivered (and ends
+    // no chain, being from another source).
+    std::uint64_t probesDropped = 0;
+    while (probesDropped == 0) {
+        manager.log("kiro.probe", LogLevelInfo, "probe");
+        probesDropped = manager.droppedRecords();
+        if (probesDropped == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    appender->open();
+
+    const bool ended = shutdown.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the drain never ends";
+    if (!ended) breakChain = true;
+    shutdown.wait();
+    EXPECT_GE(manager.droppedRecords() - probesDropped, 1u);
+}
+
 // Destroys the manager from inside an appender: the writer may not join itself.
 TEST(LogManagerTest, LastOwnerReleasedOnWriterThreadDoesNotHang) {
     struct Flag {
