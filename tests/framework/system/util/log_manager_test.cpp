@@ -199,6 +199,47 @@ TEST(LogManagerTest, LevelAndSourceFiltersDecideWhichAppenderWrites) {
     }
 }
 
+// The level-only quick filter must follow every change of the levels that bound it: an appender's level
+// changed after it was added (also from inside an edit, and for an appender held by two managers), the
+// global level, and forced sources.
+TEST(LogManagerTest, QuickLevelFilterFollowsLevelChangesMadeAfterAdding) {
+    AppenderPtr appender = makeAppender(LogLevelError);
+    LogManager manager;
+    manager.addAppender(appender);
+    EXPECT_FALSE(manager.mayAccept(LogLevelWarn));
+    EXPECT_TRUE(manager.mayAccept(LogLevelError));
+
+    appender->setLogLevel(LogLevelDebug);
+    EXPECT_TRUE(manager.accepts("kiro.x", LogLevelDebug));
+    appender->setLogLevel(LogLevelFatal);
+    EXPECT_FALSE(manager.mayAccept(LogLevelError));
+
+    manager.editAppenders(
+        [&appender](LogAppenderConfig&, LogManager::AppenderList&) { appender->setLogLevel(LogLevelWarn); });
+    EXPECT_TRUE(manager.accepts("kiro.x", LogLevelWarn));
+    EXPECT_FALSE(manager.accepts("kiro.x", LogLevelInfo));
+
+    LogManager other;
+    other.addAppender(appender);
+    appender->setLogLevel(LogLevelDebug);
+    EXPECT_TRUE(manager.accepts("kiro.x", LogLevelDebug));
+    EXPECT_TRUE(other.accepts("kiro.x", LogLevelDebug));
+
+    LogAppenderConfig global;
+    global.logLevel = LogLevelError;
+    manager.setGlobalFilter(global);
+    EXPECT_FALSE(manager.mayAccept(LogLevelWarn));
+    global.includeLogSources = {"kiro.forced"};
+    manager.setGlobalFilter(global);
+    EXPECT_TRUE(manager.accepts("kiro.forced", LogLevelDebug));
+    EXPECT_FALSE(manager.accepts("kiro.other", LogLevelDebug));
+
+    manager.clearAppenders();
+    manager.setGlobalFilter(LogAppenderConfig());
+    EXPECT_FALSE(manager.mayAcceptAny());
+    other.clearAppenders();
+}
+
 TEST(LogManagerTest, RecordsReachEveryAppenderInQueueOrder) {
     AppenderPtr first = makeAppender(LogLevelDebug);
     AppenderPtr second = makeAppender(LogLevelDebug);
