@@ -44,7 +44,7 @@ const int kAcceptsAnyLevel = std::numeric_limits<int>::min();
 
 }  // namespace
 
-struct LogManager::Impl : detail::LogLevelListener {
+struct LogManager::Impl final : detail::LogLevelListener {
     explicit Impl(std::size_t capacity)
         : queueCapacity(capacity == 0 ? 1 : capacity), queue(queueCapacity + kWriterReserve) {}
 
