@@ -2,7 +2,8 @@
 // iteration: a call that every filter refuses (it must cost far less than formatting) and a call that an
 // appender takes (formatting, one shared record, the queue hand-off to the writer thread).
 // Each row reports the time of a batch of 1000 calls (manual time), our ns per call, the reference's ns per
-// call and time_ratio = ours / ref.
+// call and time_ratio = ours / ref. At the end one line per figure with a goal:
+//   SUMMARY <figure> | <ours> | <reference> | <ratio> | <goal>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,7 +37,14 @@ void referenceCall(int i) {
     benchmark::DoNotOptimize(referenceBuffer);
 }
 
-void runBeside(benchmark::State& state, Logger& logger, LogLevel level) {
+// Nanoseconds per call of the last run of a benchmark, ours and the reference's; negative when not run.
+struct Figure {
+    double oursNs = -1;
+    double refNs = -1;
+};
+Figure filteredOutWithAppender;
+
+Figure runBeside(benchmark::State& state, Logger& logger, LogLevel level) {
     double oursSec = 0, refSec = 0;
     int i = 0;
     for (auto _ : state) {
@@ -55,6 +63,10 @@ void runBeside(benchmark::State& state, Logger& logger, LogLevel level) {
     state.counters["ns_per_call"] = oursSec / calls * 1e9;
     state.counters["ref_snprintf_ns"] = refSec / calls * 1e9;
     state.counters["time_ratio"] = oursSec / refSec;
+    Figure figure;
+    figure.oursNs = oursSec / calls * 1e9;
+    figure.refNs = refSec / calls * 1e9;
+    return figure;
 }
 
 void BM_FilteredOutLogCall(benchmark::State& state) {
@@ -62,7 +74,7 @@ void BM_FilteredOutLogCall(benchmark::State& state) {
     manager->clearAppenders();
     manager->addAppender(boost::make_shared<NullAppender>());  // at Info: a Debug call is refused
     Logger logger("kiro.robot_platforms.detail.TeravineTcpConnection");
-    runBeside(state, logger, LogLevelDebug);
+    filteredOutWithAppender = runBeside(state, logger, LogLevelDebug);
     manager->clearAppenders();
 }
 BENCHMARK(BM_FilteredOutLogCall)->UseManualTime();
@@ -86,4 +98,17 @@ BENCHMARK(BM_AcceptedLogCall)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const Figure& f = filteredOutWithAppender;
+    if (f.oursNs >= 0) {
+        std::printf(
+            "SUMMARY filtered-out log call with an appender configured | %.1f ns | snprintf of the same text "
+            "%.1f ns | %.2fx | <= 10 ns\n",
+            f.oursNs, f.refNs, f.oursNs / f.refNs);
+    }
+    return 0;
+}

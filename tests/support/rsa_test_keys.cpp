@@ -58,6 +58,10 @@ const RsaTestKeyPair& rsaTestKeyPair(int bits) {
     std::lock_guard<std::mutex> lock(mutex);
     std::map<int, RsaTestKeyPair>::iterator found = pairs.find(bits);
     if (found != pairs.end()) return found->second;
+    return pairs[bits] = newRsaTestKeyPair(bits);
+}
+
+RsaTestKeyPair newRsaTestKeyPair(int bits) {
     EVP_PKEY* key = EVP_RSA_gen(static_cast<unsigned int>(bits));
     if (key == nullptr) {
         ADD_FAILURE() << "RSA key generation failed";
@@ -74,7 +78,7 @@ const RsaTestKeyPair& rsaTestKeyPair(int bits) {
     BIO_free(pub);
     BIO_free(priv);
     EVP_PKEY_free(key);
-    return pairs[bits] = pair;
+    return pair;
 }
 
 std::vector<unsigned char> rsaRawPrivateDecrypt(const std::string& privatePem,

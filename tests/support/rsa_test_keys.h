@@ -18,6 +18,8 @@ struct RsaTestKeyPair {
 
 /// A key pair of `bits` bits, generated once per process and size. Aborts the test on failure.
 const RsaTestKeyPair& rsaTestKeyPair(int bits);
+/// A new key pair of `bits` bits at every call. Aborts the test on failure.
+RsaTestKeyPair newRsaTestKeyPair(int bits);
 
 /// Raw RSA (no padding) with the private key; empty on failure.
 std::vector<unsigned char> rsaRawPrivateDecrypt(const std::string& privatePem,

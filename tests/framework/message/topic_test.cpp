@@ -1,3 +1,4 @@
+// kiro:threaded
 #include "kiro/message/topic.h"
 #include "kiro/message/topic_manager.h"
 

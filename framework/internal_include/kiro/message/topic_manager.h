@@ -56,6 +56,15 @@ public:
         return *topic;
     }
 
+    /// Throws TopicTypeMismatchError, as getTopic would, when the name holds a topic of another payload
+    /// type; otherwise does nothing (creates no topic).
+    template <class T>
+    void checkTopicType(const std::string& name) {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        const std::map<std::string, const std::type_info*>::const_iterator known = types_.find(name);
+        if (known != types_.end() && *known->second != typeid(T)) throw TopicTypeMismatchError(name);
+    }
+
     /// getTopic<T>(name).subscribe(options); throws as getTopic.
     template <class T>
     Subscription<T> subscribe(const std::string& name, const SubscriptionOptions& options) {

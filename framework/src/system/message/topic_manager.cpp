@@ -10,10 +10,12 @@ struct Registry {
     std::map<std::string, boost::shared_ptr<TopicManager> > managers;
 };
 
-// Made on first use, so units that register topics during their own start-up find it built.
+// Made on first use, so units that register topics during their own start-up find it built. Never
+// destroyed: the log manager's writer thread publishes on these topics until it is drained and joined
+// at exit, which may be after the static objects made later than the log manager are gone.
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    static Registry* const instance = new Registry();
+    return *instance;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "kiro/system/serialization/json_helper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -87,7 +89,8 @@ std::unique_ptr<Json::CharReader> makeReader() {
     builder["allowNumericKeys"] = false;
     builder["allowSingleQuotes"] = false;
     builder["stackLimit"] = 1000;
-    builder["failIfExtra"] = false;
+    // A document is the whole text: anything but blanks and comments after the value is refused.
+    builder["failIfExtra"] = true;
     builder["rejectDupKeys"] = false;
     builder["allowSpecialFloats"] = false;
     return std::unique_ptr<Json::CharReader>(builder.newCharReader());
@@ -219,8 +222,33 @@ std::string writeStyled(const Json::Value& value) {
     return text;
 }
 
+namespace {
+
+bool isBlankOrZero(char c) {
+    return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The library takes a zero byte between tokens for the end of the text and ignores what follows it.
+// Zero bytes are accepted only as trailing padding; `end` is moved before them. False when a zero
+// byte is followed by anything but padding or blanks (a raw zero byte inside a string is not JSON
+// either).
+bool cutZeroPadding(const char* begin, const char*& end) {
+    const void* zero = std::memchr(begin, '\0', static_cast<std::size_t>(end - begin));
+    if (zero == nullptr) return true;
+    const char* first = static_cast<const char*>(zero);
+    if (!std::all_of(first, end, isBlankOrZero)) return false;
+    end = first;
+    return true;
+}
+
+}  // namespace
+
 bool parse(const char* begin, const char* end, Json::Value& out, std::string* error) {
     out = Json::Value();
+    if (begin != end && !cutZeroPadding(begin, end)) {
+        if (error) *error = "* Zero byte before the end of the JSON text.\n";
+        return false;
+    }
     thread_local std::unique_ptr<Json::CharReader> reader = makeReader();
     std::string errors;
     bool ok = false;

@@ -22,9 +22,15 @@ LogTopic& diagnosisLogTopic(const std::string& name) {
 
 DiagnosisPublisherLogAppender::DiagnosisPublisherLogAppender(const std::string& topic, LogLevel level)
     : LogAppender(level), topic_(topic) {
+    // The topic first: a name taken by another payload type throws before the registration below
+    // could replace the subscription factory of that other topic.
+    diagnosisLogTopic(topic_);
     // Registered so that remote diagnosis clients can subscribe to it.
     DiagnosisManager::defaultManager()->registerTopic<diagnosis::LogData>(topic_);
-    diagnosisLogTopic(topic_);
+}
+
+void DiagnosisPublisherLogAppender::checkTopic(const std::string& topic) {
+    message::TopicManager::getManager("diagnosis")->checkTopicType<diagnosis::LogData>(topic);
 }
 
 DiagnosisPublisherLogAppender::~DiagnosisPublisherLogAppender() {}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,34 @@ LogAppender::LogAppender(LogLevel level) : level_(level) {}
 
 LogAppender::~LogAppender() = default;
 
+void LogAppender::setLogLevel(LogLevel level) {
+    level_.store(level, std::memory_order_relaxed);
+    std::vector<boost::shared_ptr<detail::LogLevelListener>> listeners;
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex_);
+        for (const boost::weak_ptr<detail::LogLevelListener>& weak : listeners_) {
+            if (boost::shared_ptr<detail::LogLevelListener> listener = weak.lock()) {
+                listeners.push_back(std::move(listener));
+            }
+        }
+    }
+    // Outside our lock: a listener takes its own.
+    for (const boost::shared_ptr<detail::LogLevelListener>& listener : listeners) listener->logLevelChanged();
+}
+
+void LogAppender::addLevelListener(const boost::weak_ptr<detail::LogLevelListener>& listener) {
+    std::lock_guard<std::mutex> lock(listenerMutex_);
+    // Drops listeners that are gone, so the list stays as long as the managers holding this appender.
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(),
+                       [](const boost::weak_ptr<detail::LogLevelListener>& weak) { return weak.expired(); }),
+        listeners_.end());
+    for (const boost::weak_ptr<detail::LogLevelListener>& known : listeners_) {
+        if (!known.owner_before(listener) && !listener.owner_before(known)) return;
+    }
+    listeners_.push_back(listener);
+}
+
 bool LogAppender::isFilteredOut(std::string_view source, LogLevel level) const {
     return static_cast<int>(level) < static_cast<int>(getLogLevel()) ||
            logSourceMatchesAny(excludeLogSources_, source);
@@ -90,8 +119,9 @@ void formatAndLog(LogManager& manager, const std::string& source, LogLevel level
 
 void vlog(const char* source, LogLevel level, const char* fmt, va_list args) {
     LogManager& manager = detail::defaultLogManager();
-    const std::string_view sourceView(source ? source : "");
     // The common case: nobody takes the record, so it is never formatted.
+    if (!manager.mayAccept(level)) return;
+    const std::string_view sourceView(source ? source : "");
     if (!manager.accepts(sourceView, level)) return;
     formatAndLog(manager, std::string(sourceView), level, fmt, args);
 }
@@ -165,10 +195,10 @@ void Logger::setName(const std::string& name) {
 }
 
 void Logger::vlog(LogLevel level, const char* fmt, va_list args) {
-    // Without any taker, skip even the copy of the name.
-    if (!detail::defaultLogManager().mayAcceptAny()) return;
-    const boost::shared_ptr<const std::string> name = sharedName();
     LogManager& manager = detail::defaultLogManager();
+    // Decided on the level alone in the common case, before the name is copied under its lock.
+    if (!manager.mayAccept(level)) return;
+    const boost::shared_ptr<const std::string> name = sharedName();
     if (!manager.accepts(*name, level)) return;
     formatAndLog(manager, *name, level, fmt, args);
 }

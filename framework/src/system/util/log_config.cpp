@@ -34,6 +34,10 @@ LogManager::AppenderList makePublishers(const std::vector<DiagnosisPublisherLogA
                                         const std::string& topicPrefix) {
     LogManager::AppenderList publishers;
     if (!configs.empty() || topicPrefix.empty()) {
+        // Every name is checked before any publisher creates or registers its topic.
+        for (const DiagnosisPublisherLogAppenderConfig& config : configs) {
+            DiagnosisPublisherLogAppender::checkTopic(config.topic);
+        }
         for (const DiagnosisPublisherLogAppenderConfig& config : configs) {
             boost::shared_ptr<DiagnosisPublisherLogAppender> publisher =
                 boost::make_shared<DiagnosisPublisherLogAppender>(config.topic, config.logLevel);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +17,7 @@
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "kiro/system/util/log_data.h"
 #include "log_internal.h"
@@ -35,9 +37,14 @@ const std::size_t kWriterReserve = 1024;
 // Records the writer takes off the queue under one lock.
 const std::size_t kWriterBatch = 64;
 
+// The level bound of the quick filter when no record can be taken, and when any level may be taken
+// (a forced source).
+const int kAcceptsNothing = std::numeric_limits<int>::max();
+const int kAcceptsAnyLevel = std::numeric_limits<int>::min();
+
 }  // namespace
 
-struct LogManager::Impl {
+struct LogManager::Impl final : detail::LogLevelListener {
     explicit Impl(std::size_t capacity)
         : queueCapacity(capacity == 0 ? 1 : capacity), queue(queueCapacity + kWriterReserve) {}
 
@@ -47,9 +54,12 @@ struct LogManager::Impl {
     // The list as the writer reads it: replaced, never changed, whenever the list changes.
     boost::shared_ptr<const AppenderList> snapshot = boost::make_shared<const AppenderList>();
     LogAppenderConfig globalFilter;
-    // False when nothing can take a record (no appender and no forced source): the filter then
-    // answers without a lock.
-    std::atomic<bool> mayAccept{false};
+    // The lowest level at which any source can be taken (kAcceptsNothing without an appender or a
+    // forced source): calls below it are refused on this one relaxed read, without the lock. Written
+    // under appenderMutex.
+    std::atomic<int> lowestAccepted{kAcceptsNothing};
+    // This object, for the appenders to report level changes to (set once the object is shared).
+    boost::weak_ptr<Impl> self;
 
     const std::size_t queueCapacity;
     boost::circular_buffer<RecordPtr> queue;
@@ -68,7 +78,8 @@ struct LogManager::Impl {
     // Call under appenderMutex after any change of the list or the global filter. Returns the previous
     // snapshot, for the caller to release after the lock (that may destroy appenders).
     boost::shared_ptr<const AppenderList> appendersChanged() {
-        mayAccept.store(!appenders.empty() || !globalFilter.includeLogSources.empty());
+        for (const boost::shared_ptr<LogAppender>& appender : appenders) appender->addLevelListener(self);
+        updateLowestAccepted();
         boost::shared_ptr<const AppenderList> previous = snapshot;
         if (snapshot->size() != appenders.size() ||
             !std::equal(appenders.begin(), appenders.end(), snapshot->begin())) {
@@ -76,6 +87,21 @@ struct LogManager::Impl {
         }
         return previous;
     }
+
+    // Under appenderMutex. A record below the global level is taken only from a forced source, and
+    // otherwise only by an appender whose level it reaches.
+    void updateLowestAccepted() {
+        int lowest = kAcceptsNothing;
+        if (!globalFilter.includeLogSources.empty()) lowest = kAcceptsAnyLevel;
+        for (const boost::shared_ptr<LogAppender>& appender : appenders) {
+            if (!appender->includeLogSources().empty()) lowest = kAcceptsAnyLevel;
+            lowest = std::min(lowest, std::max(static_cast<int>(globalFilter.logLevel),
+                                               static_cast<int>(appender->getLogLevel())));
+        }
+        lowestAccepted.store(lowest, std::memory_order_relaxed);
+    }
+
+    void logLevelChanged() override;
 
     bool isSourceForcedLocked(std::string_view source) const {
         if (logSourceMatchesAny(globalFilter.includeLogSources, source)) return true;
@@ -95,7 +121,7 @@ struct LogManager::Impl {
     }
 
     bool accepts(std::string_view source, LogLevel level) const {
-        if (!mayAccept.load()) return false;
+        if (static_cast<int>(level) < lowestAccepted.load(std::memory_order_relaxed)) return false;
         boost::lock_guard<boost::mutex> lock(appenderMutex);
         return !isFilteredOutLocked(source, level) || isSourceForcedLocked(source);
     }
@@ -109,8 +135,17 @@ namespace {
 
 // The manager whose writer runs on this thread, if any.
 thread_local const LogManager::Impl* currentWriter = nullptr;
+// The manager whose appender list this thread is editing (with its appenderMutex held), if any.
+thread_local const LogManager::Impl* currentEditor = nullptr;
 
 }  // namespace
+
+void LogManager::Impl::logLevelChanged() {
+    // Inside editAppenders the lock is ours already, and the bound is recomputed when the edit ends.
+    if (currentEditor == this) return;
+    boost::lock_guard<boost::mutex> lock(appenderMutex);
+    updateLowestAccepted();
+}
 
 void LogManager::Impl::enqueue(const RecordPtr& record) {
     boost::unique_lock<boost::mutex> lock(queueMutex);
@@ -204,7 +239,9 @@ void LogManager::Impl::stopAndJoin() {
 
 // ---- LogManager ----
 
-LogManager::LogManager(std::size_t queueCapacity) : impl_(boost::make_shared<Impl>(queueCapacity)) {
+LogManager::LogManager(std::size_t queueCapacity)
+    : impl_(boost::make_shared<Impl>(queueCapacity)), lowestAccepted_(&impl_->lowestAccepted) {
+    impl_->self = impl_;
     // The thread owns a reference, so the state outlives a manager released on the writer thread.
     // The lambda gives it up when the loop ends, so a joined thread object keeps nothing alive.
     boost::shared_ptr<Impl> shared = impl_;
@@ -247,10 +284,6 @@ bool LogManager::isSourceForced(std::string_view source) const {
 bool LogManager::isFilteredOut(std::string_view source, LogLevel level) const {
     boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
     return impl_->isFilteredOutLocked(source, level);
-}
-
-bool LogManager::mayAcceptAny() const {
-    return impl_->mayAccept.load();
 }
 
 bool LogManager::accepts(std::string_view source, LogLevel level) const {
@@ -318,6 +351,11 @@ void LogManager::editAppenders(
     // Declared before the lock: released after it, with any appender that the edit dropped.
     boost::shared_ptr<const AppenderList> previous;
     boost::lock_guard<boost::mutex> lock(impl_->appenderMutex);
+    struct EditorMark {
+        explicit EditorMark(const Impl* impl) : outer(currentEditor) { currentEditor = impl; }
+        ~EditorMark() { currentEditor = outer; }
+        const Impl* outer;
+    } mark(impl_.get());
     try {
         edit(impl_->globalFilter, impl_->appenders);
     } catch (...) {
@@ -338,6 +376,9 @@ struct DefaultManagerHolder {
     boost::shared_ptr<LogManager> manager;
 };
 
+// The default manager once made, for the log calls' quick path (no once-flag, no lock).
+std::atomic<LogManager*> installedDefault{nullptr};
+
 DefaultManagerHolder& defaultHolder() {
     static DefaultManagerHolder* const holder = new DefaultManagerHolder();
     return *holder;
@@ -350,6 +391,7 @@ void shutdownDefaultManagerAtExit() {
 void installDefault(boost::shared_ptr<LogManager> manager) {
     DefaultManagerHolder& holder = defaultHolder();
     holder.manager = std::move(manager);
+    installedDefault.store(holder.manager.get(), std::memory_order_release);
     std::atexit(&shutdownDefaultManagerAtExit);
 }
 
@@ -358,6 +400,7 @@ void installDefault(boost::shared_ptr<LogManager> manager) {
 namespace detail {
 
 LogManager& defaultLogManager() {
+    if (LogManager* installed = installedDefault.load(std::memory_order_acquire)) return *installed;
     DefaultManagerHolder& holder = defaultHolder();
     std::call_once(holder.once, [] { installDefault(boost::make_shared<LogManager>()); });
     return *holder.manager;

@@ -117,6 +117,8 @@ TEST_F(EncryptedConfigReaderTest, FailuresGiveNullAndNameOnlyTheFile) {
         {"one byte too many", good + "x", privateKeyFile_, "Config file is not complete: "},
         {"half a block", good.substr(0, 700), privateKeyFile_, "Config file is not complete: "},
         {"cut document", good.substr(0, 512), privateKeyFile_, "Failed to parse decrypted config file: "},
+        {"text after the document", encryptPieces({"{\"a\": 1} ]]] not JSON"}, keys()), privateKeyFile_,
+         "Failed to parse decrypted config file: "},
         {"block above the modulus", std::string(512, '\xff'), privateKeyFile_,
          "Failed to decrypt config file: "},
         {"no key", good, "", "Failed to decrypt config file: "},
@@ -142,6 +144,28 @@ TEST_F(EncryptedConfigReaderTest, FailuresGiveNullAndNameOnlyTheFile) {
         kiro::test::ChannelReports reports("kiro.system.config");
         EXPECT_TRUE(readEncryptedConfigFile(dir_.file("absent.cfg"), privateKeyFile_).isNull());
         EXPECT_EQ(Texts{"Failed to open config file: " + dir_.file("absent.cfg")}, reports.texts());
+    }
+}
+
+// A wrong key decrypts each block to noise; noise that begins like a JSON value must not pass for a
+// document (with text after the value ignored, about one key in twenty did).
+TEST_F(EncryptedConfigReaderTest, WrongKeyNeverYieldsADocument) {
+    // Small keys: cheap to make, and more blocks for the same document.
+    const RsaTestKeyPair right = kiro::test::newRsaTestKeyPair(1024);
+    const std::string path = write("small.cfg", encryptPieces(cut(kDocument, 40), right));
+    const std::string keyFile = dir_.file("small_private.pem");
+    ASSERT_TRUE(writeTestFile(keyFile, right.privatePem));
+    ASSERT_EQ(parse(kDocument), readEncryptedConfigFile(path, keyFile));
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE("wrong key " + std::to_string(i));
+        ASSERT_TRUE(writeTestFile(keyFile, kiro::test::newRsaTestKeyPair(1024).privatePem));
+        kiro::test::ChannelReports reports("kiro.system.config");
+        const Json::Value document = readEncryptedConfigFile(path, keyFile);
+        EXPECT_TRUE(document.isNull()) << kiro::system::serialization::json::writeCompact(document);
+        ASSERT_EQ(1u, reports.texts().size());
+        EXPECT_TRUE(reports.texts()[0] == "Failed to decrypt config file: " + path ||
+                    reports.texts()[0] == "Failed to parse decrypted config file: " + path)
+            << reports.texts()[0];
     }
 }
 

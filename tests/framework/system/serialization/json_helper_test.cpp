@@ -195,3 +195,39 @@ TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {
     ASSERT_TRUE(json::parse(bytes, bytes + 7, out));
     EXPECT_EQ(out["a"].asInt(), 1);
 }
+
+TEST(JsonHelperTest, TextAfterTheValueIsRefusedExceptBlanksCommentsAndZeroPadding) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"wire reply's line feed", "{\"a\":1}\n", true},
+        {"blanks", "{\"a\":1} \t\r\n", true},
+        {"comment", "{\"a\":1} // end\n", true},
+        {"zero padding", "{\"a\":1}\0\0\0"s, true},
+        {"line feed then zero padding", "{\"a\":1}\n\0\0"s, true},
+        {"escaped zero in a string", "{\"a\":\"x\\u0000y\"}", true},
+        {"brackets after an object", "{\"a\": 1} ]]] not JSON", false},
+        {"word after a number", "5 x", false},
+        {"second value", "{\"a\":1}{\"b\":2}", false},
+        {"extra closing bracket", "[1]]", false},
+        {"bytes after a zero byte", "{\"a\":1}\0junk"s, false},
+        {"raw zero byte in a string", "{\"a\":\"x\0y\"}"s, false},
+        {"zero padding only", "\0\0"s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json::Value out(7);
+        std::string error;
+        EXPECT_EQ(c.ok, json::parse(c.text, out, &error)) << error;
+        if (c.ok) {
+            EXPECT_TRUE(out.isObject());
+        } else {
+            EXPECT_TRUE(out.isNull());
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}

@@ -342,6 +342,42 @@ TEST(LogConfigTest, PublisherTopicOfAnotherTypeFailsBeforeAnythingChanges) {
     manager.clearAppenders();
 }
 
+// A refused configuration must not touch the topic that made it fail: remote clients keep subscribing
+// to it, and the configuration's other publisher topics are not made either.
+TEST(LogConfigTest, RefusedPublisherLeavesTheOtherTypesTopicSubscribable) {
+    typedef diagnosis_message::SixDoubles Other;
+    const std::string taken = "test/config/six_doubles";
+    const std::string fresh = "test/config/never_made";
+    kiro::message::TopicManager::getManager("diagnosis")->getTopic<Other>(taken);
+    boost::shared_ptr<DiagnosisManager> diagnosis = DiagnosisManager::defaultManager();
+    diagnosis->registerTopic<Other>(taken);
+    auto subscribe = [&diagnosis](const std::string& topic) {
+        return diagnosis
+            ->handleCommand(
+                "topic/subscribe",
+                parseJson("{\"topic\": \"" + topic +
+                          "\", \"options\": {\"qos\": \"at_least_once\", \"timeoutInSeconds\": 30}}"))
+            .get("result", "")
+            .asString();
+    };
+    ASSERT_EQ("success", subscribe(taken));
+
+    EXPECT_THROW(boost::make_shared<DiagnosisPublisherLogAppender>(taken, LogLevelInfo),
+                 kiro::message::TopicTypeMismatchError);
+    EXPECT_EQ("success", subscribe(taken));
+
+    LogConfig config;
+    ASSERT_TRUE(readConfigNode(parseJson("{\"diagnosis_publishers\": [{\"topic\": \"" + fresh +
+                                         "\"}, {\"topic\": \"" + taken + "\"}]}"),
+                               config));
+    LogManager manager;
+    EXPECT_THROW(manager.configure(config, ""), kiro::message::TopicTypeMismatchError);
+    EXPECT_THROW(manager.updateDiagnosisPublishers(config.diagnosisPublishers, {}, ""),
+                 kiro::message::TopicTypeMismatchError);
+    EXPECT_EQ("success", subscribe(taken));
+    EXPECT_EQ("error", subscribe(fresh));  // never registered
+}
+
 TEST(DiagnosisPublisherLogAppenderTest, PublishesRecordsOnlyWhileSomebodyReads) {
     const std::string topicName = "test/publisher/log_message";
     DiagnosisPublisherLogAppender publisher(topicName, LogLevelDebug);

@@ -199,6 +199,47 @@ TEST(LogManagerTest, LevelAndSourceFiltersDecideWhichAppenderWrites) {
     }
 }
 
+// The level-only quick filter must follow every change of the levels that bound it: an appender's level
+// changed after it was added (also from inside an edit, and for an appender held by two managers), the
+// global level, and forced sources.
+TEST(LogManagerTest, QuickLevelFilterFollowsLevelChangesMadeAfterAdding) {
+    AppenderPtr appender = makeAppender(LogLevelError);
+    LogManager manager;
+    manager.addAppender(appender);
+    EXPECT_FALSE(manager.mayAccept(LogLevelWarn));
+    EXPECT_TRUE(manager.mayAccept(LogLevelError));
+
+    appender->setLogLevel(LogLevelDebug);
+    EXPECT_TRUE(manager.accepts("kiro.x", LogLevelDebug));
+    appender->setLogLevel(LogLevelFatal);
+    EXPECT_FALSE(manager.mayAccept(LogLevelError));
+
+    manager.editAppenders(
+        [&appender](LogAppenderConfig&, LogManager::AppenderList&) { appender->setLogLevel(LogLevelWarn); });
+    EXPECT_TRUE(manager.accepts("kiro.x", LogLevelWarn));
+    EXPECT_FALSE(manager.accepts("kiro.x", LogLevelInfo));
+
+    LogManager other;
+    other.addAppender(appender);
+    appender->setLogLevel(LogLevelDebug);
+    EXPECT_TRUE(manager.accepts("kiro.x", LogLevelDebug));
+    EXPECT_TRUE(other.accepts("kiro.x", LogLevelDebug));
+
+    LogAppenderConfig global;
+    global.logLevel = LogLevelError;
+    manager.setGlobalFilter(global);
+    EXPECT_FALSE(manager.mayAccept(LogLevelWarn));
+    global.includeLogSources = {"kiro.forced"};
+    manager.setGlobalFilter(global);
+    EXPECT_TRUE(manager.accepts("kiro.forced", LogLevelDebug));
+    EXPECT_FALSE(manager.accepts("kiro.other", LogLevelDebug));
+
+    manager.clearAppenders();
+    manager.setGlobalFilter(LogAppenderConfig());
+    EXPECT_FALSE(manager.mayAcceptAny());
+    other.clearAppenders();
+}
+
 TEST(LogManagerTest, RecordsReachEveryAppenderInQueueOrder) {
     AppenderPtr first = makeAppender(LogLevelDebug);
     AppenderPtr second = makeAppender(LogLevelDebug);
@@ -319,6 +360,39 @@ TEST(LogManagerTest, AppenderLoggingOnWriterThreadNeverDeadlocks) {
         EXPECT_LT(position(outer + "2"), 8);
     }
     EXPECT_EQ(0u, manager->droppedRecords());
+}
+
+// An appender that logs a record for every record it handles would keep the drain at shutdown going
+// forever; the records it logs after shutdown began are limited, so the chain ends and is counted.
+TEST(LogManagerTest, AppenderLoggingDuringShutdownCannotKeepTheDrainGoing) {
+    AppenderPtr appender = makeAppender(LogLevelDebug);
+    LogManager manager;
+    std::atomic<bool> breakChain{false};  // only to clean up when the chain does not end
+    appender->setHook([&manager, &breakChain](const RecordingLogAppender::Record& record) {
+        if (record->getLogSource() == "kiro.chain" && !breakChain.load())
+            manager.log("kiro.chain", LogLevelInfo, "next");
+    });
+    manager.addAppender(appender);
+    appender->close();
+    manager.log("kiro.chain", LogLevelInfo, "first");
+    ASSERT_TRUE(appender->waitUntilBlocked());  // the writer is inside the appender
+
+    std::future<void> shutdown = std::async(std::launch::async, [&manager] { manager.shutdown(); });
+    // A record from outside is dropped once shutdown has begun; until then it is delivered (and ends
+    // no chain, being from another source).
+    std::uint64_t probesDropped = 0;
+    while (probesDropped == 0) {
+        manager.log("kiro.probe", LogLevelInfo, "probe");
+        probesDropped = manager.droppedRecords();
+        if (probesDropped == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    appender->open();
+
+    const bool ended = shutdown.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the drain never ends";
+    if (!ended) breakChain = true;
+    shutdown.wait();
+    EXPECT_GE(manager.droppedRecords() - probesDropped, 1u);
 }
 
 // Destroys the manager from inside an appender: the writer may not join itself.

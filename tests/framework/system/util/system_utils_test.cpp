@@ -76,7 +76,17 @@ TEST(Clocks, ThreadTimeCountsOnlyWork) {
     const long long after = getThreadTimeUs();
     EXPECT_GT(after, before);
     EXPECT_GE(getThreadTimeMs(), after / 1000);
-    EXPECT_GE(getThreadTimeSec(), 0);
+
+    // Busy until this thread has used one more whole second (bounded by wall time, should the clock
+    // not move): the seconds must follow.
+    const long long startSec = getThreadTimeSec();
+    const long long wallStart = getSteadyTimeUs();
+    while (getThreadTimeUs() < (startSec + 1) * 1000000 && getSteadyTimeUs() - wallStart < 60000000)
+        sink = sink + 1;
+    const long long usAfterWork = getThreadTimeUs();
+    ASSERT_GE(usAfterWork, (startSec + 1) * 1000000);
+    EXPECT_GE(getThreadTimeSec(), startSec + 1);
+    EXPECT_LE(getThreadTimeSec(), getThreadTimeUs() / 1000000);
 }
 
 TEST(ThreadName, LongNamesAreWarnedAboutAndCut) {

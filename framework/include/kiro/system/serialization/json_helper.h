@@ -82,9 +82,11 @@ std::string writeCompact(const Json::Value& value);
 /// Indented text for people (files, logs), with the same byte rules as writeCompact.
 std::string writeStyled(const Json::Value& value);
 
-/// Parses one JSON value (comments allowed and dropped, any value accepted as the root, nesting
-/// limited to 1000 levels, text after the value ignored). Never throws: on failure returns false,
-/// leaves `out` null and, when `error` is given, stores the library's message there.
+/// Parses one JSON value that is the whole text (comments allowed and dropped, any value accepted as
+/// the root, nesting limited to 1000 levels). Only blanks, comments and trailing zero bytes (padding)
+/// may follow the value; any other byte after it, or a zero byte followed by anything else, fails.
+/// Never throws: on failure returns false, leaves `out` null and, when `error` is given, stores the
+/// library's message there.
 bool parse(const char* begin, const char* end, Json::Value& out, std::string* error = nullptr);
 bool parse(const std::string& text, Json::Value& out, std::string* error = nullptr);
 

@@ -14,10 +14,10 @@ namespace util {
 /// ms) on a topic of the "diagnosis" topic registry, so that remote diagnosis clients can read the
 /// log. A record is converted only while the topic has a subscription.
 ///
-/// The constructor (any thread) registers the topic with the default diagnosis manager and creates it;
-/// neither is undone by the destructor. It does not log. It throws kiro::message::TopicTypeMismatchError
-/// when the name is taken by a topic of another payload type. log() runs on the log manager's writer
-/// thread and never waits for readers.
+/// The constructor (any thread) creates the topic and registers it with the default diagnosis manager;
+/// neither is undone by the destructor. It does not log. It throws kiro::message::TopicTypeMismatchError,
+/// changing nothing, when the name is taken by a topic of another payload type. log() runs on the log
+/// manager's writer thread and never waits for readers.
 class DiagnosisPublisherLogAppender : public LogAppender {
 public:
     DiagnosisPublisherLogAppender(const std::string& topic, LogLevel level);
@@ -26,6 +26,10 @@ public:
     void log(const boost::shared_ptr<const LogData>& record) override;
 
     const std::string& getTopic() const { return topic_; }
+
+    /// Throws kiro::message::TopicTypeMismatchError when a publisher on `topic` could not be made (the
+    /// name is taken by a topic of another payload type); changes nothing.
+    static void checkTopic(const std::string& topic);
 
 private:
     std::string topic_;

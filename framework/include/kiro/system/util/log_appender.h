@@ -1,12 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "kiro/system/util/log_level.h"
 
@@ -30,6 +32,19 @@ struct LogAppenderConfig {
     std::vector<std::string> includeLogSources;  // channels always taken
 };
 
+namespace detail {
+
+/// Told by an appender when its level changes: a log manager holding it keeps its quick filter exact.
+class LogLevelListener {
+public:
+    virtual void logLevelChanged() = 0;
+
+protected:
+    ~LogLevelListener() = default;
+};
+
+}  // namespace detail
+
 /// Base of every log sink.
 ///
 /// The manager calls handleLog, and through it log, on its single writer thread, one record at a time
@@ -48,7 +63,9 @@ public:
     virtual void log(const boost::shared_ptr<const LogData>& record) = 0;
 
     LogLevel getLogLevel() const { return level_.load(std::memory_order_relaxed); }
-    void setLogLevel(LogLevel level) { level_.store(level, std::memory_order_relaxed); }
+    /// Any thread, at any time; the managers holding this appender filter by the new level at once.
+    /// Not from inside LogManager::editAppenders.
+    void setLogLevel(LogLevel level);
 
     /// `level` below this appender's level, or `source` matches its excludeLogSources.
     bool isFilteredOut(std::string_view source, LogLevel level) const;
@@ -64,8 +81,13 @@ public:
     const std::vector<std::string>& excludeLogSources() const { return excludeLogSources_; }
     const std::vector<std::string>& includeLogSources() const { return includeLogSources_; }
 
+    /// For LogManager: `listener` is told of every later level change while it lives (added once).
+    void addLevelListener(const boost::weak_ptr<detail::LogLevelListener>& listener);
+
 private:
     std::atomic<LogLevel> level_;
+    std::mutex listenerMutex_;
+    std::vector<boost::weak_ptr<detail::LogLevelListener>> listeners_;
     std::vector<std::string> excludeLogSources_;
     std::vector<std::string> includeLogSources_;
 };

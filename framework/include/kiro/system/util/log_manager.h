@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -72,10 +74,17 @@ public:
 
     bool isSourceForced(std::string_view source) const;
     bool isFilteredOut(std::string_view source, LogLevel level) const;
-    /// !isFilteredOut || isSourceForced, under one lock.
+    /// !isFilteredOut || isSourceForced, under one lock (after the check of mayAccept).
     bool accepts(std::string_view source, LogLevel level) const;
-    /// False when no record at all can be taken (no appender and no global includeLogSources); lock-free.
-    bool mayAcceptAny() const;
+    /// False when no record of this level can be taken from any source: the level is below every
+    /// appender's level or the global level, and no source is forced. One relaxed atomic read, no lock.
+    bool mayAccept(LogLevel level) const {
+        return static_cast<int>(level) >= lowestAccepted_->load(std::memory_order_relaxed);
+    }
+    /// False when no record at all can be taken (no appender and no forced source); lock-free.
+    bool mayAcceptAny() const {
+        return lowestAccepted_->load(std::memory_order_relaxed) != std::numeric_limits<int>::max();
+    }
 
     void addAppender(boost::shared_ptr<LogAppender> appender);
     /// Removes every entry holding this appender object.
@@ -112,6 +121,8 @@ private:
     void enqueue_(const boost::shared_ptr<const LogData>& record);
 
     boost::shared_ptr<Impl> impl_;
+    // The lowest level any record can be taken at, kept by impl_ (read by mayAccept).
+    const std::atomic<int>* lowestAccepted_;
 };
 
 }  // namespace util
