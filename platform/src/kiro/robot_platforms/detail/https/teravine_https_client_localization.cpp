@@ -123,10 +123,8 @@ void TeravineHttpsClient::getPois(Callback<PoiMap> callback) {
 }
 
 void TeravineHttpsClient::setPois(const PoiMap& pois, Callback<bool> callback) {
-    // Always an object: an empty map still sends {"payload": null}.
-    Json::Value body;
-    body["payload"] = toJson<PoiMap>(pois);
-    request<bool>("PUT", "locationprovider/pois", body, callback);
+    // The map's form is already the object {"payload": ...}; an empty map gives {"payload": null}.
+    request<bool>("PUT", "locationprovider/pois", toJson<PoiMap>(pois), callback);
 }
 
 void TeravineHttpsClient::getAuxLocalizationStatus(lp::AuxLocalizationSource source,
