@@ -217,18 +217,19 @@ TEST(HttpsClientFrameWords, ArtifactPathJoinsBaseUsageWordAndPlural) {
     }
 }
 
-// A map package stand-in: writes fixed bytes.
+// A map package stand-in: writes fixed bytes, then reports `result`.
 class FixedBytes : public kiro::system::io::ISerializable {
 public:
-    explicit FixedBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit FixedBytes(std::string bytes, bool result = true) : bytes_(std::move(bytes)), result_(result) {}
     bool readFrom(kiro::system::io::IStream&) override { return false; }
     bool writeTo(kiro::system::io::IStream& stream) override {
-        return bytes_.empty() ||
-               stream.write(bytes_.data(), bytes_.size()) == static_cast<int>(bytes_.size());
+        if (!bytes_.empty()) stream.write(bytes_.data(), bytes_.size());
+        return result_;
     }
 
 private:
     std::string bytes_;
+    bool result_;
 };
 
 TEST(HttpsClientFrameBinary, SendsWhatTheObjectWritesUnchanged) {
@@ -252,6 +253,27 @@ TEST(HttpsClientFrameBinary, SendsWhatTheObjectWritesUnchanged) {
         EXPECT_EQ(bytes, sent[0].body);
         EXPECT_EQ(kAccept, sent[0].header("Accept"));
     }
+}
+
+TEST(HttpsClientFrameBinary, BodyThatFailsToWriteIsRefusedBeforeSending) {
+    ProbeSetup setup(FakeRestController::Plain);
+    FixedBytes partial(std::string("\x01\x00\x03", 3), false);
+    int calls = 0;
+    int code = -1;
+    setup.client->request(
+        "PUT", "frame/map", partial,
+        TeravineAsyncClient::Callback<bool>([&](const boost::system::error_code& ec, const bool& v) {
+            ++calls;
+            code = ec.value();
+            EXPECT_FALSE(v);
+        }));
+    EXPECT_EQ(1, calls);  // at once, on this thread
+    EXPECT_EQ(teravine::invalid_arguments, code);
+    // A later request still goes out, and is the only one the fake sees.
+    setup.base.fake.on("PUT", "/teravine/frame/after", FakeHttpReply::status(204));
+    EXPECT_EQ(0, callVoid(*setup.client, "PUT", "frame/after", Json::Value()));
+    ASSERT_EQ(1u, setup.base.fake.requestCount());
+    EXPECT_EQ("/teravine/frame/after", setup.base.fake.requests()[0].path);
 }
 
 TEST(HttpsClientFrameLifecycle, SystemResourceCompletesAtOnceWithUnsupportedCommand) {

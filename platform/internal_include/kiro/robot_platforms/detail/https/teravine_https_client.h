@@ -387,7 +387,8 @@ protected:
                  ErrorCallback callback);
 
     /// The same with a binary body and a bool result: the bytes that `body.writeTo` writes are the body,
-    /// unchanged (none written: no body).
+    /// unchanged (none written: no body). When writeTo fails or throws, nothing is sent and `callback`
+    /// gets invalid_arguments at once, on the calling thread.
     void request(const std::string& method, const std::string& path, kiro::system::io::ISerializable& body,
                  Callback<bool> callback);
 

@@ -61,7 +61,18 @@ void TeravineHttpsClient::request(const std::string& method, const std::string& 
                                   kiro::system::io::ISerializable& body, Callback<bool> callback) {
     std::vector<unsigned char> bytes;
     kiro::system::serialization::BufferStreamAdaptor adaptor(bytes);
-    body.writeTo(adaptor);
+    bool written = false;
+    try {
+        written = body.writeTo(adaptor);
+    } catch (const std::exception&) {
+        written = false;
+    }
+    // A body that cannot be written whole (e.g. a map of another class than its package's type) would
+    // upload a truncated map: refuse it before anything is sent.
+    if (!written) {
+        callback(teravine::make_teravine_error(teravine::invalid_arguments), false);
+        return;
+    }
     void (*complete)(Callback<bool>, const boost::system::error_code&, const TeravineHttpsRequest&,
                      const TeravineHttpsResponse&) = &TeravineHttpsClient::onResponse<bool>;
     sendBytes_(method, path, bytes,
