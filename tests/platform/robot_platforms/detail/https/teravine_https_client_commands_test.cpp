@@ -69,29 +69,7 @@ std::string text(const Json::Value& value) {
     return kiro::test::compactJson(value);
 }
 
-bool isNumber(const Json::Value& v) {
-    return v.type() == Json::intValue || v.type() == Json::uintValue || v.type() == Json::realValue;
-}
-
-// Structural equality in which 1, 1u and 1.0 are the same number, but null, false, 0, "", [] and absent
-// keys all differ.
-bool sameJson(const Json::Value& a, const Json::Value& b) {
-    if (isNumber(a) && isNumber(b)) return a.asDouble() == b.asDouble();
-    if (a.type() != b.type()) return false;
-    if (a.isObject()) {
-        if (a.getMemberNames() != b.getMemberNames()) return false;
-        for (const std::string& name : a.getMemberNames())
-            if (!sameJson(a[name], b[name])) return false;
-        return true;
-    }
-    if (a.isArray()) {
-        if (a.size() != b.size()) return false;
-        for (Json::ArrayIndex i = 0; i < a.size(); ++i)
-            if (!sameJson(a[i], b[i])) return false;
-        return true;
-    }
-    return a == b;
-}
+using kiro::test::sameJson;
 
 Json::Value with(Json::Value object, const std::string& key, const Json::Value& value) {
     object[key] = value;
@@ -1670,6 +1648,18 @@ TEST_F(TeravineHttpsClientTest, UnservedOperationsEndTheBlockingCallAtOnce) {
     EXPECT_THROW(teravineBlockingCall<objs::SystemResourceInfo>(
                      kTeravineRequestTimeoutMs, boost::bind(&Client::getSystemResource, client, _1)),
                  rp::UnsupportedCommandException);
+    expectOnlyLaterRequestArrives();
+}
+
+// A map whose class does not match its package's type cannot be written whole; a truncated upload would
+// store a corrupt map on the robot, so nothing is sent and the call fails with invalid arguments.
+TEST_F(TeravineHttpsClientTest, MapThatCannotBeWrittenWholeIsNeverUploaded) {
+    using boost::placeholders::_1;
+    EXPECT_THROW(teravineBlockingCall<bool>(
+                     kTeravineRequestTimeoutMs,
+                     boost::bind(&Client::setMapData, setup.client, sampleMap(), lp::MapTypeRectangleArea,
+                                 lp::MapKindRectangleAreaMap, false, _1)),
+                 rp::InvalidArgumentsException);
     expectOnlyLaterRequestArrives();
 }
 
