@@ -308,4 +308,14 @@ TEST(HttpsClientFrameLifecycle, ConnectToNothingListeningFailsTheFirstRequestOnl
     EXPECT_EQ(teravine::connection_fail, callVoid(client, "GET", "frame/void", Json::Value()));
 }
 
+TEST(HttpsClientFrameLifecycle, DefaultClientVerifiesTheControllersCertificate) {
+    // The test CA is in no system store: a client that verifies must refuse the fake.
+    FakeRestController fake(FakeRestController::Tls);
+    fake.on("GET", "/teravine/frame/int", FakeHttpReply::status(200, "42"));
+    FrameProbe client;
+    client.connect("https://127.0.0.1", fake.port());
+    EXPECT_EQ(teravine::connection_fail, call<int>(client, "GET", "frame/int", Json::Value()).code);
+    EXPECT_EQ(0u, fake.requestCount());
+}
+
 }  // namespace
