@@ -46,12 +46,16 @@ typedef boost::function<void(const boost::system::error_code&, const TeravineHtt
 /// connect wait in the engine until it starts; after disconnect they fail at once. The client cannot be
 /// connected again after a disconnect.
 ///
-/// Operations never block on the network and never throw, except std::invalid_argument from argument
-/// checks (an artifact usage without a path) and allocation failures, both before anything is sent.
-/// Each callback runs exactly once: on the transfer worker thread, or on the calling thread before the
-/// operation returns for operations this transport does not serve. No lock of the client is held while a
-/// callback runs, so a callback may start new requests; it must not call disconnect or release the last
-/// reference to the client.
+/// Operations never block on the network. They throw only before anything is sent: std::invalid_argument
+/// from argument checks (an artifact usage without a path), UnauthorizedRequestException with an empty
+/// message from the operations the REST service does not offer (startCalibration, stopCalibration,
+/// startHeartbeat, refreshHeartbeat, stopHeartbeat), and allocation failures. Each other operation's
+/// callback runs exactly once: on the transfer worker thread, or on the calling thread before the
+/// operation returns when the operation completes at once (unsupported_command for getSystemResource,
+/// sendInternalEvent, startFwUpgrade, lidarExtrinsicCalibrationStart and lidarExtrinsicCalibrationDone;
+/// invalid_arguments for a map upload whose package cannot be written). No lock of the client is held while
+/// a callback runs, so a callback may start new requests; a feature call that waits for a reply must not
+/// be made there, since the reply would arrive on that same thread.
 class TeravineHttpsClient : public TeravineAsyncClient {
 public:
     /// TLS peer and host verification on, against the system CA store.
@@ -67,8 +71,9 @@ public:
     /// of 0 or less means the scheme's default) and starts the transfer worker. Sends nothing, waits for
     /// nothing and reports nothing: a wrong address shows in the first operation's completion.
     void connect(const std::string& host, int port);
-    /// Stops the transfer engine; waits for its worker thread. Pending requests complete with
-    /// connection_lost, later ones fail at once. Must not be called from a callback.
+    /// Stops the transfer engine for good: running transfers are aborted, pending requests complete with
+    /// connection_lost, later ones fail at once. Waits only for the worker's current step, and not at all
+    /// when called from a callback (which may also drop the last reference to the client).
     void disconnect();
 
     // ---- TeravineAsyncClient, in slot order --------------------------------------------------------
