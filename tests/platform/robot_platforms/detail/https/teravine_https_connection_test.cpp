@@ -224,6 +224,46 @@ TEST(TeravineHttpsConnection, ReleasedOrStoppedFromItsOwnWorker) {
     }
 }
 
+// The opt-in trace goes to the logger with credentials and cookies masked and bodies as sizes only.
+TEST(TeravineHttpsConnection, DebugTraceMasksCredentialsAndOmitsBodies) {
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelDebug);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    FakeRestController fake;
+    fake.setDefault(
+        FakeHttpReply::status(200, "reply-body-text").withHeader("Set-Cookie", "session=cookie-value"));
+    HttpsClientOptions options;
+    options.debugTrace = true;
+    auto connection = plainConnection(fake, options);
+    connection->start();
+    Outcomes outcomes;
+    auto request = get("/teravine/secret");
+    request->setHeader("Authorization", "Bearer token-value");
+    request->setBody(std::vector<unsigned char>{'r', 'e', 'q', '-', 'b', 'o', 'd', 'y'});
+    connection->sendRequest(request, outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    connection->stop();
+    // The engine's completion line follows the whole trace of the transfer in the log queue.
+    bool complete = false;
+    for (std::size_t n = 1; !complete && appender->waitForCount(n); ++n) {
+        const std::vector<std::string> texts = appender->texts();
+        complete = texts[n - 1].find("body bytes") != std::string::npos &&
+                   texts[n - 1].find("HTTP/1.1 200 OK") != std::string::npos;
+    }
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ("Bearer token-value", fake.requests().at(0).header("Authorization"));
+    bool sawMaskedAuthorization = false;
+    for (const std::string& text : appender->texts()) {
+        EXPECT_EQ(std::string::npos, text.find("token-value")) << text;
+        EXPECT_EQ(std::string::npos, text.find("cookie-value")) << text;
+        EXPECT_EQ(std::string::npos, text.find("reply-body-text")) << text;
+        EXPECT_EQ(std::string::npos, text.find("req-body")) << text;
+        sawMaskedAuthorization =
+            sawMaskedAuthorization || text.find("Authorization: ***") != std::string::npos;
+    }
+    EXPECT_TRUE(sawMaskedAuthorization);
+}
+
 // ---- TLS ------------------------------------------------------------------------------------------------
 
 class TeravineHttpsTls : public ::testing::Test {
