@@ -29,5 +29,29 @@ inline std::string compactJson(const Json::Value& value) {
     return text;
 }
 
+/// Structural equality of two JSON values in which 1, 1u and 1.0 are the same number (a fixture written
+/// as text cannot tell the writer's integer and real forms apart), but null, false, 0, "", [], {} and
+/// absent keys all differ.
+inline bool sameJson(const Json::Value& a, const Json::Value& b) {
+    const auto isNumber = [](const Json::Value& v) {
+        return v.type() == Json::intValue || v.type() == Json::uintValue || v.type() == Json::realValue;
+    };
+    if (isNumber(a) && isNumber(b)) return a.asDouble() == b.asDouble();
+    if (a.type() != b.type()) return false;
+    if (a.isObject()) {
+        if (a.getMemberNames() != b.getMemberNames()) return false;
+        for (const std::string& name : a.getMemberNames())
+            if (!sameJson(a[name], b[name])) return false;
+        return true;
+    }
+    if (a.isArray()) {
+        if (a.size() != b.size()) return false;
+        for (Json::ArrayIndex i = 0; i < a.size(); ++i)
+            if (!sameJson(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
 }  // namespace test
 }  // namespace kiro

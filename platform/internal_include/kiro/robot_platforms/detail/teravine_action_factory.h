@@ -9,6 +9,7 @@
 namespace kiro {
 namespace robot_platforms {
 
+class TeravineAgentPlatform;
 class TeravineCorePlatform;
 
 namespace detail {
@@ -25,6 +26,11 @@ kiro::actions::MoveAction createActionImpl(boost::shared_ptr<TeravineAsyncClient
 /// The same for an action of a core platform: follows it over the platform's client. Throws
 /// EmptyHandleException when the platform handle holds no connection.
 kiro::actions::MoveAction createActionImpl(TeravineCorePlatform platform,
+                                           const objects::MoveActionInfo& info);
+
+/// The same for an action of an agent platform: follows it over the platform's REST client. Throws
+/// EmptyHandleException when the platform handle is empty.
+kiro::actions::MoveAction createActionImpl(TeravineAgentPlatform platform,
                                            const objects::MoveActionInfo& info);
 
 /// The reverse mapping: id, name and the type that name stands for (14 for names without a type of

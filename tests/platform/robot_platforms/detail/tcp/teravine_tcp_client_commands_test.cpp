@@ -31,6 +31,7 @@
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
+#include "support/json_text.h"
 
 namespace {
 
@@ -74,29 +75,7 @@ std::string text(const Json::Value& value) {
     return Json::writeString(builder, value);
 }
 
-bool isNumber(const Json::Value& v) {
-    return v.type() == Json::intValue || v.type() == Json::uintValue || v.type() == Json::realValue;
-}
-
-// Structural equality in which 1, 1u and 1.0 are the same number (the fixtures cannot tell the writer's
-// integer and real forms apart), but null, false, 0, "" and absent keys all differ.
-bool sameJson(const Json::Value& a, const Json::Value& b) {
-    if (isNumber(a) && isNumber(b)) return a.asDouble() == b.asDouble();
-    if (a.type() != b.type()) return false;
-    if (a.isObject()) {
-        if (a.getMemberNames() != b.getMemberNames()) return false;
-        for (const std::string& name : a.getMemberNames())
-            if (!sameJson(a[name], b[name])) return false;
-        return true;
-    }
-    if (a.isArray()) {
-        if (a.size() != b.size()) return false;
-        for (Json::ArrayIndex i = 0; i < a.size(); ++i)
-            if (!sameJson(a[i], b[i])) return false;
-        return true;
-    }
-    return a == b;
-}
+using kiro::test::sameJson;
 
 // ---- sample values ---------------------------------------------------------------------------------
 

@@ -1,0 +1,448 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/locks.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include "kiro/system/util/logger.h"
+#include "kiro/system/util/this_thread.h"
+
+namespace kiro {
+namespace system {
+namespace util {
+
+/// Settings of one HTTP(S) transfer engine. The defaults are the safe ones: TLS peer and host are
+/// verified against the system CA store, plain HTTP is refused, redirects stay on the same origin.
+struct HttpsClientOptions {
+    /// Verification on (`verifyPeer` true) trusts `caFile`, or the system CA store when it is empty.
+    explicit HttpsClientOptions(bool verifyPeer = true, const std::string& caFile = std::string())
+        : verifyPeer(verifyPeer), caFile(caFile) {}
+
+    /// Check the server's certificate chain and that it names the host. Turning it off logs a warning
+    /// for every connection made.
+    bool verifyPeer;
+    /// PEM file of the CA certificates to trust; empty: the system store.
+    std::string caFile;
+    /// Accept "http://" URLs. Off: only https is spoken (a host without a scheme means https).
+    bool allowPlainHttp = false;
+    /// Time allowed to establish a connection (TCP and TLS), milliseconds.
+    long connectTimeoutMs = 10000;
+    /// Time allowed for one whole transfer, milliseconds (0: no limit). Below the 30 s wait of the
+    /// feature calls, so that a stalled transfer reports its own timeout first.
+    long transferTimeoutMs = 25000;
+    /// Log libcurl's trace at debug level (header values of credentials and cookies masked, bodies
+    /// as byte counts only).
+    bool debugTrace = false;
+};
+
+/// How a transfer ended, as handed to the engine's handler.
+enum class HttpsTransferError {
+    None = 0,     ///< a reply was received (whatever its status)
+    Timeout = 1,  ///< the connect or transfer timeout expired
+    Failed = 2    ///< any other failure: refused, unreachable, TLS, protocol not allowed, cut reply
+};
+
+/// Holds libcurl's process-wide initialisation. The first engine acquires it; it is never released
+/// by the SDK (release() exists for programs that want to end libcurl explicitly).
+class CurlGlobal : private boost::noncopyable {
+public:
+    static void acquire();
+    static void release();
+
+private:
+    CurlGlobal();
+    ~CurlGlobal();
+};
+
+/// Collects the status line and header lines of a reply from the header bytes libcurl hands over.
+/// Every block (interim replies, redirect hops) passes through it: the status line of the last
+/// complete block wins and the header lines of all blocks accumulate in order. Bytes may arrive in
+/// any split; lines end at "\n" with an optional "\r" before it.
+class HttpHeaderBlockParser {
+public:
+    /// Most header bytes kept for one transfer; beyond it feed() fails.
+    static const std::size_t C_MAX_HEADER_BYTES = 1024 * 1024;
+
+    /// Adds bytes; false when the headers grew beyond C_MAX_HEADER_BYTES (the transfer is then aborted).
+    bool feed(const char* data, std::size_t length);
+
+    const std::string& statusLine() const { return statusLine_; }
+    const std::vector<std::string>& headerLines() const { return headerLines_; }
+    /// Index in headerLines() of the first line of the last complete block.
+    std::size_t lastBlockStart() const { return lastBlockStart_; }
+    /// Value of the header `name` (case-insensitive) in the last complete block; "" when absent.
+    std::string lastBlockHeader(const std::string& name) const;
+
+private:
+    void line_(std::string line);
+
+    std::string partial_;
+    bool inBlock_ = false;
+    std::string blockStatus_;
+    std::vector<std::string> blockLines_;
+    std::string statusLine_;
+    std::vector<std::string> headerLines_;
+    std::size_t lastBlockStart_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+/// The status code of an HTTP/1.x status line: the three digits after the line's first space,
+/// followed by a space or the end. -1 for anything else (empty, short, non-digits). Never reads past
+/// the end of the line.
+int parseHttpStatusCode(const std::string& statusLine);
+
+/// A header line fit for a log: the values of Authorization, Proxy-Authorization, Cookie and
+/// Set-Cookie replaced by "***".
+std::string maskSensitiveHeaderLine(const std::string& line);
+
+/// True when both absolute URLs have the same scheme, host and port (default ports made explicit).
+bool sameHttpOrigin(const std::string& a, const std::string& b);
+
+namespace https_detail {
+struct EasyDeleter {
+    void operator()(CURL* easy) const {
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const {
+        if (list) curl_slist_free_all(list);
+    }
+};
+typedef std::unique_ptr<CURL, EasyDeleter> EasyPtr;
+typedef std::unique_ptr<curl_slist, SlistDeleter> SlistPtr;
+
+// The non-template parts of the engine, shared by every instance.
+void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string& method,
+               const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
+               void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger);
+HttpsTransferError classify(CURLcode code);
+// Same-origin redirect target of a finished 3xx transfer, or "" when it must not be followed.
+std::string redirectTarget(CURL* easy, long status, Logger& logger, int requestId);
+void rearmForRedirect(CURL* easy, const std::string& url, long status, std::vector<unsigned char>& body);
+}  // namespace https_detail
+
+/// HTTP(S) transfer engine over libcurl's multi interface with one worker thread ("HttpsClient").
+///
+/// send() registers a transfer; the worker runs every transfer concurrently and, as soon as one ends,
+/// hands its outcome, last status line, header lines and body to a `Handler` (default-constructible,
+/// with `receiveComplete(const boost::shared_ptr<HttpsClient>&, int requestId, HttpsTransferError,
+/// const std::string& statusLine, const std::vector<std::string>& headerLines,
+/// const std::vector<unsigned char>& body)`). Each transfer is completed exactly once, or, when the
+/// engine stops first, dropped without a completion (the owner completes its own requests then).
+///
+/// HTTP/1.1 only; redirects are followed (when asked, at most 5) only to the same scheme, host and port;
+/// a redirect elsewhere ends the transfer with the 3xx reply.
+///
+/// Threads: send, start and stop may be called from any thread; the handler runs on the worker with no
+/// lock of the engine held, so it may send new requests. stop() called on the worker (from a handler)
+/// does not wait; elsewhere it waits only for the worker's current step, never for a transfer.
+/// Life cycle: construct in a boost::shared_ptr -> start -> stop. It cannot be restarted.
+template <class Handler>
+class HttpsClient : public boost::enable_shared_from_this<HttpsClient<Handler> >, private boost::noncopyable {
+public:
+    typedef boost::shared_ptr<HttpsClient> Ptr;
+
+    explicit HttpsClient(const HttpsClientOptions& options = HttpsClientOptions())
+        : logger_("kiro.system.util.HttpsClient"), options_(options) {
+        CurlGlobal::acquire();
+    }
+
+    virtual ~HttpsClient() { HttpsClient::stop(); }
+
+    /// Starts the worker unless it runs or the engine was stopped. Transfers sent before start run now.
+    /// Throws boost::bad_weak_ptr when the engine is not owned by a boost::shared_ptr.
+    void start() {
+        boost::weak_ptr<HttpsClient> weak = this->shared_from_this();
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        if (stopped_ || started_) return;
+        multi_ = curl_multi_init();
+        if (!multi_) {
+            logger_.error("curl_multi_init failed");
+            return;
+        }
+        started_ = true;
+        worker_ = boost::thread(&HttpsClient::workerMain_, weak);
+    }
+
+    /// Stops for good: aborts every transfer, frees every handle and drops every registered transfer
+    /// without completing it. Waits for the worker's current step unless called on the worker.
+    virtual void stop() {
+        boost::thread worker;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            if (stopped_) return;
+            stopped_ = true;
+            if (multi_) curl_multi_wakeup(multi_);
+            worker.swap(worker_);
+        }
+        if (worker.joinable()) {
+            if (worker.get_id() == boost::this_thread::get_id()) {
+                // On the worker: never join ourselves. Inside a handler the worker tears down once the
+                // handler returns; between steps (the last reference dropped here) it is done now.
+                worker.detach();
+                if (inStep_) return;
+            } else {
+                worker.join();
+            }
+        }
+        teardown_();
+    }
+
+    /// Registers one transfer. `headerLines` are sent as given, followed by "Expect:" (no interim
+    /// 100 reply is awaited). A non-empty body is sent with its exact bytes and length. Returns false,
+    /// registering nothing, once the engine is stopped.
+    bool send(int requestId, const std::string& method, const std::string& url,
+              const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
+              bool followLocation) {
+        std::unique_ptr<Context> context(new Context);
+        context->requestId = requestId;
+        context->followLocation = followLocation;
+        context->body = body;
+        curl_slist* list = nullptr;
+        for (const std::string& line : headerLines) list = appendHeader_(list, line);
+        list = appendHeader_(list, "Expect:");
+        context->headerList.reset(list);
+        context->easy.reset(curl_easy_init());
+        if (!context->easy) {
+            logger_.error("request %d: curl_easy_init failed", requestId);
+            return false;
+        }
+        https_detail::setupEasy(context->easy.get(), options_, method, url, context->headerList.get(),
+                                context->body, context.get(), &HttpsClient::onHeaderData_,
+                                &HttpsClient::onWriteData_, &logger_);
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        if (stopped_) return false;
+        CURL* key = context->easy.get();
+        contexts_[key] = std::move(context);
+        addQueue_.push_back(key);
+        if (multi_) curl_multi_wakeup(multi_);
+        return true;
+    }
+
+    const HttpsClientOptions& options() const { return options_; }
+
+    /// Transfers registered and not yet completed (queued or running).
+    std::size_t transferCount() const {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        return contexts_.size();
+    }
+
+protected:
+    Logger& logger() { return logger_; }
+
+private:
+    struct Context {
+        int requestId = 0;
+        bool followLocation = false;
+        bool added = false;
+        int redirects = 0;
+        https_detail::EasyPtr easy;
+        https_detail::SlistPtr headerList;
+        std::vector<unsigned char> body;  // request bytes; libcurl reads them in place
+        HttpHeaderBlockParser head;
+        std::vector<unsigned char> received;
+    };
+    typedef std::map<CURL*, std::unique_ptr<Context> > ContextMap;
+
+    static const int C_MAX_REDIRECTS = 5;
+    static const int C_IDLE_WAIT_MS = 1000;
+
+    static curl_slist* appendHeader_(curl_slist* list, const std::string& line) {
+        curl_slist* grown = curl_slist_append(list, line.c_str());
+        if (!grown) throw std::bad_alloc();
+        return grown;
+    }
+
+    static size_t onHeaderData_(char* data, size_t size, size_t count, void* user) {
+        Context* context = static_cast<Context*>(user);
+        const size_t length = size * count;
+        return context->head.feed(data, length) ? length : 0;
+    }
+
+    static size_t onWriteData_(char* data, size_t size, size_t count, void* user) {
+        Context* context = static_cast<Context*>(user);
+        const size_t length = size * count;
+        context->received.insert(context->received.end(), data, data + length);
+        return length;
+    }
+
+    // The worker holds the engine only while it works a step, so dropping the last outside reference
+    // ends it; when that happens on the worker itself (from a handler) the destructor runs here.
+    static void workerMain_(boost::weak_ptr<HttpsClient> weak) {
+        kiro::system::util::this_thread::setName("HttpsClient");
+        for (;;) {
+            Ptr self = weak.lock();
+            if (!self) return;
+            self->inStep_ = true;
+            const bool more = self->step_(self);
+            self->inStep_ = false;
+            if (!more) {
+                self->teardown_();
+                return;
+            }
+        }
+    }
+
+    // One round: add new transfers, perform, complete what ended, wait for activity. False once stopped.
+    bool step_(const Ptr& self) {
+        std::vector<CURL*> adding;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            if (stopped_) return false;
+            adding.assign(addQueue_.begin(), addQueue_.end());
+            addQueue_.clear();
+        }
+        for (CURL* easy : adding) add_(self, easy);
+        int running = 0;
+        CURLMcode rc = curl_multi_perform(multi_, &running);
+        if (rc != CURLM_OK) logger_.warn("curl_multi_perform: %s", curl_multi_strerror(rc));
+        if (!completeFinished_(self)) return false;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            if (stopped_) return false;
+            if (!addQueue_.empty()) return true;
+        }
+        rc = curl_multi_poll(multi_, nullptr, 0, C_IDLE_WAIT_MS, nullptr);
+        if (rc != CURLM_OK) logger_.warn("curl_multi_poll: %s", curl_multi_strerror(rc));
+        return true;
+    }
+
+    void add_(const Ptr& self, CURL* easy) {
+        const CURLMcode rc = curl_multi_add_handle(multi_, easy);
+        if (rc == CURLM_OK) {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            typename ContextMap::iterator it = contexts_.find(easy);
+            if (it != contexts_.end()) it->second->added = true;
+            return;
+        }
+        logger_.error("curl_multi_add_handle: %s", curl_multi_strerror(rc));
+        complete_(self, easy, HttpsTransferError::Failed);
+    }
+
+    // Reads every finished transfer; false when a handler stopped the engine.
+    bool completeFinished_(const Ptr& self) {
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            curl_multi_remove_handle(multi_, easy);
+            if (result == CURLE_OK && followRedirect_(easy)) continue;
+            if (result != CURLE_OK) {
+                logger_.warn("request %d: transfer failed: %s", requestIdOf_(easy),
+                             curl_easy_strerror(result));
+            }
+            complete_(self, easy, https_detail::classify(result));
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            if (stopped_) return false;
+        }
+        return true;
+    }
+
+    // Re-arms a same-origin 3xx transfer for its next hop; false when the transfer is complete.
+    bool followRedirect_(CURL* easy) {
+        Context* context = nullptr;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            typename ContextMap::iterator it = contexts_.find(easy);
+            if (it == contexts_.end()) return false;
+            context = it->second.get();
+            context->added = false;
+        }
+        if (!context->followLocation) return false;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 300 || status > 399) return false;
+        if (context->redirects >= C_MAX_REDIRECTS) {
+            logger_.warn("request %d: more than %d redirects, not followed", context->requestId,
+                         C_MAX_REDIRECTS);
+            return false;
+        }
+        const std::string target = https_detail::redirectTarget(easy, status, logger_, context->requestId);
+        if (target.empty()) return false;
+        ++context->redirects;
+        context->received.clear();
+        https_detail::rearmForRedirect(easy, target, status, context->body);
+        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        context->added = true;
+        return true;
+    }
+
+    int requestIdOf_(CURL* easy) {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        typename ContextMap::iterator it = contexts_.find(easy);
+        return it == contexts_.end() ? -1 : it->second->requestId;
+    }
+
+    void complete_(const Ptr& self, CURL* easy, HttpsTransferError error) {
+        std::unique_ptr<Context> context;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            typename ContextMap::iterator it = contexts_.find(easy);
+            if (it == contexts_.end()) return;
+            context = std::move(it->second);
+            contexts_.erase(it);
+        }
+        logger_.debug("request %d: status \"%s\", %zu body bytes", context->requestId,
+                      context->head.statusLine().c_str(), context->received.size());
+        try {
+            Handler handler;
+            handler.receiveComplete(self, context->requestId, error, context->head.statusLine(),
+                                    context->head.headerLines(), context->received);
+        } catch (const std::exception& e) {
+            logger_.error("request %d: completion handler threw: %s", context->requestId, e.what());
+        }
+    }
+
+    // Frees every transfer and the multi handle; runs once the worker no longer uses them.
+    void teardown_() {
+        ContextMap contexts;
+        CURLM* multi = nullptr;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            contexts.swap(contexts_);
+            addQueue_.clear();
+            multi = multi_;
+            multi_ = nullptr;
+        }
+        for (typename ContextMap::value_type& entry : contexts) {
+            if (multi && entry.second->added) curl_multi_remove_handle(multi, entry.first);
+        }
+        if (!contexts.empty()) logger_.info("httpsclient stop: %zu transfers dropped", contexts.size());
+        contexts.clear();
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    Logger logger_;
+    const HttpsClientOptions options_;
+    mutable boost::mutex mutex_;  // guards everything below except worker_
+    bool started_ = false;
+    bool stopped_ = false;
+    CURLM* multi_ = nullptr;  // performed by the worker only; other threads only wake it
+    ContextMap contexts_;
+    std::deque<CURL*> addQueue_;
+    boost::thread worker_;
+    bool inStep_ = false;  // touched by the worker thread only
+};
+
+}  // namespace util
+}  // namespace system
+}  // namespace kiro

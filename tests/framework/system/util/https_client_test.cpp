@@ -1,0 +1,382 @@
+// kiro:threaded
+// The transfer engine on its own, with a recording handler, against the fake REST controller.
+
+#include "kiro/system/util/https_client.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include "support/fake_controller.h"
+#include "support/fake_rest_controller.h"
+
+using kiro::system::util::HttpHeaderBlockParser;
+using kiro::system::util::HttpsClientOptions;
+using kiro::system::util::HttpsTransferError;
+using kiro::test::FakeHttpReply;
+using kiro::test::FakeRestController;
+using kiro::test::RecordedHttpRequest;
+
+namespace {
+
+struct Completion {
+    int id = 0;
+    HttpsTransferError error = HttpsTransferError::None;
+    std::string statusLine;
+    std::vector<std::string> headerLines;
+    std::string body;
+};
+
+// The engine makes a handler per completion, so the record lives outside it.
+struct Sink {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Completion> completions;
+
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex);
+        completions.clear();
+    }
+    bool waitForCount(std::size_t n, int ms = 20000) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return completions.size() >= n; });
+    }
+    std::vector<Completion> all() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return completions;
+    }
+};
+
+Sink& sink() {
+    static Sink s;
+    return s;
+}
+
+struct RecordingHandler {
+    template <class Client>
+    void receiveComplete(const boost::shared_ptr<Client>&, int id, HttpsTransferError error,
+                         const std::string& statusLine, const std::vector<std::string>& headerLines,
+                         const std::vector<unsigned char>& body) {
+        Completion c;
+        c.id = id;
+        c.error = error;
+        c.statusLine = statusLine;
+        c.headerLines = headerLines;
+        c.body.assign(body.begin(), body.end());
+        std::lock_guard<std::mutex> lock(sink().mutex);
+        sink().completions.push_back(c);
+        sink().changed.notify_all();
+    }
+};
+
+typedef kiro::system::util::HttpsClient<RecordingHandler> Engine;
+
+HttpsClientOptions plainOptions() {
+    HttpsClientOptions options;
+    options.allowPlainHttp = true;
+    return options;
+}
+
+std::vector<unsigned char> bytes(const std::string& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+class HttpsClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { sink().clear(); }
+    void TearDown() override {
+        if (engine) engine->stop();
+    }
+
+    Engine::Ptr makeEngine(const HttpsClientOptions& options = plainOptions()) {
+        engine = boost::make_shared<Engine>(options);
+        return engine;
+    }
+
+    FakeRestController fake;
+    Engine::Ptr engine;
+};
+
+TEST_F(HttpsClientTest, RequestSentBeforeStartRunsAfterStart) {
+    fake.on("GET", "/early", FakeHttpReply::status(200, "ok"));
+    makeEngine();
+    ASSERT_TRUE(engine->send(7, "GET", fake.baseUrl() + "/early", {}, {}, true));
+    EXPECT_EQ(1u, engine->transferCount());
+    EXPECT_EQ(0u, fake.requestCount());  // nothing runs without the worker
+    engine->start();
+    ASSERT_TRUE(sink().waitForCount(1));
+    const Completion c = sink().all().at(0);
+    EXPECT_EQ(7, c.id);
+    EXPECT_EQ(HttpsTransferError::None, c.error);
+    EXPECT_EQ("HTTP/1.1 200 OK", c.statusLine);
+    EXPECT_EQ("ok", c.body);
+    EXPECT_EQ(0u, engine->transferCount());
+}
+
+// Method only for an empty body; the exact bytes and length otherwise, on any method; the caller's
+// header lines in order and never an Expect header (a large POST would otherwise wait for 100).
+TEST_F(HttpsClientTest, BodyIsSentExactlyAndWithoutExpect) {
+    struct Case {
+        const char* name;
+        const char* method;
+        std::string body;
+    };
+    const std::string zeros("a\0b\0c", 5);
+    const Case cases[] = {
+        {"get without body", "GET", ""},           {"post without body", "POST", ""},
+        {"post with body", "POST", "{\"x\":1}\n"}, {"get with body", "GET", "[1,2]"},
+        {"delete with body", "DELETE", zeros},     {"large put", "PUT", std::string(2 * 1024 * 1024, 'z')},
+    };
+    fake.setDefault(FakeHttpReply::status(204));
+    makeEngine()->start();
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clearRequests();
+        sink().clear();
+        ASSERT_TRUE(engine->send(++id, c.method, fake.baseUrl() + "/teravine/x?q=1",
+                                 {"Accept: application/vnd.norvik.cloud.version+json", "X-Order: 2"},
+                                 bytes(c.body), true));
+        ASSERT_TRUE(sink().waitForCount(1));
+        const std::vector<RecordedHttpRequest> seen = fake.requests();
+        ASSERT_EQ(1u, seen.size());
+        const RecordedHttpRequest& r = seen[0];
+        EXPECT_EQ(c.method, r.method);
+        EXPECT_EQ("/teravine/x", r.path);
+        EXPECT_EQ("q=1", r.query);
+        EXPECT_EQ(c.body, r.body);
+        EXPECT_FALSE(r.hasHeader("Expect"));
+        EXPECT_EQ("application/vnd.norvik.cloud.version+json", r.header("Accept"));
+        EXPECT_EQ("2", r.header("X-Order"));
+        if (c.body.empty()) {
+            EXPECT_FALSE(r.hasHeader("Content-Length") && r.header("Content-Length") != "0");
+        } else {
+            EXPECT_EQ(std::to_string(c.body.size()), r.header("Content-Length"));
+        }
+        EXPECT_EQ("HTTP/1.1 204 No Content", sink().all().at(0).statusLine);
+    }
+}
+
+// Chunked, split and keep-alive replies all arrive whole.
+TEST_F(HttpsClientTest, ReplyFramingsArriveWhole) {
+    const std::string body(100000, 'b');
+    fake.on("GET", "/chunked", FakeHttpReply::status(200, body).chunked(777));
+    fake.on("GET", "/split", FakeHttpReply::status(200, body).splitInto(1000, 1));
+    makeEngine()->start();
+    engine->send(1, "GET", fake.baseUrl() + "/chunked", {}, {}, true);
+    engine->send(2, "GET", fake.baseUrl() + "/split", {}, {}, true);
+    ASSERT_TRUE(sink().waitForCount(2));
+    for (const Completion& c : sink().all()) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(HttpsTransferError::None, c.error);
+        EXPECT_EQ(body, c.body);
+    }
+}
+
+// Same-origin hops are followed: the last status line wins, the header lines of every block stay.
+TEST_F(HttpsClientTest, TwoRedirectsReportLastStatusAndHeadersOfAllBlocks) {
+    fake.on("POST", "/a", FakeHttpReply::redirect("/b", 307).withHeader("X-Hop", "1"));
+    fake.on("POST", "/b", FakeHttpReply::redirect(fake.baseUrl() + "/c", 308).withHeader("X-Hop", "2"));
+    fake.on("POST", "/c", FakeHttpReply::status(200, "done").withHeader("X-Hop", "3"));
+    makeEngine()->start();
+    engine->send(1, "POST", fake.baseUrl() + "/a", {}, bytes("payload"), true);
+    ASSERT_TRUE(sink().waitForCount(1));
+    const Completion c = sink().all().at(0);
+    EXPECT_EQ("HTTP/1.1 200 OK", c.statusLine);
+    EXPECT_EQ("done", c.body);
+    std::vector<std::string> hops;
+    for (const std::string& line : c.headerLines) {
+        if (line.compare(0, 6, "X-Hop:") == 0) hops.push_back(line);
+    }
+    EXPECT_EQ((std::vector<std::string>{"X-Hop: 1", "X-Hop: 2", "X-Hop: 3"}), hops);
+    ASSERT_EQ(3u, fake.requestCount());
+    for (const RecordedHttpRequest& r : fake.requests()) EXPECT_EQ("payload", r.body) << r.path;
+}
+
+// A redirect elsewhere (another port here) or with following off ends with the 3xx reply itself.
+TEST_F(HttpsClientTest, RedirectToAnotherOriginIsNotFollowed) {
+    FakeRestController other;
+    other.setDefault(FakeHttpReply::status(200, "leaked"));
+    fake.on("GET", "/away", FakeHttpReply::redirect(other.baseUrl() + "/steal"));
+    fake.on("GET", "/near", FakeHttpReply::redirect("/x"));
+    makeEngine()->start();
+    engine->send(1, "GET", fake.baseUrl() + "/away", {"Authorization: secret"}, {}, true);
+    engine->send(2, "GET", fake.baseUrl() + "/near", {}, {}, false);
+    ASSERT_TRUE(sink().waitForCount(2));
+    for (const Completion& c : sink().all()) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(HttpsTransferError::None, c.error);
+        EXPECT_EQ("HTTP/1.1 302 Found", c.statusLine);
+    }
+    EXPECT_EQ(0u, other.requestCount());
+    EXPECT_EQ(2u, fake.requestCount());
+}
+
+TEST_F(HttpsClientTest, SeeOtherContinuesAsGetWithoutBody) {
+    fake.on("POST", "/form", FakeHttpReply::redirect("/result", 303));
+    fake.on("GET", "/result", FakeHttpReply::status(200, "r"));
+    makeEngine()->start();
+    engine->send(1, "POST", fake.baseUrl() + "/form", {}, bytes("data"), true);
+    ASSERT_TRUE(sink().waitForCount(1));
+    EXPECT_EQ("r", sink().all().at(0).body);
+    const std::vector<RecordedHttpRequest> second = fake.requests("GET", "/result");
+    ASSERT_EQ(1u, second.size());
+    EXPECT_EQ("", second[0].body);
+}
+
+// Failed transfers complete exactly once with the kind of failure; stopping afterwards ensures no
+// second completion can still come.
+TEST_F(HttpsClientTest, FailedTransfersCompleteOnceWithTheirError) {
+    fake.on("GET", "/slow", FakeHttpReply::silent());
+    fake.on("GET", "/cut", FakeHttpReply::status(200, std::string(5000, 'c')).cutAfter(100));
+    HttpsClientOptions options = plainOptions();
+    options.transferTimeoutMs = 300;
+    makeEngine(options)->start();
+    engine->send(1, "GET",
+                 "http://127.0.0.1:" + std::to_string(kiro::test::FakeController::closedPort()) + "/x", {},
+                 {}, true);
+    engine->send(2, "GET", fake.baseUrl() + "/slow", {}, {}, true);
+    engine->send(3, "GET", fake.baseUrl() + "/cut", {}, {}, true);
+    ASSERT_TRUE(sink().waitForCount(3));
+    engine->stop();
+    const std::vector<Completion> all = sink().all();
+    ASSERT_EQ(3u, all.size());
+    for (const Completion& c : all) {
+        SCOPED_TRACE(c.id);
+        const HttpsTransferError expected =
+            c.id == 2 ? HttpsTransferError::Timeout : HttpsTransferError::Failed;
+        EXPECT_EQ(expected, c.error);
+        if (c.id == 1) {
+            EXPECT_EQ("", c.statusLine);
+        }
+    }
+}
+
+TEST_F(HttpsClientTest, StartAndStopTwiceThenSendIsRefused) {
+    fake.setDefault(FakeHttpReply::status(200));
+    makeEngine();
+    engine->start();
+    engine->start();
+    engine->send(1, "GET", fake.baseUrl() + "/", {}, {}, true);
+    ASSERT_TRUE(sink().waitForCount(1));
+    engine->stop();
+    engine->stop();
+    engine->start();  // no restart
+    EXPECT_FALSE(engine->send(2, "GET", fake.baseUrl() + "/", {}, {}, true));
+    EXPECT_EQ(0u, engine->transferCount());
+    EXPECT_EQ(1u, fake.requestCount());
+}
+
+// Stop aborts running transfers instead of waiting for their replies, and frees queued ones.
+TEST_F(HttpsClientTest, StopDoesNotWaitForHeldTransfers) {
+    fake.setDefault(FakeHttpReply::status(200).waitFor("never"));
+    HttpsClientOptions options = plainOptions();
+    options.transferTimeoutMs = 0;  // a stop that waited for the transfers would never return
+    makeEngine(options)->start();
+    for (int i = 0; i < 20; ++i) engine->send(i, "GET", fake.baseUrl() + "/held", {}, {}, true);
+    ASSERT_TRUE(fake.waitForRequests(20, 20000));
+    engine->stop();
+    EXPECT_EQ(0u, engine->transferCount());
+    EXPECT_TRUE(sink().all().empty());
+
+    Engine::Ptr idle = boost::make_shared<Engine>(plainOptions());
+    idle->send(1, "GET", fake.baseUrl() + "/queued", {}, {}, true);
+    idle->stop();
+    EXPECT_EQ(0u, idle->transferCount());
+}
+
+// A finished transfer completes at once, not when the others end.
+TEST_F(HttpsClientTest, FastRepliesDoNotWaitForASlowOne) {
+    fake.on("GET", "/slow", FakeHttpReply::status(200, "slow").waitFor("release"));
+    fake.on("GET", "/fast", FakeHttpReply::status(200, "fast"));
+    makeEngine()->start();
+    engine->send(0, "GET", fake.baseUrl() + "/slow", {}, {}, true);
+    ASSERT_TRUE(fake.waitForRequests(1, 20000));
+    for (int i = 1; i <= 20; ++i) engine->send(i, "GET", fake.baseUrl() + "/fast", {}, {}, true);
+    ASSERT_TRUE(sink().waitForCount(20));
+    for (const Completion& c : sink().all()) EXPECT_NE(0, c.id);
+    fake.openGate("release");
+    ASSERT_TRUE(sink().waitForCount(21));
+    EXPECT_EQ(0, sink().all().back().id);
+}
+
+// ---- the status line and header block parsers ------------------------------------------------------
+
+TEST(HttpStatusParse, ReadsOnlyAWellFormedCode) {
+    struct Case {
+        std::string line;
+        int expected;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK", 200},
+        {"HTTP/1.0 404 Not Found", 404},
+        {"HTTP/1.1 204", 204},
+        {"HTTP/2 500 x", 500},
+        {"", -1},
+        {"HTTP/1.1", -1},
+        {"HTTP/1.1 ", -1},
+        {"HTTP/1.1 20", -1},
+        {"HTTP/1.1 2x0 OK", -1},
+        {"HTTP/1.1 2000 OK", -1},
+        {"HTTP/1.1 -20 OK", -1},
+        {std::string("HTTP/1.1 2\0"
+                     "0 OK",
+                     15),
+         -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, kiro::system::util::parseHttpStatusCode(c.line)) << c.line;
+}
+
+TEST(HttpHeaderBlockParse, LastStatusWinsAndLinesOfEveryBlockAccumulate) {
+    const std::string head =
+        "HTTP/1.1 100 Continue\r\n\r\n"
+        "HTTP/1.1 302 Found\r\nLocation: /b\r\nX: 1\r\n\r\n"
+        "HTTP/1.1 200 OK\r\nContent-Length: 2\nx:  2\r\n\r\n";
+    for (std::size_t piece : {head.size(), std::size_t(1), std::size_t(7)}) {
+        SCOPED_TRACE(piece);
+        HttpHeaderBlockParser parser;
+        for (std::size_t at = 0; at < head.size(); at += piece) {
+            ASSERT_TRUE(parser.feed(head.data() + at, std::min(piece, head.size() - at)));
+        }
+        EXPECT_EQ("HTTP/1.1 200 OK", parser.statusLine());
+        EXPECT_EQ((std::vector<std::string>{"Location: /b", "X: 1", "Content-Length: 2", "x:  2"}),
+                  parser.headerLines());
+        EXPECT_EQ("2", parser.lastBlockHeader("X"));
+        EXPECT_EQ("", parser.lastBlockHeader("Location"));
+    }
+    HttpHeaderBlockParser unfinished;
+    unfinished.feed("HTTP/1.1 200 OK\r\nA: b\r\n", 23);
+    EXPECT_EQ("", unfinished.statusLine());  // a block counts only once complete
+    HttpHeaderBlockParser huge;
+    const std::string line = "X: " + std::string(4096, 'v') + "\r\n";
+    bool ok = huge.feed("HTTP/1.1 200 OK\r\n", 17);
+    for (int i = 0; ok && i < 1000; ++i) ok = huge.feed(line.data(), line.size());
+    EXPECT_FALSE(ok);
+}
+
+TEST(HttpTraceMask, HidesCredentialsAndCookiesOnly) {
+    using kiro::system::util::maskSensitiveHeaderLine;
+    EXPECT_EQ("Authorization: ***", maskSensitiveHeaderLine("Authorization: Bearer abc"));
+    EXPECT_EQ("cookie: ***", maskSensitiveHeaderLine("cookie: id=1"));
+    EXPECT_EQ("Set-Cookie: ***", maskSensitiveHeaderLine("Set-Cookie: id=1; HttpOnly"));
+    EXPECT_EQ("Proxy-Authorization: ***", maskSensitiveHeaderLine("Proxy-Authorization: Basic x"));
+    EXPECT_EQ("Accept: a/b", maskSensitiveHeaderLine("Accept: a/b"));
+}
+
+TEST(HttpOrigin, ComparesSchemeHostAndPort) {
+    using kiro::system::util::sameHttpOrigin;
+    EXPECT_TRUE(sameHttpOrigin("https://h/a", "https://H:443/b?c"));
+    EXPECT_TRUE(sameHttpOrigin("http://127.0.0.1:8080/a", "http://127.0.0.1:8080/z"));
+    EXPECT_FALSE(sameHttpOrigin("https://h/a", "http://h/a"));
+    EXPECT_FALSE(sameHttpOrigin("https://h/a", "https://h:8443/a"));
+    EXPECT_FALSE(sameHttpOrigin("https://h/a", "https://evil/a"));
+    EXPECT_FALSE(sameHttpOrigin("https://h/a", "not a url"));
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// kiro:threaded
+// The REST connection over the transfer engine, against the fake REST controller over TCP and TLS.
+
+#include "kiro/robot_platforms/detail/https/teravine_https_connection.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include "kiro/robot_platforms/teravine/teravine_error.h"
+#include "kiro/system/util/log_manager.h"
+#include "support/fake_controller.h"
+#include "support/fake_rest_controller.h"
+#include "support/recording_log_appender.h"
+#include "support/scratch_directory.h"
+#include "support/test_tls.h"
+
+using kiro::robot_platforms::detail::HttpHeaders;
+using kiro::robot_platforms::detail::TeravineHttpsConnection;
+using kiro::robot_platforms::detail::TeravineHttpsRequest;
+using kiro::robot_platforms::detail::TeravineHttpsResponse;
+using kiro::system::util::HttpsClientOptions;
+using kiro::test::FakeHttpReply;
+using kiro::test::FakeRestController;
+using kiro::test::TestTls;
+namespace teravine = kiro::robot_platforms::teravine;
+
+namespace {
+
+struct Outcome {
+    boost::system::error_code ec;
+    std::string path;
+    std::string statusLine;
+    HttpHeaders headers;
+    std::string body;
+    std::thread::id thread;
+};
+
+// Collects completions from any thread.
+class Outcomes {
+public:
+    kiro::robot_platforms::detail::HttpsResponseHandler handler() {
+        return [this](const boost::system::error_code& ec, const TeravineHttpsRequest& request,
+                      const TeravineHttpsResponse& response) {
+            Outcome o;
+            o.ec = ec;
+            o.path = request.path();
+            o.statusLine = response.statusLine();
+            o.headers = response.headers();
+            o.body.assign(response.body().begin(), response.body().end());
+            o.thread = std::this_thread::get_id();
+            std::lock_guard<std::mutex> lock(mutex_);
+            all_.push_back(o);
+            changed_.notify_all();
+        };
+    }
+    bool waitForCount(std::size_t n, int ms = 20000) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return all_.size() >= n; });
+    }
+    std::vector<Outcome> all() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return all_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Outcome> all_;
+};
+
+boost::shared_ptr<TeravineHttpsRequest> get(const std::string& path) {
+    auto request = boost::make_shared<TeravineHttpsRequest>("GET", path);
+    request->setHeader("Accept", "application/vnd.norvik.cloud.version+json");
+    return request;
+}
+
+boost::shared_ptr<TeravineHttpsConnection> plainConnection(
+    const FakeRestController& fake, HttpsClientOptions options = HttpsClientOptions()) {
+    options.allowPlainHttp = true;
+    auto connection = boost::make_shared<TeravineHttpsConnection>(options);
+    connection->setEndpoint("http://127.0.0.1", fake.port());
+    return connection;
+}
+
+TEST(TeravineHttpsConnection, UrlIsHostThenPortWhenPositiveThenPath) {
+    TeravineHttpsConnection connection;
+    const struct {
+        int port;
+        const char* url;
+    } cases[] = {
+        {0, "https://h/teravine/x"}, {-1, "https://h/teravine/x"}, {8080, "https://h:8080/teravine/x"}};
+    for (const auto& c : cases) {
+        connection.setEndpoint("https://h", c.port);
+        EXPECT_EQ(c.url, connection.urlFor("/teravine/x")) << c.port;
+    }
+}
+
+TEST(TeravineHttpsConnection, HeaderLinesBecomeAMapOfTextValues) {
+    const HttpHeaders headers = TeravineHttpsConnection::parseHeaderLines(
+        {"Content-Type: application/json", "X-Two:  two", "X-Dup: 1", "X-Dup: 2", "X-Bare:v", "nocolon"});
+    EXPECT_EQ("application/json", headers.at("Content-Type").stringValue());
+    EXPECT_EQ(" two", headers.at("X-Two").stringValue());
+    EXPECT_EQ("2", headers.at("X-Dup").stringValue());
+    EXPECT_EQ("v", headers.at("X-Bare").stringValue());
+    EXPECT_EQ("nocolon", headers.at("nocolon").stringValue());
+    for (const auto& entry : headers) EXPECT_TRUE(entry.second.isString()) << entry.first;
+}
+
+TEST(TeravineHttpsConnection, ReplyReachesTheHandlerOnTheWorkerWithItsHeaders) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/pose", FakeHttpReply::json(Json::Value(42)).withHeader("X-Seen", "yes"));
+    auto connection = plainConnection(fake);
+    connection->start();
+    Outcomes outcomes;
+    connection->sendRequest(get("/teravine/pose"), outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    const Outcome o = outcomes.all()[0];
+    EXPECT_FALSE(o.ec);
+    EXPECT_EQ("HTTP/1.1 200 OK", o.statusLine);
+    EXPECT_EQ("42\n", o.body);
+    EXPECT_EQ("yes", o.headers.at("X-Seen").stringValue());
+    EXPECT_NE(std::this_thread::get_id(), o.thread);
+    EXPECT_EQ("application/vnd.norvik.cloud.version+json", fake.requests().at(0).header("Accept"));
+    EXPECT_EQ(0u, connection->pendingCount());
+    // A reply for an id that is not pending changes nothing.
+    connection->onResponseReceived(12345, kiro::system::util::HttpsTransferError::None, "HTTP/1.1 200 OK", {},
+                                   {});
+    EXPECT_EQ(1u, outcomes.all().size());
+    connection->stop();
+}
+
+// The transfer's own result decides the code: no reply is 8, a timeout is 5; each completes once.
+TEST(TeravineHttpsConnection, FailedTransfersCompleteWithTheirCode) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/silent", FakeHttpReply::silent());
+    fake.on("GET", "/teravine/cut", FakeHttpReply::status(200, std::string(1000, 'x')).cutAfter(10));
+    HttpsClientOptions options;
+    options.transferTimeoutMs = 300;
+    auto connection = plainConnection(fake, options);
+    auto refused = plainConnection(fake);
+    refused->setEndpoint("http://127.0.0.1", kiro::test::FakeController::closedPort());
+    connection->start();
+    refused->start();
+    Outcomes outcomes;
+    connection->sendRequest(get("/teravine/silent"), outcomes.handler(), true);
+    connection->sendRequest(get("/teravine/cut"), outcomes.handler(), true);
+    refused->sendRequest(get("/teravine/refused"), outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(3));
+    connection->stop();
+    refused->stop();
+    ASSERT_EQ(3u, outcomes.all().size());
+    for (const Outcome& o : outcomes.all()) {
+        SCOPED_TRACE(o.path);
+        EXPECT_EQ(&teravine::teravine_category(), &o.ec.category());
+        EXPECT_EQ(o.path == "/teravine/silent" ? teravine::request_timeout : teravine::connection_fail,
+                  o.ec.value());
+    }
+}
+
+// Stop never waits for held replies: every pending request completes with connection lost, once,
+// and later requests fail at once on the caller's thread.
+TEST(TeravineHttpsConnection, StopCompletesEveryPendingRequestWithConnectionLost) {
+    FakeRestController fake;
+    fake.setDefault(FakeHttpReply::status(200).waitFor("never"));
+    HttpsClientOptions options;
+    options.transferTimeoutMs = 0;
+    auto connection = plainConnection(fake, options);
+    Outcomes outcomes;
+    connection->sendRequest(get("/teravine/queued-before-start"), outcomes.handler(), true);
+    connection->start();
+    for (int i = 0; i < 19; ++i) connection->sendRequest(get("/teravine/held"), outcomes.handler(), true);
+    ASSERT_TRUE(fake.waitForRequests(20, 20000));
+    EXPECT_EQ(20u, connection->pendingCount());
+    connection->stop();
+    ASSERT_EQ(20u, outcomes.all().size());
+    for (const Outcome& o : outcomes.all())
+        EXPECT_EQ(teravine::make_teravine_error(teravine::connection_lost), o.ec);
+    EXPECT_EQ(0u, connection->pendingCount());
+
+    connection->sendRequest(get("/teravine/late"), outcomes.handler(), true);
+    ASSERT_EQ(21u, outcomes.all().size());  // completed before sendRequest returned
+    EXPECT_EQ(teravine::make_teravine_error(teravine::connection_lost), outcomes.all().back().ec);
+    EXPECT_EQ(std::this_thread::get_id(), outcomes.all().back().thread);
+    EXPECT_EQ(20u, fake.requestCount());
+}
+
+// The last owner may let go inside a completion (on the worker), and a completion may stop the
+// connection: neither joins the worker from itself.
+TEST(TeravineHttpsConnection, ReleasedOrStoppedFromItsOwnWorker) {
+    FakeRestController fake;
+    fake.setDefault(FakeHttpReply::status(200));
+    for (const bool release : {true, false}) {
+        SCOPED_TRACE(release ? "release" : "stop");
+        auto connection = plainConnection(fake);
+        connection->start();
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        auto holder = std::make_shared<boost::shared_ptr<TeravineHttpsConnection> >(connection);
+        connection->sendRequest(
+            get("/teravine/x"),
+            [&, holder, release](const boost::system::error_code&, const TeravineHttpsRequest&,
+                                 const TeravineHttpsResponse&) {
+                if (release) {
+                    holder->reset();
+                } else {
+                    (*holder)->stop();
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                finished = true;
+                done.notify_all();
+            },
+            true);
+        if (release) connection.reset();
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; }));
+    }
+}
+
+// The opt-in trace goes to the logger with credentials and cookies masked and bodies as sizes only.
+TEST(TeravineHttpsConnection, DebugTraceMasksCredentialsAndOmitsBodies) {
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelDebug);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    FakeRestController fake;
+    fake.setDefault(
+        FakeHttpReply::status(200, "reply-body-text").withHeader("Set-Cookie", "session=cookie-value"));
+    HttpsClientOptions options;
+    options.debugTrace = true;
+    auto connection = plainConnection(fake, options);
+    connection->start();
+    Outcomes outcomes;
+    auto request = get("/teravine/secret");
+    request->setHeader("Authorization", "Bearer token-value");
+    request->setBody(std::vector<unsigned char>{'r', 'e', 'q', '-', 'b', 'o', 'd', 'y'});
+    connection->sendRequest(request, outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    connection->stop();
+    // The engine's completion line follows the whole trace of the transfer in the log queue.
+    bool complete = false;
+    for (std::size_t n = 1; !complete && appender->waitForCount(n); ++n) {
+        const std::vector<std::string> texts = appender->texts();
+        complete = texts[n - 1].find("body bytes") != std::string::npos &&
+                   texts[n - 1].find("HTTP/1.1 200 OK") != std::string::npos;
+    }
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ("Bearer token-value", fake.requests().at(0).header("Authorization"));
+    bool sawMaskedAuthorization = false;
+    for (const std::string& text : appender->texts()) {
+        EXPECT_EQ(std::string::npos, text.find("token-value")) << text;
+        EXPECT_EQ(std::string::npos, text.find("cookie-value")) << text;
+        EXPECT_EQ(std::string::npos, text.find("reply-body-text")) << text;
+        EXPECT_EQ(std::string::npos, text.find("req-body")) << text;
+        sawMaskedAuthorization =
+            sawMaskedAuthorization || text.find("Authorization: ***") != std::string::npos;
+    }
+    EXPECT_TRUE(sawMaskedAuthorization);
+}
+
+// ---- TLS ------------------------------------------------------------------------------------------------
+
+class TeravineHttpsTls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        caFile = scratch.file("ca.pem");
+        TestTls::writeFile(caFile, TestTls::instance().caPem());
+        otherCaFile = scratch.file("other-ca.pem");
+        TestTls::writeFile(otherCaFile, TestTls::instance().untrustedCaPem());
+    }
+
+    // The outcome of one GET through a connection with these options to `host`.
+    Outcome fetch(FakeRestController& fake, const HttpsClientOptions& options, const std::string& host) {
+        fake.setDefault(FakeHttpReply::status(200, "hello"));
+        auto connection = boost::make_shared<TeravineHttpsConnection>(options);
+        connection->setEndpoint(host, fake.port());
+        connection->start();
+        Outcomes outcomes;
+        connection->sendRequest(get("/teravine/x"), outcomes.handler(), true);
+        EXPECT_TRUE(outcomes.waitForCount(1));
+        connection->stop();
+        return outcomes.all().at(0);
+    }
+
+    kiro::test::ScratchDirectory scratch;
+    std::string caFile;
+    std::string otherCaFile;
+};
+
+TEST_F(TeravineHttpsTls, OnlyAVerifiedControllerIsAccepted) {
+    const TestTls& tls = TestTls::instance();
+    struct Case {
+        const char* name;
+        const kiro::test::TestIdentity* identity;
+        std::string caFile;
+        std::string host;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"trusted CA", &tls.server(), caFile, "https://127.0.0.1", true},
+        {"no scheme means https", &tls.server(), caFile, "127.0.0.1", true},
+        {"system store does not know the test CA", &tls.server(), "", "https://127.0.0.1", false},
+        {"CA file of another CA", &tls.server(), otherCaFile, "https://127.0.0.1", false},
+        {"untrusted issuer", &tls.untrusted(), caFile, "https://127.0.0.1", false},
+        {"self-signed", &tls.selfSigned(), caFile, "https://127.0.0.1", false},
+        {"wrong host", &tls.wrongHost(), caFile, "https://127.0.0.1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRestController fake(*c.identity);
+        HttpsClientOptions options(true, c.caFile);
+        const Outcome o = fetch(fake, options, c.host);
+        if (c.accepted) {
+            EXPECT_FALSE(o.ec);
+            EXPECT_EQ("HTTP/1.1 200 OK", o.statusLine);
+            EXPECT_EQ("hello", o.body);
+            EXPECT_EQ(1u, fake.requestCount());
+        } else {
+            EXPECT_EQ(teravine::make_teravine_error(teravine::connection_fail), o.ec);
+            EXPECT_EQ("", o.statusLine);
+            EXPECT_EQ(0u, fake.requestCount());
+        }
+    }
+}
+
+TEST_F(TeravineHttpsTls, VerificationOffWorksAndWarnsForEachConnection) {
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    FakeRestController fake(TestTls::instance().selfSigned());
+    const Outcome o = fetch(fake, HttpsClientOptions(false), "https://127.0.0.1");
+    ASSERT_TRUE(appender->waitForCount(2));
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+    EXPECT_FALSE(o.ec);
+    EXPECT_EQ("hello", o.body);
+    int perConnection = 0;
+    for (const std::string& text : appender->texts()) {
+        if (text == "TLS certificate verification is off for this connection") ++perConnection;
+    }
+    EXPECT_EQ(1, perConnection);
+}
+
+TEST_F(TeravineHttpsTls, PlainHttpIsRefusedUnlessAllowed) {
+    FakeRestController fake;
+    const Outcome refused = fetch(fake, HttpsClientOptions(), "http://127.0.0.1");
+    EXPECT_EQ(teravine::make_teravine_error(teravine::connection_fail), refused.ec);
+    EXPECT_EQ(0u, fake.requestCount());
+    HttpsClientOptions allowed;
+    allowed.allowPlainHttp = true;
+    const Outcome served = fetch(fake, allowed, "http://127.0.0.1");
+    EXPECT_FALSE(served.ec);
+    EXPECT_EQ(1u, fake.requestCount());
+}
+
+}  // namespace
