@@ -9,6 +9,13 @@ set(KIRO_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kiro)
 # Installed programs find the SDK's libraries beside them in any prefix (a staging tree, an
 # extracted package) without LD_LIBRARY_PATH.
 set(_kiro_program_rpath "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+# kiro_platform finds kiro_framework beside itself, also where the loader does not look by default.
+foreach(_kiro_library kiro_framework kiro_platform)
+  get_target_property(_kiro_library_type ${_kiro_library} TYPE)
+  if(_kiro_library_type STREQUAL "SHARED_LIBRARY")
+    set_target_properties(${_kiro_library} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
+endforeach()
 # The fake controllers are installed as soon as their targets exist (built with the tests).
 set(_kiro_installed_targets kiro_framework kiro_platform)
 foreach(_kiro_program locator_tool fake_controller fake_rest_controller)
