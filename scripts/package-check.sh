@@ -104,12 +104,17 @@ expect() {
   done
 }
 
-# run_examples <name> <prefix>: runs every example of build <name> against the TCP fake controller
-# of <prefix>, each with its scenario (examples/scenarios/<example>.json), in a scratch directory.
+# run_examples <name> <prefix>: runs every example of build <name> against the fake controller of
+# <prefix>, each with its scenario (examples/scenarios/<example>.json), in a scratch directory. A new
+# example gets a block of its own below and its name in `checked`.
 run_examples() {
   local bin="$work/examples-$1" fake="$2/bin/fake_controller" run="$work/run-$1"
+  local checked=" print_versions map_roundtrip move_and_wait read_customer_log "
   mkdir -p "$run"
-  local out
+  local out src
+  for src in "$work"/examples/*.cpp; do
+    [[ "$checked" == *" $(basename "$src" .cpp) "* ]] || echo "warning: example $(basename "$src" .cpp) is built but not run"
+  done
 
   start_fake "$fake" "$work/examples/scenarios/print_versions.json"
   out="$run/print_versions.out"
@@ -156,11 +161,15 @@ dev_deb=$(ls "$build"/kiro-dev_*.deb)
 for deb in "$runtime_deb" "$dev_deb"; do
   echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 done
-dpkg-deb -f "$runtime_deb" Depends | grep -q 'libjsoncpp' || fail "the runtime package declares no dependencies"
-dpkg-deb -f "$dev_deb" Depends | grep -q 'kiro (= ' || fail "the -dev package does not depend on the runtime package"
-dpkg-deb -c "$dev_deb" | grep -q '/include/kiro/robot_platforms/teravine_core_platform.h' \
+[[ "$(dpkg-deb -f "$runtime_deb" Depends)" == *libjsoncpp* ]] || fail "the runtime package declares no dependencies"
+[[ "$(dpkg-deb -f "$dev_deb" Depends)" == *"kiro (= "* ]] || fail "the -dev package does not depend on the runtime package"
+# Listed into files first: grep -q would end the pipe early and fail it under pipefail.
+dpkg-deb -c "$dev_deb" >"$work/dev.list"
+dpkg-deb -c "$runtime_deb" >"$work/runtime.list"
+grep -q '/include/kiro/robot_platforms/teravine_core_platform.h' "$work/dev.list" \
   || fail "the -dev package has no headers"
-dpkg-deb -c "$runtime_deb" | grep -q '/include/' && fail "the runtime package holds headers"
+grep -q '/bin/fake_controller' "$work/runtime.list" || fail "the runtime package has no fake controller"
+if grep -q '/include/' "$work/runtime.list"; then fail "the runtime package holds headers"; fi
 debroot="$work/debroot"
 dpkg -x "$runtime_deb" "$debroot"
 dpkg -x "$dev_deb" "$debroot"
