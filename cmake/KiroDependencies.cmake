@@ -5,16 +5,11 @@ pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Eigen3 3.3 REQUIRED NO_MODULE)
-# Debian's split OpenCV -dev packages ship no CMake config; wrap the three libraries we use.
-find_path(KIRO_OPENCV_INCLUDE opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
-foreach(_cv core imgproc imgcodecs)
-  find_library(KIRO_OPENCV_${_cv} opencv_${_cv} REQUIRED)
-  if(NOT TARGET opencv_${_cv})
-    add_library(opencv_${_cv} UNKNOWN IMPORTED)
-    set_target_properties(opencv_${_cv} PROPERTIES IMPORTED_LOCATION ${KIRO_OPENCV_${_cv}}
-      INTERFACE_INCLUDE_DIRECTORIES ${KIRO_OPENCV_INCLUDE})
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/KiroOpenCV.cmake)
+if(NOT KIRO_OPENCV_FOUND)
+  message(FATAL_ERROR "OpenCV 4 (core, imgproc, imgcodecs) not found: install libopencv-core-dev, "
+    "libopencv-imgproc-dev and libopencv-imgcodecs-dev")
+endif()
 find_package(Iconv)
 # Benchmarks reuse the test support (fake controller), which uses gtest helpers.
 if(KIRO_BUILD_TESTS OR KIRO_BUILD_BENCH)

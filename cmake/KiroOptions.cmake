@@ -29,3 +29,14 @@ endif()
 function(kiro_target_warnings target)
   target_compile_options(${target} PRIVATE ${KIRO_WARNINGS})
 endfunction()
+
+if(KIRO_BUILD_SHARED)
+  set(KIRO_LIBRARY_TYPE SHARED)
+else()
+  set(KIRO_LIBRARY_TYPE STATIC)
+endif()
+
+# Gives one of the SDK's libraries the project's version and its major number as SONAME.
+function(kiro_library_version target)
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()

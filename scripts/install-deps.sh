@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project builds, tests, fuzzes and benchmarks with, when missing.
+# Installs the Debian 12 packages the project builds, tests, fuzzes, benchmarks, packages and documents
+# with, when missing.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -9,6 +10,7 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format-14
+  doxygen file dpkg-dev binutils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with ASan+UBSan and runs every test; the threaded tests
-# run again under TSan; every fuzz target gets a short bounded run. Non-zero on any failure.
+# run again under TSan; every fuzz target gets a short bounded run; the SDK is installed, packaged
+# and used from the examples (scripts/package-check.sh), and the API reference is built.
+# Non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,6 +30,10 @@ cmake --build build/tsan -j "$jobs" --target kiro_threaded_tests
 
 stamp "fuzz"
 "$root/scripts/fuzz.sh" "${KIRO_FUZZ_SECONDS:-10}"
+
+# Before the test runs, so that ctest's summary closes the output.
+stamp "package check"
+"$root/scripts/package-check.sh"
 
 stamp "TSan tests"
 ctest --test-dir build/tsan -L threaded -j "$jobs" --output-on-failure --no-tests=ignore

@@ -14,6 +14,10 @@ class MoveActionImpl;
 /// An action whose implementation is a move action: remaining path and milestones, run time.
 /// The handle stores its implementation as an ActionImpl pointer; the move operations cast it and
 /// throw kiro::core::EmptyHandleException when it is missing or not a MoveActionImpl.
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class MoveAction : public kiro::core::Action {
 public:
     /// An empty handle.

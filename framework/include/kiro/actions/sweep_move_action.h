@@ -19,6 +19,10 @@ class SweepMoveActionImpl;
 /// The action of a sweep: pause, resume, sweep map, covered area and duration. Each operation throws
 /// kiro::core::EmptyHandleException when the handle holds no sweep implementation; the implementation's
 /// exceptions pass unchanged (a request waits up to 30000 ms).
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class SweepMoveAction : public MoveAction {
 public:
     SweepMoveAction();

@@ -13,6 +13,10 @@ class VelocityControlMoveActionImpl;
 /// The action returned by MotionPlanner::velocityControl: the application steers the robot by
 /// velocities. setVelocity throws kiro::core::EmptyHandleException when the handle holds no
 /// velocity-control implementation.
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class VelocityControlMoveAction : public MoveAction {
 public:
     VelocityControlMoveAction();

@@ -24,6 +24,10 @@ class ArtifactProviderImpl;
 /// Copies share one implementation; exceptions of the implementation pass unchanged (30000 ms per
 /// controller request); a handle without an artifact provider implementation throws
 /// kiro::core::EmptyHandleException.
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class ArtifactProvider : public kiro::core::Feature {
 public:
     ArtifactProvider();

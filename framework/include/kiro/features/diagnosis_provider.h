@@ -8,6 +8,9 @@ namespace kiro {
 namespace features {
 
 /// A channel for diagnosis commands to the robot's controller (not a feature: no feature id).
+///
+/// Threads: diagnosis() blocks the calling thread and runs no user callback; not for a completion
+/// callback of the platform's client.
 class DiagnosisProvider {
 public:
     virtual ~DiagnosisProvider() {}

@@ -18,6 +18,10 @@ class ImpactSensorImpl;
 /// The impact sensor feature: the list of impact sensors and their readings. Each query fills its out
 /// parameter and returns true when the values were obtained. Exceptions of the implementation pass
 /// unchanged; a handle without an impact sensor implementation throws kiro::core::EmptyHandleException.
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class ImpactSensor : public kiro::core::Feature {
 public:
     ImpactSensor();

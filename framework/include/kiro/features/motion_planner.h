@@ -28,6 +28,10 @@ class MotionPlannerImpl;
 /// a handle without a motion planner implementation throws kiro::core::EmptyHandleException.
 /// The handle is polymorphic (velocityControl is virtual) but has no virtual destructor: do not delete
 /// a derived handle through a pointer to it.
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class MotionPlanner : public kiro::core::Feature {
 public:
     MotionPlanner();

@@ -4,6 +4,10 @@ namespace kiro {
 namespace features {
 
 /// Switches the robot's movement on or off (not a feature: no feature id).
+///
+/// Both calls throw the implementation's exceptions (the core platform's: those of
+/// kiro/robot_platforms/exceptions.h, ConnectionTimeOutException after 30000 ms). Threads: they block
+/// the calling thread and run no user callback; not for a completion callback of the platform's client.
 class MovementController {
 public:
     virtual ~MovementController() {}

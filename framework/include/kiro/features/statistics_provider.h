@@ -13,6 +13,10 @@ class StatisticsProviderImpl;
 /// The statistics provider feature: four robot statistics (controller statistics options 0 to 3).
 /// Exceptions of the implementation pass unchanged; a handle without a statistics provider
 /// implementation throws kiro::core::EmptyHandleException.
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class StatisticsProvider : public kiro::core::Feature {
 public:
     StatisticsProvider();

@@ -26,6 +26,10 @@ class SweepMotionPlannerImpl;
 /// Each sweep operation throws kiro::core::EmptyHandleException when the handle holds no sweep motion
 /// planner implementation (e.g. one made by fromFeature from another feature); exceptions of the
 /// implementation pass unchanged (30000 ms per controller request).
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class SweepMotionPlanner : public MotionPlanner {
 public:
     SweepMotionPlanner();

@@ -30,6 +30,10 @@ class SystemResourceImpl;
 /// controller request, then ConnectionTimeOutException; InvalidArgumentsException for a null or empty
 /// bus payload); a handle without a system resource implementation throws
 /// kiro::core::EmptyHandleException.
+///
+/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
+/// several at once); no user callback is run. Never call from a completion callback of the
+/// platform's asynchronous client: its IO thread would wait for itself until the timeout.
 class SystemResource : public kiro::core::Feature {
 public:
     SystemResource();

@@ -28,6 +28,7 @@
 #include "kiro/features/statistics_provider.h"
 #include "kiro/features/sweep_motion_planner.h"
 #include "kiro/features/system_resource.h"
+#include "kiro/robot_platforms/detail/objects/update_info.h"
 #include "kiro/robot_platforms/objects/composite_map.h"
 #include "kiro/robot_platforms/objects/system_event_provider.h"
 
@@ -35,10 +36,6 @@ namespace kiro {
 namespace robot_platforms {
 namespace detail {
 class TeravineAsyncClient;
-namespace objects {
-struct UpdateInfo;
-struct UpdateProgress;
-}  // namespace objects
 }  // namespace detail
 
 /// The application's handle to one robot controller reached over the TCP JSON protocol (port 1445).

@@ -75,7 +75,7 @@ std::string asString(const Json::Value& value);
 // ---- text ----------------------------------------------------------------------------------
 
 /// Compact text (no blanks or line breaks, members in sorted order) followed by one line feed,
-/// as the wire needs. String bytes are written as they are (no \u escapes for bytes >= 0x80);
+/// as the wire needs. String bytes are written as they are (no `\u` escapes for bytes >= 0x80);
 /// control characters, quote and backslash are escaped. Doubles keep 17 significant digits.
 std::string writeCompact(const Json::Value& value);
 

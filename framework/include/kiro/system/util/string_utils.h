@@ -29,7 +29,7 @@ bool endsWith(const std::string& text, char c);
 /// True when pattern is empty or occurs in text.
 bool contains(const std::string& text, const std::string& pattern);
 bool contains(const std::string& text, char c);
-/// True when every byte is whitespace (space, \t, \n, \v, \f, \r); true for an empty text.
+/// True when every byte is whitespace (space, `\t`, `\n`, `\v`, `\f`, `\r`); true for an empty text.
 bool isBlank(const std::string& text);
 
 // ---- Searching -------------------------------------------------------------------------------

@@ -1,0 +1,32 @@
+// Connects to a robot controller and prints the SDK's and the controller's versions and where the
+// robot is.
+//
+//   print_versions <host> <port>
+//
+// Every call blocks until the controller answers (at most 30 s each) and throws the exceptions of
+// kiro/robot_platforms/exceptions.h; all of them derive from std::exception.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "kiro/robot_platforms/teravine_core_platform.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <host> <port>\n", argv[0]);
+        return 2;
+    }
+    try {
+        using kiro::robot_platforms::TeravineCorePlatform;
+        // Waits up to 10 s for the connection.
+        TeravineCorePlatform platform = TeravineCorePlatform::connect(argv[1], std::atoi(argv[2]), 10000);
+        std::printf("SDK version: %s\n", platform.getSDKVersion().c_str());
+        std::printf("controller version: %s\n", platform.getMorlaVersion().c_str());
+        const kiro::core::Location location = platform.getLocation();
+        std::printf("location: x=%.3f y=%.3f z=%.3f\n", location.x(), location.y(), location.z());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "print_versions: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
