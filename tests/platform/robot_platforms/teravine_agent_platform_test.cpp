@@ -503,7 +503,6 @@ obj::CompositeMap everyLayerMap() {
     points->points().push_back(point);
     map.maps().push_back(points);
 
-    // Feature type 1 (kind 50): a package of kind 70 is not read back by the map package reader.
     auto features = layer<obj::ImageFeaturesMapLayer>(obj::kImageFeaturesMapLayerType, "dbow");
     features->setFeatureType(1);
     lp::ImageFeaturesObservation observation;
@@ -512,6 +511,14 @@ obj::CompositeMap everyLayerMap() {
     observation.features = {1, 2, 3, 4};
     features->featureObservations().push_back(observation);
     map.maps().push_back(features);
+    auto markers = layer<obj::ImageFeaturesMapLayer>(obj::kImageFeaturesMapLayerType, "marker");
+    markers->setFeatureType(2);
+    lp::ImageFeaturesObservation marker;
+    marker.id = 12;
+    marker.cameraPose = kiro::core::Pose(kiro::core::Location(2, 0, 1), kiro::core::Rotation(1, 0, 0));
+    marker.features = {9, 8};
+    markers->featureObservations().push_back(marker);
+    map.maps().push_back(markers);
 
     auto areas = layer<obj::RectangleAreaMapLayer>(obj::kRectangleAreaMapLayerType, "rectangle_area");
     areas->setId("site-7");

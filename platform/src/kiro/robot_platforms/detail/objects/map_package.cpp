@@ -63,6 +63,7 @@ bool MapPackage::readFrom(kiro::system::io::IStream& stream) {
             case 10:
             case 20:
             case 50:
+            case 70:  // marker maps travel as kind 70 and must come back from a download
             case 80:
                 break;
             default:

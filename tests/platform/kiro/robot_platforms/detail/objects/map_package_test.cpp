@@ -83,6 +83,10 @@ TEST(MapPackage, EveryMapTypeRoundTrips) {
     features.setFeatureType(1);
     features.resize(1);
     features.at(0).features = {1, 2};
+    lp::ImageFeaturesMap markers = lp::ImageFeaturesMap::create(5);
+    markers.setFeatureType(2);
+    markers.resize(1);
+    markers.at(0).features = {7};
     lp::RectangleAreaMap areas = lp::RectangleAreaMap::create(4);
     areas.getId() = "zones";
     areas.resize(1);
@@ -94,6 +98,7 @@ TEST(MapPackage, EveryMapTypeRoundTrips) {
     } rows[] = {
         {"grid", grid, lp::MapTypeBitmap, lp::MapKindExploreMap},
         {"image features", features, lp::MapTypeImageFeatures, lp::MapKindDbowMap},
+        {"marker map read back from a download", markers, lp::MapTypeImageFeatures, lp::MapKindMarkerMap},
         {"rectangle areas", areas, lp::MapTypeRectangleArea, lp::MapKindRectangleAreaMap},
     };
     for (auto& row : rows) {
@@ -110,7 +115,7 @@ TEST(MapPackage, EveryMapTypeRoundTrips) {
 }
 
 TEST(MapPackage, RefusedTypesAndKinds) {
-    for (int kind : {70, 60, 1, -1, 81}) {
+    for (int kind : {60, 1, -1, 81}) {
         SCOPED_TRACE(kind);
         MapPackage package(somePoints(), lp::MapTypePoints, static_cast<lp::MapKind>(kind), false);
         const Bytes bytes = write(package);  // written normally
