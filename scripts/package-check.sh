@@ -41,7 +41,8 @@ cmake --install "$build" --prefix "$stage" >/dev/null
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 for f in "$stage/include/kiro/robot_platforms/teravine_core_platform.h" \
   "$stage/$libdir/cmake/kiro/kiroConfig.cmake" "$stage/$libdir/cmake/kiro/kiroConfigVersion.cmake" \
-  "$stage/$libdir/pkgconfig/kiro.pc" "$stage/bin/locator_tool" "$stage/bin/fake_controller"; do
+  "$stage/$libdir/pkgconfig/kiro.pc" "$stage/bin/locator_tool" "$stage/bin/fake_controller" \
+  "$stage/bin/fake_rest_controller"; do
   [ -e "$f" ] || fail "not installed: ${f#$stage/}"
 done
 [ -z "$(find "$stage/include" -path '*internal_include*' -o -name '*.cpp' | head -n 1)" ] \
@@ -75,13 +76,14 @@ build_examples() {
   fi
 }
 
-# start_fake <fake program> <scenario>: starts it on a free loopback port, sets $port.
+# start_fake <fake program> <scenario> [extra arguments]: starts it on a free loopback port, sets
+# $port. The TCP fake prints "listening on 127.0.0.1:<port>", the REST one its base URL.
 start_fake() {
-  "$1" 0 "$2" >"$work/fake.out" 2>&1 &
+  "$1" 0 "$2" "${@:3}" >"$work/fake.out" 2>&1 &
   fake_pid=$!
   port=""
   for _ in $(seq 1 200); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/fake.out")
+    port=$(sed -n 's#^listening on \(https\{0,1\}://\)\{0,1\}127\.0\.0\.1:\([0-9][0-9]*\)$#\2#p' "$work/fake.out")
     [ -n "$port" ] && return 0
     kill -0 "$fake_pid" 2>/dev/null || break
     sleep 0.05
@@ -109,7 +111,7 @@ expect() {
 # example gets a block of its own below and its name in `checked`.
 run_examples() {
   local bin="$work/examples-$1" fake="$2/bin/fake_controller" run="$work/run-$1"
-  local checked=" print_versions map_roundtrip move_and_wait read_customer_log "
+  local checked=" print_versions map_roundtrip move_and_wait read_customer_log agent_location "
   mkdir -p "$run"
   local out src
   for src in "$work"/examples/*.cpp; do
@@ -144,6 +146,12 @@ run_examples() {
     || { cat "$out"; fail "read_customer_log failed"; }
   expect "$out" 'customer log: battery low' 'read 3 customer log records, up to number 3'
   expect "$run/read_customer_log.log" 'customer log: docking started' 'read 3 customer log records'
+  stop_fake
+
+  start_fake "$2/bin/fake_rest_controller" "$work/examples/scenarios/agent_location.json" --tls "$run/fake-ca.pem"
+  out="$run/agent_location.out"
+  (cd "$run" && "$bin/agent_location" "$port" "$run/fake-ca.pem") >"$out" 2>&1 || { cat "$out"; fail "agent_location failed"; }
+  expect "$out" '^location: x 1\.250 m, y -0\.500 m, z 0\.000 m$' '^localization quality: 87$'
   stop_fake
   echo "examples ran against $1"
 }
