@@ -26,6 +26,8 @@
 #include "kiro/features/region.h"
 #include "kiro/features/sweep_motion_planner.h"
 #include "kiro/features/system_resource.h"
+#include "kiro/robot_platforms/detail/objects/scheduled_task.h"
+#include "kiro/robot_platforms/detail/objects/update_info.h"
 #include "kiro/robot_platforms/objects/composite_map.h"
 
 namespace kiro {
@@ -33,11 +35,6 @@ namespace robot_platforms {
 namespace detail {
 class TeravineAsyncClient;
 class TeravineAgentPlatformImpl;
-namespace objects {
-struct ScheduledTask;
-struct UpdateInfo;
-struct UpdateProgress;
-}  // namespace objects
 }  // namespace detail
 
 /// How an agent platform reaches the controller's REST service. The defaults are the safe ones: the
