@@ -20,6 +20,8 @@
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
 
+#include "bench_summary.h"
+
 using namespace kiro::system::io;
 using Clock = std::chrono::steady_clock;
 
@@ -46,7 +48,15 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-void report(benchmark::State& state, double oursSec, double refSec) {
+std::string blocks(std::size_t chunk) {
+    return chunk >= (std::size_t(1) << 20) ? std::to_string(chunk >> 20) + " MiB blocks"
+                                           : std::to_string(chunk) + " B blocks";
+}
+
+void report(benchmark::State& state, double oursSec, double refSec, const std::string& figure,
+            const char* goal) {
+    kiro_bench::summaryThroughput(figure, static_cast<double>(kTotal),
+                                  static_cast<double>(state.iterations()), oursSec, refSec, goal);
     const double total = static_cast<double>(kTotal) * static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(total));
     state.counters["ref_MBps"] = total / refSec / 1e6;
@@ -98,7 +108,7 @@ void BM_MemoryWriteStream(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryWriteStream bulk, " + blocks(chunk) + " (vs memcpy)", "<= 1.5x");
 }
 
 // The same bytes as 4-byte fields through operator<< (one virtual call per field).
@@ -116,7 +126,7 @@ void BM_MemoryWriteStreamUint32Fields(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryWriteStream uint32 fields (vs memcpy)", "<= 4x");
 }
 
 // Memory read stream (borrowed bytes), blocks of range(0) bytes, against memcpy.
@@ -135,7 +145,7 @@ void BM_MemoryReadStream(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryReadStream bulk, " + blocks(chunk) + " (vs memcpy)", "-");
 }
 
 // The same bytes read back as one length-prefixed byte vector (the checked, bounded path).
@@ -155,7 +165,7 @@ void BM_MemoryReadStreamByteVector(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryReadStream byte vector (vs memcpy)", "-");
 }
 
 // File stream write (open, blocks of range(0) bytes, close) against write(2) in the same blocks.
@@ -180,7 +190,7 @@ void BM_FileStreamWrite(benchmark::State& state) {
     }
     ::unlink(ours_path.c_str());
     ::unlink(ref_path.c_str());
-    report(state, ours, refSec);
+    report(state, ours, refSec, "FileStream write, " + blocks(chunk) + " (vs write(2))", "-");
 }
 
 // File stream read against read(2) of the same file in the same blocks (page cache warm).
@@ -206,7 +216,7 @@ void BM_FileStreamRead(benchmark::State& state) {
         state.SetIterationTime(seconds(t0, t1));
     }
     ::unlink(path.c_str());
-    report(state, ours, refSec);
+    report(state, ours, refSec, "FileStream read, " + blocks(chunk) + " (vs read(2))", "-");
 }
 
 }  // namespace
@@ -223,4 +233,4 @@ BENCHMARK(BM_MemoryReadStreamByteVector)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_FileStreamWrite)->Arg(4096)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileStreamRead)->Arg(4096)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();
