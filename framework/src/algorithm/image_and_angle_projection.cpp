@@ -270,56 +270,52 @@ bool medianLike(int rows, int cols, int seSize, std::vector<signed char>& image,
     return true;
 }
 
-inline void sortPair(signed char& a, signed char& b) {
-    const signed char lo = std::min(a, b);
-    b = std::max(a, b);
-    a = lo;
+// The 3 x 3 median works on bytes with the sign bit flipped (order kept, and unsigned byte
+// minimum and maximum are single vector instructions). Each column triple is sorted once per row
+// and shared by the three windows that contain it; the median of the nine values is then the
+// median of (largest low, median of middles, smallest high) of the window's three columns.
+inline std::uint8_t med3(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-// The median of nine values by a fixed network of 19 compare-exchanges (it leaves the median in
-// p4); branch-free, so the column loop below vectorises.
-inline signed char median9(signed char p0, signed char p1, signed char p2, signed char p3, signed char p4,
-                           signed char p5, signed char p6, signed char p7, signed char p8) {
-    sortPair(p1, p2);
-    sortPair(p4, p5);
-    sortPair(p7, p8);
-    sortPair(p0, p1);
-    sortPair(p3, p4);
-    sortPair(p6, p7);
-    sortPair(p1, p2);
-    sortPair(p4, p5);
-    sortPair(p7, p8);
-    sortPair(p0, p3);
-    sortPair(p5, p8);
-    sortPair(p4, p7);
-    sortPair(p3, p6);
-    sortPair(p1, p4);
-    sortPair(p2, p5);
-    sortPair(p4, p7);
-    sortPair(p4, p2);
-    sortPair(p6, p4);
-    sortPair(p4, p2);
-    return p4;
+// Sign-flipped forms of the conditional rule's tests on a signed value v.
+inline int nearZeroBiased(std::uint8_t u) {
+    return static_cast<int>(static_cast<std::uint8_t>(u - 125u) <= 6u);  // v in [-3, 3]
 }
+constexpr std::uint8_t kBiasedAbove22 = 128 + 22;  // v > 22
+constexpr std::uint8_t kBiasedMinus3 = 128 - 3;    // v < -3
 
-// 1 when v lies in [-3, 3]: one unsigned comparison, an int so that the flags combine with `|`.
-inline int nearZero(signed char v) {
-    return static_cast<int>(static_cast<unsigned char>(v + 3) <= 6);
-}
+struct MedianRows {
+    explicit MedianRows(std::size_t c) : lo(c), mid(c), hi(c), near(c) {}
+    std::vector<std::uint8_t> lo, mid, hi, near;
+};
 
-// The 3 x 3 case of both medians (the common one), row by row; the branch is hoisted out of the
-// column loop so that it vectorises.
 template <bool Conditional>
-void median3x3Row(const signed char* a, const signed char* b, const signed char* d, signed char* out,
-                  std::size_t c) {
-    for (std::size_t j = 1; j + 1 < c; ++j) {
-        const signed char m =
-            median9(a[j - 1], a[j], a[j + 1], b[j - 1], b[j], b[j + 1], d[j - 1], d[j], d[j + 1]);
+void median3x3Row(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* d, std::uint8_t* out,
+                  std::size_t c, MedianRows& t) {
+    std::uint8_t* lo = t.lo.data();
+    std::uint8_t* mid = t.mid.data();
+    std::uint8_t* hi = t.hi.data();
+    std::uint8_t* near = t.near.data();
+    for (std::size_t j = 0; j < c; ++j) {
+        const std::uint8_t x = std::min(a[j], b[j]);
+        const std::uint8_t y = std::max(a[j], b[j]);
+        lo[j] = std::min(x, d[j]);
+        const std::uint8_t z = std::max(x, d[j]);
+        mid[j] = std::min(y, z);
+        hi[j] = std::max(y, z);
         if (Conditional) {
-            const int anyNearZero = nearZero(a[j - 1]) | nearZero(a[j]) | nearZero(a[j + 1]) |
-                                    nearZero(b[j - 1]) | nearZero(b[j]) | nearZero(b[j + 1]) |
-                                    nearZero(d[j - 1]) | nearZero(d[j]) | nearZero(d[j + 1]);
-            out[j] = (!anyNearZero && m > 22 && b[j] < -3) ? m : b[j];
+            near[j] =
+                static_cast<std::uint8_t>(nearZeroBiased(a[j]) | nearZeroBiased(b[j]) | nearZeroBiased(d[j]));
+        }
+    }
+    for (std::size_t j = 1; j + 1 < c; ++j) {
+        const std::uint8_t maxLo = std::max(std::max(lo[j - 1], lo[j]), lo[j + 1]);
+        const std::uint8_t minHi = std::min(std::min(hi[j - 1], hi[j]), hi[j + 1]);
+        const std::uint8_t m = med3(maxLo, med3(mid[j - 1], mid[j], mid[j + 1]), minHi);
+        if (Conditional) {
+            const int anyNearZero = near[j - 1] | near[j] | near[j + 1];
+            out[j] = (!anyNearZero && m > kBiasedAbove22 && b[j] < kBiasedMinus3) ? m : b[j];
         } else {
             out[j] = m;
         }
@@ -330,32 +326,63 @@ bool median3x3(int rows, int cols, std::vector<signed char>& image, bool conditi
     if (!imageFilterArgumentsValid(rows, cols, 1, image.size())) return false;
     const std::size_t r = static_cast<std::size_t>(rows);
     const std::size_t c = static_cast<std::size_t>(cols);
-    std::vector<signed char> result(image);
+    std::vector<std::uint8_t> biased(image.size());
+    for (std::size_t i = 0; i < image.size(); ++i) biased[i] = static_cast<std::uint8_t>(image[i]) ^ 0x80u;
+    // The border rows and columns keep their values.
+    std::vector<std::uint8_t> result(biased);
+    MedianRows scratch(c);
     for (std::size_t i = 1; i + 1 < r; ++i) {
-        const signed char* a = &image[(i - 1) * c];
-        const signed char* b = &image[i * c];
-        const signed char* d = &image[(i + 1) * c];
-        signed char* out = &result[i * c];
+        const std::uint8_t* a = &biased[(i - 1) * c];
+        const std::uint8_t* b = &biased[i * c];
+        const std::uint8_t* d = &biased[(i + 1) * c];
+        std::uint8_t* out = &result[i * c];
         if (conditional) {
-            median3x3Row<true>(a, b, d, out, c);
+            median3x3Row<true>(a, b, d, out, c, scratch);
         } else {
-            median3x3Row<false>(a, b, d, out, c);
+            median3x3Row<false>(a, b, d, out, c, scratch);
         }
     }
-    image.swap(result);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<signed char>(result[i] ^ 0x80u);
     return true;
+}
+
+// Signed bytes run as unsigned ones with the sign bit flipped: the flip keeps their order, and
+// unsigned byte minimum and maximum are single vector instructions where signed ones are not.
+template <template <typename> class Op>
+bool morphologySigned(int rows, int cols, int seSize, std::vector<signed char>& image) {
+    if (!imageFilterArgumentsValid(rows, cols, seSize, image.size())) return false;
+    std::vector<std::uint8_t> biased(image.size());
+    for (std::size_t i = 0; i < image.size(); ++i) biased[i] = static_cast<std::uint8_t>(image[i]) ^ 0x80u;
+    morphology<std::uint8_t, Op<std::uint8_t>>(rows, cols, seSize, biased);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<signed char>(biased[i] ^ 0x80u);
+    return true;
+}
+
+template <typename T>
+bool morphologyMax(int rows, int cols, int seSize, std::vector<T>& image) {
+    return morphology<T, MaxOp<T>>(rows, cols, seSize, image);
+}
+bool morphologyMax(int rows, int cols, int seSize, std::vector<signed char>& image) {
+    return morphologySigned<MaxOp>(rows, cols, seSize, image);
+}
+template <typename T>
+bool morphologyMin(int rows, int cols, int seSize, std::vector<T>& image) {
+    return morphology<T, MinOp<T>>(rows, cols, seSize, image);
+}
+bool morphologyMin(int rows, int cols, int seSize, std::vector<signed char>& image) {
+    return morphologySigned<MinOp>(rows, cols, seSize, image);
 }
 
 }  // namespace
 
 template <typename T>
 bool dilateImage(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphology<T, MaxOp<T>>(rows, cols, seSize, image);
+    return morphologyMax(rows, cols, seSize, image);
 }
 
 template <typename T>
 bool erodeImage(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphology<T, MinOp<T>>(rows, cols, seSize, image);
+    return morphologyMin(rows, cols, seSize, image);
 }
 
 template <typename T>
