@@ -53,7 +53,7 @@ void foldRowDirect(const T* src, T* dst, std::size_t n) {
 }
 
 template <typename T, typename Op, std::size_t SE>
-void foldColumnsDirect(const std::vector<T>& src, std::vector<T>& dst, std::size_t rows, std::size_t cols) {
+void foldColumnsDirect(const T* src, T* dst, std::size_t rows, std::size_t cols) {
     for (std::size_t i = 0; i < rows; ++i) {
         T* out = &dst[i * cols];
         const T* mid = &src[i * cols];
@@ -86,11 +86,11 @@ void foldColumnsDirect(const std::vector<T>& src, std::vector<T>& dst, std::size
 }
 
 template <typename T, typename Op, std::size_t SE>
-void morphologyDirect(std::vector<T>& image, std::size_t rows, std::size_t cols) {
-    std::vector<T> rowPass(image.size());
+void morphologyDirect(T* image, std::size_t rows, std::size_t cols) {
+    std::vector<T> rowPass(rows * cols);
     for (std::size_t i = 0; i < rows; ++i)
         foldRowDirect<T, Op, SE>(&image[i * cols], &rowPass[i * cols], cols);
-    foldColumnsDirect<T, Op, SE>(rowPass, image, rows, cols);
+    foldColumnsDirect<T, Op, SE>(rowPass.data(), image, rows, cols);
 }
 
 // Large windows (van Herk / Gil-Werman): the window [j - se, j + se] clipped to [0, n - 1] is never
@@ -128,11 +128,10 @@ void foldRowBlocks(const T* src, T* dst, std::size_t n, std::size_t se, std::vec
 
 // The same along columns, one whole row at a time so memory is read in order.
 template <typename T, typename Op>
-void foldColumnsBlocks(const std::vector<T>& src, std::vector<T>& dst, std::size_t rows, std::size_t cols,
-                       std::size_t se) {
+void foldColumnsBlocks(const T* src, T* dst, std::size_t rows, std::size_t cols, std::size_t se) {
     const std::size_t w = 2 * se + 1;
-    std::vector<T> prefix(src.size());
-    std::vector<T> suffix(src.size());
+    std::vector<T> prefix(rows * cols);
+    std::vector<T> suffix(rows * cols);
     for (std::size_t start = 0; start < rows; start += w) {
         const std::size_t end = std::min(start + w, rows);
         std::copy(&src[start * cols], &src[start * cols] + cols, &prefix[start * cols]);
@@ -174,24 +173,51 @@ void foldColumnsBlocks(const std::vector<T>& src, std::vector<T>& dst, std::size
     }
 }
 
+// The window extreme of every cell of a rows x cols image, in place; the arguments are valid.
 template <typename T, typename Op>
-bool morphology(int rows, int cols, int seSize, std::vector<T>& image) {
-    if (!imageFilterArgumentsValid(rows, cols, seSize, image.size())) return false;
-    const std::size_t r = static_cast<std::size_t>(rows);
-    const std::size_t c = static_cast<std::size_t>(cols);
-    const std::size_t se = static_cast<std::size_t>(seSize);
+void morphologyInPlace(T* image, std::size_t r, std::size_t c, std::size_t se) {
     if (se == 1) {
         morphologyDirect<T, Op, 1>(image, r, c);
     } else if (se == 3) {
         morphologyDirect<T, Op, 3>(image, r, c);
     } else {
-        std::vector<T> rowPass(image.size());
+        std::vector<T> rowPass(r * c);
         std::vector<T> prefix(c), suffix(c);
         for (std::size_t i = 0; i < r; ++i) {
             foldRowBlocks<T, Op>(&image[i * c], &rowPass[i * c], c, se, prefix, suffix);
         }
-        foldColumnsBlocks<T, Op>(rowPass, image, r, c, se);
+        foldColumnsBlocks<T, Op>(rowPass.data(), image, r, c, se);
     }
+}
+
+// Signed bytes run as unsigned ones with the sign bit flipped, in place: the flip keeps their
+// order, and unsigned byte minimum and maximum are single vector instructions where signed ones
+// are not. (Any object may be accessed through unsigned char.)
+void flipSignBits(std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) bytes[i] ^= 0x80u;
+}
+
+template <typename T, template <typename> class Op>
+struct InPlace {
+    static void run(T* image, std::size_t r, std::size_t c, std::size_t se) {
+        morphologyInPlace<T, Op<T>>(image, r, c, se);
+    }
+};
+template <template <typename> class Op>
+struct InPlace<signed char, Op> {
+    static void run(signed char* image, std::size_t r, std::size_t c, std::size_t se) {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(image);
+        flipSignBits(bytes, r * c);
+        morphologyInPlace<std::uint8_t, Op<std::uint8_t>>(bytes, r, c, se);
+        flipSignBits(bytes, r * c);
+    }
+};
+
+template <typename T, template <typename> class Op>
+bool morphology(int rows, int cols, int seSize, std::vector<T>& image) {
+    if (!imageFilterArgumentsValid(rows, cols, seSize, image.size())) return false;
+    InPlace<T, Op>::run(image.data(), static_cast<std::size_t>(rows), static_cast<std::size_t>(cols),
+                        static_cast<std::size_t>(seSize));
     return true;
 }
 
@@ -274,8 +300,15 @@ bool medianLike(int rows, int cols, int seSize, std::vector<signed char>& image,
 // minimum and maximum are single vector instructions). Each column triple is sorted once per row
 // and shared by the three windows that contain it; the median of the nine values is then the
 // median of (largest low, median of middles, smallest high) of the window's three columns.
+// By value, not std::min's reference: that keeps the row loops free of addresses so they vectorise.
+inline std::uint8_t lower(std::uint8_t a, std::uint8_t b) {
+    return a < b ? a : b;
+}
+inline std::uint8_t upper(std::uint8_t a, std::uint8_t b) {
+    return a < b ? b : a;
+}
 inline std::uint8_t med3(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+    return upper(lower(a, b), lower(upper(a, b), c));
 }
 
 // Sign-flipped forms of the conditional rule's tests on a signed value v.
@@ -290,28 +323,30 @@ struct MedianRows {
     std::vector<std::uint8_t> lo, mid, hi, near;
 };
 
+// __restrict: the rows and the scratch never overlap, and saying so lets both loops vectorise.
 template <bool Conditional>
-void median3x3Row(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* d, std::uint8_t* out,
-                  std::size_t c, MedianRows& t) {
-    std::uint8_t* lo = t.lo.data();
-    std::uint8_t* mid = t.mid.data();
-    std::uint8_t* hi = t.hi.data();
-    std::uint8_t* near = t.near.data();
+void median3x3Row(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+                  const std::uint8_t* __restrict d, std::uint8_t* __restrict out, std::size_t c,
+                  MedianRows& t) {
+    std::uint8_t* __restrict lo = t.lo.data();
+    std::uint8_t* __restrict mid = t.mid.data();
+    std::uint8_t* __restrict hi = t.hi.data();
+    std::uint8_t* __restrict near = t.near.data();
     for (std::size_t j = 0; j < c; ++j) {
-        const std::uint8_t x = std::min(a[j], b[j]);
-        const std::uint8_t y = std::max(a[j], b[j]);
-        lo[j] = std::min(x, d[j]);
-        const std::uint8_t z = std::max(x, d[j]);
-        mid[j] = std::min(y, z);
-        hi[j] = std::max(y, z);
+        const std::uint8_t x = lower(a[j], b[j]);
+        const std::uint8_t y = upper(a[j], b[j]);
+        lo[j] = lower(x, d[j]);
+        const std::uint8_t z = upper(x, d[j]);
+        mid[j] = lower(y, z);
+        hi[j] = upper(y, z);
         if (Conditional) {
             near[j] =
                 static_cast<std::uint8_t>(nearZeroBiased(a[j]) | nearZeroBiased(b[j]) | nearZeroBiased(d[j]));
         }
     }
     for (std::size_t j = 1; j + 1 < c; ++j) {
-        const std::uint8_t maxLo = std::max(std::max(lo[j - 1], lo[j]), lo[j + 1]);
-        const std::uint8_t minHi = std::min(std::min(hi[j - 1], hi[j]), hi[j + 1]);
+        const std::uint8_t maxLo = upper(upper(lo[j - 1], lo[j]), lo[j + 1]);
+        const std::uint8_t minHi = lower(lower(hi[j - 1], hi[j]), hi[j + 1]);
         const std::uint8_t m = med3(maxLo, med3(mid[j - 1], mid[j], mid[j + 1]), minHi);
         if (Conditional) {
             const int anyNearZero = near[j - 1] | near[j] | near[j + 1];
@@ -326,63 +361,38 @@ bool median3x3(int rows, int cols, std::vector<signed char>& image, bool conditi
     if (!imageFilterArgumentsValid(rows, cols, 1, image.size())) return false;
     const std::size_t r = static_cast<std::size_t>(rows);
     const std::size_t c = static_cast<std::size_t>(cols);
-    std::vector<std::uint8_t> biased(image.size());
-    for (std::size_t i = 0; i < image.size(); ++i) biased[i] = static_cast<std::uint8_t>(image[i]) ^ 0x80u;
+    auto* biased = reinterpret_cast<std::uint8_t*>(image.data());
+    flipSignBits(biased, image.size());
     // The border rows and columns keep their values.
-    std::vector<std::uint8_t> result(biased);
+    std::vector<signed char> result(image);
+    auto* resultBytes = reinterpret_cast<std::uint8_t*>(result.data());
     MedianRows scratch(c);
     for (std::size_t i = 1; i + 1 < r; ++i) {
         const std::uint8_t* a = &biased[(i - 1) * c];
         const std::uint8_t* b = &biased[i * c];
         const std::uint8_t* d = &biased[(i + 1) * c];
-        std::uint8_t* out = &result[i * c];
+        std::uint8_t* out = &resultBytes[i * c];
         if (conditional) {
             median3x3Row<true>(a, b, d, out, c, scratch);
         } else {
             median3x3Row<false>(a, b, d, out, c, scratch);
         }
     }
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<signed char>(result[i] ^ 0x80u);
+    flipSignBits(resultBytes, result.size());
+    image.swap(result);
     return true;
-}
-
-// Signed bytes run as unsigned ones with the sign bit flipped: the flip keeps their order, and
-// unsigned byte minimum and maximum are single vector instructions where signed ones are not.
-template <template <typename> class Op>
-bool morphologySigned(int rows, int cols, int seSize, std::vector<signed char>& image) {
-    if (!imageFilterArgumentsValid(rows, cols, seSize, image.size())) return false;
-    std::vector<std::uint8_t> biased(image.size());
-    for (std::size_t i = 0; i < image.size(); ++i) biased[i] = static_cast<std::uint8_t>(image[i]) ^ 0x80u;
-    morphology<std::uint8_t, Op<std::uint8_t>>(rows, cols, seSize, biased);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<signed char>(biased[i] ^ 0x80u);
-    return true;
-}
-
-template <typename T>
-bool morphologyMax(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphology<T, MaxOp<T>>(rows, cols, seSize, image);
-}
-bool morphologyMax(int rows, int cols, int seSize, std::vector<signed char>& image) {
-    return morphologySigned<MaxOp>(rows, cols, seSize, image);
-}
-template <typename T>
-bool morphologyMin(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphology<T, MinOp<T>>(rows, cols, seSize, image);
-}
-bool morphologyMin(int rows, int cols, int seSize, std::vector<signed char>& image) {
-    return morphologySigned<MinOp>(rows, cols, seSize, image);
 }
 
 }  // namespace
 
 template <typename T>
 bool dilateImage(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphologyMax(rows, cols, seSize, image);
+    return morphology<T, MaxOp>(rows, cols, seSize, image);
 }
 
 template <typename T>
 bool erodeImage(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphologyMin(rows, cols, seSize, image);
+    return morphology<T, MinOp>(rows, cols, seSize, image);
 }
 
 template <typename T>
