@@ -52,45 +52,52 @@ void foldRowDirect(const T* src, T* dst, std::size_t n) {
     for (std::size_t j = std::max(SE, n > SE ? n - SE : 0); j < n; ++j) clipped(j);
 }
 
-template <typename T, typename Op, std::size_t SE>
-void foldColumnsDirect(const T* src, T* dst, std::size_t rows, std::size_t cols) {
-    for (std::size_t i = 0; i < rows; ++i) {
-        T* out = &dst[i * cols];
-        const T* mid = &src[i * cols];
-        if (i >= SE && i + SE < rows) {
-            const T* up[SE];
-            const T* down[SE];
-            for (std::size_t d = 1; d <= SE; ++d) {
-                up[d - 1] = &src[(i - d) * cols];
-                down[d - 1] = &src[(i + d) * cols];
-            }
-            for (std::size_t j = 0; j < cols; ++j) {
-                T acc = mid[j];
-                for (std::size_t d = 0; d < SE; ++d) acc = Op::apply(acc, Op::apply(up[d][j], down[d][j]));
-                out[j] = acc;
-            }
-            continue;
-        }
-        std::copy(mid, mid + cols, out);
+// Folds the row passes of rows [first, last] (clipped to the image) into one output row, in the
+// same order whatever the row: the centre, then the pairs at distance 1, 2, ... SE.
+template <typename T, typename Op, std::size_t SE, typename Slot>
+void foldColumnsDirectRow(Slot slot, std::size_t i, std::size_t rows, std::size_t cols, T* out) {
+    const T* mid = slot(i);
+    if (i >= SE && i + SE < rows) {
+        const T* up[SE];
+        const T* down[SE];
         for (std::size_t d = 1; d <= SE; ++d) {
-            if (i >= d) {
-                const T* up = &src[(i - d) * cols];
-                for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], up[j]);
-            }
-            if (i + d < rows) {
-                const T* down = &src[(i + d) * cols];
-                for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], down[j]);
-            }
+            up[d - 1] = slot(i - d);
+            down[d - 1] = slot(i + d);
+        }
+        for (std::size_t j = 0; j < cols; ++j) {
+            T acc = mid[j];
+            for (std::size_t d = 0; d < SE; ++d) acc = Op::apply(acc, Op::apply(up[d][j], down[d][j]));
+            out[j] = acc;
+        }
+        return;
+    }
+    std::copy(mid, mid + cols, out);
+    for (std::size_t d = 1; d <= SE; ++d) {
+        if (i >= d) {
+            const T* up = slot(i - d);
+            for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], up[j]);
+        }
+        if (i + d < rows) {
+            const T* down = slot(i + d);
+            for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], down[j]);
         }
     }
 }
 
+// Row passes go into a ring of 2 SE + 1 rows that stays in cache; an output row is written over
+// its input once the row passes of every row that needs it are done.
 template <typename T, typename Op, std::size_t SE>
 void morphologyDirect(T* image, std::size_t rows, std::size_t cols) {
-    std::vector<T> rowPass(rows * cols);
-    for (std::size_t i = 0; i < rows; ++i)
-        foldRowDirect<T, Op, SE>(&image[i * cols], &rowPass[i * cols], cols);
-    foldColumnsDirect<T, Op, SE>(rowPass.data(), image, rows, cols);
+    constexpr std::size_t kWindow = 2 * SE + 1;
+    std::vector<T> ring(kWindow * cols);
+    const auto slot = [&](std::size_t row) { return &ring[(row % kWindow) * cols]; };
+    std::size_t passed = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        for (const std::size_t last = std::min(i + SE, rows - 1); passed <= last; ++passed) {
+            foldRowDirect<T, Op, SE>(&image[passed * cols], slot(passed), cols);
+        }
+        foldColumnsDirectRow<T, Op, SE>(slot, i, rows, cols, &image[i * cols]);
+    }
 }
 
 // Large windows (van Herk / Gil-Werman): the window [j - se, j + se] clipped to [0, n - 1] is never
