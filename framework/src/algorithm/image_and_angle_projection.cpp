@@ -21,14 +21,38 @@ namespace {
 
 // Window maximum and minimum as semilattice operations with NaN as identity: the result over a
 // window is then the same in any scan order, which the separable passes below rely on.
+// Images without NaN use the plain forms, which are single vector instructions.
+template <typename T>
+struct OrderedMaxOp {
+    static T apply(T a, T b) { return a < b ? b : a; }
+};
+template <typename T>
+struct OrderedMinOp {
+    static T apply(T a, T b) { return b < a ? b : a; }
+};
 template <typename T>
 struct MaxOp {
+    using Ordered = OrderedMaxOp<T>;
     static T apply(T a, T b) { return (a < b || a != a) ? b : a; }
 };
 template <typename T>
 struct MinOp {
+    using Ordered = OrderedMinOp<T>;
     static T apply(T a, T b) { return (b < a || a != a) ? b : a; }
 };
+
+// Blocks of a fixed size with an int flag: the inner loop vectorises, and a NaN stops the scan.
+template <typename T>
+bool anyNaN(const T* values, std::size_t n) {
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t end = std::min(n, start + kBlock);
+        int found = 0;
+        for (std::size_t i = start; i < end; ++i) found |= static_cast<int>(values[i] != values[i]);
+        if (found != 0) return true;
+    }
+    return false;
+}
 
 // Small windows (SE known at compile time): each interior cell folds its 2 SE + 1 neighbours in
 // one branch-free pass that the compiler vectorises; cells within SE of an edge fold only the
@@ -207,7 +231,12 @@ void flipSignBits(std::uint8_t* bytes, std::size_t n) {
 template <typename T, template <typename> class Op>
 struct InPlace {
     static void run(T* image, std::size_t r, std::size_t c, std::size_t se) {
-        morphologyInPlace<T, Op<T>>(image, r, c, se);
+        // Measured: the 3 x 3 case runs as fast with the NaN-aware form, so it skips the scan.
+        if (se == 1 || anyNaN(image, r * c)) {
+            morphologyInPlace<T, Op<T>>(image, r, c, se);
+        } else {
+            morphologyInPlace<T, typename Op<T>::Ordered>(image, r, c, se);
+        }
     }
 };
 template <template <typename> class Op>
