@@ -53,6 +53,16 @@ std::uint32_t sameBytes(const std::uint8_t* p, const std::uint8_t* end, std::uin
             return static_cast<std::uint32_t>(q - p) + static_cast<std::uint32_t>(__builtin_ctz(differ));
         q += 16;
     }
+    // The last few bytes: one load that ends at `end` (it starts at or after p), keeping only the
+    // lanes from q on.
+    if (q < end && end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & 0xFFFFu;
+        const unsigned fromQ = differ >> (16 - static_cast<unsigned>(end - q));
+        if (fromQ != 0)
+            return static_cast<std::uint32_t>(q - p) + static_cast<std::uint32_t>(__builtin_ctz(fromQ));
+        return static_cast<std::uint32_t>(end - p);
+    }
 #elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const std::uint64_t want = 0x0101010101010101ull * b;
     while (end - q >= 8) {
