@@ -76,8 +76,9 @@ void BM_WriteToMemory(benchmark::State& state) {
     const auto& cells = boost::dynamic_pointer_cast<GridMapLayer>(map->maps()[0])->mapData();
     std::vector<std::uint8_t> copy(cells.size());
     CompositeMapWriter writer;
-    std::vector<std::uint8_t> out;
-    out.reserve(cells.size() + 4096);
+    // Touch the output's pages once, as the reference's copy buffer is: the first write into fresh
+    // pages would otherwise charge the page faults of the benchmark's own buffer to the writer.
+    std::vector<std::uint8_t> out(cells.size() + 4096, 0);
     double sdk = 0, reference = 0;
     for (auto _ : state) {
         out.clear();

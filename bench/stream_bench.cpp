@@ -94,6 +94,7 @@ void readFd(const std::string& path, std::vector<unsigned char>& out, std::size_
 
 // Memory write stream, blocks of range(0) bytes, against memcpy into a buffer of the final size.
 void BM_MemoryWriteStream(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     std::vector<unsigned char> ref(kTotal);
     double ours = 0, refSec = 0;
@@ -113,6 +114,7 @@ void BM_MemoryWriteStream(benchmark::State& state) {
 
 // The same bytes as 4-byte fields through operator<< (one virtual call per field).
 void BM_MemoryWriteStreamUint32Fields(benchmark::State& state) {
+    payload();  // built outside the timed loop
     std::vector<unsigned char> ref(kTotal);
     const auto* words = reinterpret_cast<const std::uint32_t*>(payload().data());
     double ours = 0, refSec = 0;
@@ -131,6 +133,7 @@ void BM_MemoryWriteStreamUint32Fields(benchmark::State& state) {
 
 // Memory read stream (borrowed bytes), blocks of range(0) bytes, against memcpy.
 void BM_MemoryReadStream(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     std::vector<unsigned char> dst(kTotal), ref(kTotal);
     double ours = 0, refSec = 0;
@@ -150,6 +153,7 @@ void BM_MemoryReadStream(benchmark::State& state) {
 
 // The same bytes read back as one length-prefixed byte vector (the checked, bounded path).
 void BM_MemoryReadStreamByteVector(benchmark::State& state) {
+    payload();  // built outside the timed loop
     MemoryWriteStream form;
     form << payload();
     std::vector<unsigned char> ref(kTotal);
@@ -170,6 +174,7 @@ void BM_MemoryReadStreamByteVector(benchmark::State& state) {
 
 // File stream write (open, blocks of range(0) bytes, close) against write(2) in the same blocks.
 void BM_FileStreamWrite(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     const std::string ours_path = scratchFile("w-ours"), ref_path = scratchFile("w-ref");
     double ours = 0, refSec = 0;
@@ -195,6 +200,7 @@ void BM_FileStreamWrite(benchmark::State& state) {
 
 // File stream read against read(2) of the same file in the same blocks (page cache warm).
 void BM_FileStreamRead(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     const std::string path = scratchFile("r");
     writeFd(path, std::size_t(1) << 20);
