@@ -37,13 +37,21 @@ std::uint32_t sameBytes(const std::uint8_t* p, const std::uint8_t* end, std::uin
     const std::uint8_t* q = p;
 #if defined(__SSE2__)
     const __m128i want = _mm_set1_epi8(static_cast<char>(b));
-    // Long runs: 64 bytes per step, then find the exact end 16 bytes at a time.
+    // Long runs: 64 bytes per step; the step that holds the end finds it from its four masks.
     while (end - q >= 64) {
         const auto at = [&](int k) {
             return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q) + k), want);
         };
-        const __m128i all = _mm_and_si128(_mm_and_si128(at(0), at(1)), _mm_and_si128(at(2), at(3)));
-        if (_mm_movemask_epi8(all) != 0xFFFF) break;
+        const __m128i e0 = at(0), e1 = at(1), e2 = at(2), e3 = at(3);
+        const __m128i all = _mm_and_si128(_mm_and_si128(e0, e1), _mm_and_si128(e2, e3));
+        if (_mm_movemask_epi8(all) != 0xFFFF) {
+            const std::uint64_t same =
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e0))) |
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e1))) << 16 |
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e2))) << 32 |
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e3))) << 48;
+            return static_cast<std::uint32_t>(q - p) + static_cast<std::uint32_t>(__builtin_ctzll(~same));
+        }
         q += 64;
     }
     while (end - q >= 16) {
