@@ -32,6 +32,8 @@ MemoryWriteStream::MemoryWriteStream(std::size_t initialSize) {
         buffer_ = static_cast<unsigned char*>(std::calloc(initialSize, 1));
         if (!buffer_) throw std::bad_alloc();
         capacity_ = initialSize;
+        // Large zeroed memory comes untouched from the kernel: ask for huge pages before writes fault it in.
+        util::adviseHugePages(buffer_, capacity_);
     }
 }
 
