@@ -13,6 +13,7 @@
 #include "kiro/system/util/base64.h"
 #include "kiro/system/util/rle.h"
 
+#include "bench_summary.h"
 #include "bench_support.h"
 
 namespace {
@@ -83,10 +84,10 @@ void BM_Base64Decode_vs_OpenSsl(benchmark::State& state) {
         });
 }
 
-void rleEncodePair(benchmark::State& state, const Bytes& plain) {
+void rleEncodePair(benchmark::State& state, const Bytes& plain, const char* figure = nullptr) {
     Bytes copy(plain.size());
-    runPair(
-        state, plain.size(),
+    const kiro_bench::PairTime time = kiro_bench::timePair(
+        state,
         [&] {
             Bytes blk = rleEncodeBlock(plain);
             benchmark::DoNotOptimize(blk.data());
@@ -95,6 +96,12 @@ void rleEncodePair(benchmark::State& state, const Bytes& plain) {
             std::memcpy(copy.data(), plain.data(), plain.size());
             benchmark::ClobberMemory();
         });
+    kiro_bench::reportThroughput(state, plain.size(), time);
+    if (figure) {
+        kiro_bench::summaryThroughput(figure, static_cast<double>(plain.size()),
+                                      static_cast<double>(state.iterations()), time.ours, time.ref,
+                                      "<= 2.5x");
+    }
     state.counters["block/plain"] = static_cast<double>(rleEncodeBlock(plain).size()) / plain.size();
 }
 
@@ -117,7 +124,9 @@ void rleDecodePair(benchmark::State& state, const Bytes& plain) {
 }
 
 void BM_RleEncodeMapLike_vs_Memcpy(benchmark::State& state) {
-    rleEncodePair(state, mapLike(static_cast<std::size_t>(state.range(0))));
+    const auto n = static_cast<std::size_t>(state.range(0));
+    rleEncodePair(state, mapLike(n),
+                  n == (std::size_t(16) << 20) ? "run-length encode, map-like 16 MiB (vs memcpy)" : nullptr);
 }
 void BM_RleEncodeRandom_vs_Memcpy(benchmark::State& state) {
     rleEncodePair(state, randomBytes(static_cast<std::size_t>(state.range(0))));
@@ -164,4 +173,4 @@ BENCHMARK(BM_RleDecodeRandom_vs_Memcpy)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();

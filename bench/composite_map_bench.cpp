@@ -17,6 +17,8 @@
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
 
+#include "bench_summary.h"
+
 using namespace kiro::robot_platforms::objects;
 using Clock = std::chrono::steady_clock;
 
@@ -51,8 +53,10 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-void report(benchmark::State& state, double sdk, double reference, std::size_t bytesPerIteration) {
+void report(benchmark::State& state, double sdk, double reference, std::size_t bytesPerIteration,
+            const std::string& figure, const char* goal) {
     const double n = static_cast<double>(state.iterations());
+    kiro_bench::summaryThroughput(figure, static_cast<double>(bytesPerIteration), n, sdk, reference, goal);
     const double mb = static_cast<double>(bytesPerIteration) / 1e6;
     state.counters["MB/s"] = mb * n / sdk;
     state.counters["ref_MB/s"] = mb * n / reference;
@@ -72,8 +76,9 @@ void BM_WriteToMemory(benchmark::State& state) {
     const auto& cells = boost::dynamic_pointer_cast<GridMapLayer>(map->maps()[0])->mapData();
     std::vector<std::uint8_t> copy(cells.size());
     CompositeMapWriter writer;
-    std::vector<std::uint8_t> out;
-    out.reserve(cells.size() + 4096);
+    // Touch the output's pages once, as the reference's copy buffer is: the first write into fresh
+    // pages would otherwise charge the page faults of the benchmark's own buffer to the writer.
+    std::vector<std::uint8_t> out(cells.size() + 4096, 0);
     double sdk = 0, reference = 0;
     for (auto _ : state) {
         out.clear();
@@ -89,7 +94,10 @@ void BM_WriteToMemory(benchmark::State& state) {
         state.SetIterationTime(seconds(t0, t1));
     }
     state.counters["file_bytes"] = static_cast<double>(out.size());
-    report(state, sdk, reference, cells.size());
+    report(state, sdk, reference, cells.size(),
+           std::string("composite map write to memory, ") + (compressed ? "rle" : "plain") +
+               " 64 MiB grid (vs memcpy)",
+           "-");
 }
 
 void BM_ReadFromMemory(benchmark::State& state) {
@@ -114,7 +122,10 @@ void BM_ReadFromMemory(benchmark::State& state) {
         reference += seconds(t1, t2);
         state.SetIterationTime(seconds(t0, t1));
     }
-    report(state, sdk, reference, cells.size());
+    report(state, sdk, reference, cells.size(),
+           std::string("composite map read from memory, ") + (compressed ? "rle" : "plain") +
+               " 64 MiB grid (vs memcpy)",
+           compressed ? "-" : "<= 1.5x");
 }
 
 std::string benchPath(const char* name) {
@@ -149,7 +160,10 @@ void BM_SaveFile(benchmark::State& state) {
     }
     ::unlink(path.c_str());
     ::unlink(refPath.c_str());
-    report(state, sdk, reference, file.size());
+    report(state, sdk, reference, file.size(),
+           std::string("composite map save, ") + (compressed ? "rle" : "plain") +
+               " 64 MiB grid (vs write(2)+fsync)",
+           "-");
 }
 
 void BM_LoadFile(benchmark::State& state) {
@@ -180,7 +194,9 @@ void BM_LoadFile(benchmark::State& state) {
         state.SetIterationTime(seconds(t0, t1));
     }
     ::unlink(path.c_str());
-    report(state, sdk, reference, size);
+    report(state, sdk, reference, size,
+           std::string("composite map load, ") + (compressed ? "rle" : "plain") + " 64 MiB grid (vs read(2))",
+           compressed ? "-" : "<= 1.5x");
 }
 
 }  // namespace
@@ -214,4 +230,4 @@ BENCHMARK(BM_LoadFile)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();

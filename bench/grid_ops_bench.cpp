@@ -20,6 +20,7 @@
 #include "kiro/algorithm/operational_map_filter.h"
 #include "kiro/features/location_provider/bitmap_map.h"
 
+#include "bench_summary.h"
 #include "bench_support.h"
 
 namespace {
@@ -62,8 +63,9 @@ int cvType(float) {
 }
 
 template <typename Ours, typename Ref>
-void runPair(benchmark::State& state, Ours ours, Ref ref) {
+void runPair(benchmark::State& state, const std::string& figure, const char* goal, Ours ours, Ref ref) {
     const kiro_bench::PairTime time = kiro_bench::timePair(state, ours, ref);
+    kiro_bench::summaryTime(figure, static_cast<double>(state.iterations()), time.ours, time.ref, goal);
     state.counters["ref_ms"] = 1e3 * time.ref / static_cast<double>(state.iterations());
     state.counters["time_ratio"] = time.ours / time.ref;
 }
@@ -78,8 +80,13 @@ void BM_Morphology_vs_OpenCV(benchmark::State& state) {
     std::vector<T> image;
     cv::Mat source(kSide, kSide, cvType(T()), const_cast<T*>(input.data())), result;
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * se + 1, 2 * se + 1));
+    const char* const opName = op == kDilate ? "dilate" : op == kErode ? "erode" : "open";
+    const std::string size = std::to_string(2 * se + 1);
     runPair(
         state,
+        std::string("morphology ") + opName + " " + (sizeof(T) == 1 ? "int8" : "float") + " " + size + "x" +
+            size + " (vs OpenCV)",
+        "<= 1.5x",
         [&] {
             image = input;
             const bool ok = op == kDilate  ? kiro::algorithm::dilateImage(kSide, kSide, se, image)
@@ -104,8 +111,11 @@ void BM_Median_vs_OpenCV(benchmark::State& state) {
     const std::vector<signed char> input = gridImage();
     std::vector<signed char> image;
     cv::Mat source(kSide, kSide, CV_8U, const_cast<signed char*>(input.data())), result;
+    const std::string size = std::to_string(2 * se + 1);
     runPair(
         state,
+        std::string(conditional ? "conditional median " : "median ") + size + "x" + size + " (vs medianBlur)",
+        se == 1 ? "<= 1.5x" : "-",
         [&] {
             image = input;
             const bool ok = conditional
@@ -244,5 +254,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    kiro_bench::printSummary();
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "kiro/core/pose.h"
 #include "kiro/system/serialization/core_objects_json.h"
 
+#include "bench_summary.h"
+
 namespace {
 
 namespace ser = kiro::system::serialization;
@@ -29,8 +31,9 @@ Json::Value makeDocument() {
     return doc;
 }
 
-void report(benchmark::State& state, double oursSec, double refSec, const char* refName) {
+void report(benchmark::State& state, double oursSec, double refSec, const char* refName, const char* figure) {
     const double n = static_cast<double>(state.iterations());
+    kiro_bench::summaryTime(figure, n, oursSec, refSec, "-");
     state.counters["us_per_doc"] = oursSec / n * 1e6;
     state.counters[refName] = refSec / n * 1e6;
     state.counters["time_ratio"] = oursSec / refSec;
@@ -53,7 +56,8 @@ void BM_WriteCompact(benchmark::State& state) {
         refSec += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(o);
     }
-    report(state, oursSec, refSec, "ref_fastwriter_us");
+    report(state, oursSec, refSec, "ref_fastwriter_us",
+           "JSON reply document to text (vs jsoncpp FastWriter)");
 }
 BENCHMARK(BM_WriteCompact)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -74,10 +78,10 @@ void BM_Parse(benchmark::State& state) {
         refSec += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(o);
     }
-    report(state, oursSec, refSec, "ref_reader_us");
+    report(state, oursSec, refSec, "ref_reader_us", "JSON reply document from text (vs jsoncpp Reader)");
 }
 BENCHMARK(BM_Parse)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();

@@ -18,6 +18,7 @@
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
 
+#include "bench_summary.h"
 #include "bench_support.h"
 
 namespace {
@@ -50,8 +51,11 @@ std::string tempPath(const char* name) {
 }
 
 template <class Ours, class Ref>
-void runPair(benchmark::State& state, std::size_t bytes, Ours ours, Ref ref) {
-    kiro_bench::reportThroughput(state, bytes, kiro_bench::timePair(state, ours, ref));
+void runPair(benchmark::State& state, std::size_t bytes, const char* figure, Ours ours, Ref ref) {
+    const kiro_bench::PairTime time = kiro_bench::timePair(state, ours, ref);
+    kiro_bench::reportThroughput(state, bytes, time);
+    kiro_bench::summaryThroughput(figure, static_cast<double>(bytes), static_cast<double>(state.iterations()),
+                                  time.ours, time.ref, "<= 1.5x");
 }
 
 void BM_GridWriteMemory_vs_Memcpy(benchmark::State& state) {
@@ -59,7 +63,7 @@ void BM_GridWriteMemory_vs_Memcpy(benchmark::State& state) {
     const Bytes form = formOf(map);
     Bytes copy(form.size());
     runPair(
-        state, form.size(),
+        state, form.size(), "grid map form to memory (vs memcpy)",
         [&] {
             MemoryWriteStream out(form.size());
             if (!map.writeTo(out)) state.SkipWithError("write failed");
@@ -76,7 +80,7 @@ void BM_GridReadMemory_vs_Memcpy(benchmark::State& state) {
     const Bytes form = formOf(source);
     Bytes copy(form.size());
     runPair(
-        state, form.size(),
+        state, form.size(), "grid map form from memory (vs memcpy)",
         [&] {
             MemoryReadStream in(form.data(), form.size(), MemoryReadStreamFlagBorrowBuffer);
             Map map;
@@ -95,7 +99,7 @@ void BM_GridWriteFile_vs_Write2(benchmark::State& state) {
     const std::string ours = tempPath("ours");
     const std::string ref = tempPath("ref");
     runPair(
-        state, form.size(),
+        state, form.size(), "grid map form to file (vs write(2))",
         [&] {
             FileStream out;
             if (!out.open(ours, FileOpenModeWrite) || !map.writeTo(out)) state.SkipWithError("write failed");
@@ -126,7 +130,7 @@ void BM_GridReadFile_vs_Read2(benchmark::State& state) {
     }
     Bytes buffer(form.size());
     runPair(
-        state, form.size(),
+        state, form.size(), "grid map form from file (vs read(2))",
         [&] {
             FileStream in;
             Map map;
@@ -154,4 +158,4 @@ BENCHMARK(BM_GridReadMemory_vs_Memcpy)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_GridWriteFile_vs_Write2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridReadFile_vs_Read2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();

@@ -28,6 +28,8 @@
 #include "kiro/system/serialization/json_serialization.h"
 #include "support/fake_controller.h"
 
+#include "bench_summary.h"
+
 namespace {
 
 namespace lp = kiro::features::location_provider;
@@ -199,6 +201,10 @@ void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
     state.counters["platform_ms"] = platformSeconds * 1000 / n;
     state.counters["raw_socket_ms"] = rawSeconds * 1000 / n;
     state.counters["ratio"] = platformSeconds / rawSeconds;
+    const bool noisy = state.range(0) != 0;
+    kiro_bench::summaryTime(noisy ? "composite map 2000x2000 upload+download, noisy (vs raw socket)"
+                                  : "composite map 2000x2000 upload+download, realistic (vs raw socket)",
+                            n, platformSeconds, rawSeconds, noisy ? "<= 6x" : "<= 4x");
 }
 BENCHMARK(BM_UploadThenDownloadComposite2000)
     ->ArgName("noisy")
@@ -209,4 +215,4 @@ BENCHMARK(BM_UploadThenDownloadComposite2000)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();

@@ -20,6 +20,8 @@
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
 
+#include "bench_summary.h"
+
 using namespace kiro::system::io;
 using Clock = std::chrono::steady_clock;
 
@@ -46,7 +48,15 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-void report(benchmark::State& state, double oursSec, double refSec) {
+std::string blocks(std::size_t chunk) {
+    return chunk >= (std::size_t(1) << 20) ? std::to_string(chunk >> 20) + " MiB blocks"
+                                           : std::to_string(chunk) + " B blocks";
+}
+
+void report(benchmark::State& state, double oursSec, double refSec, const std::string& figure,
+            const char* goal) {
+    kiro_bench::summaryThroughput(figure, static_cast<double>(kTotal),
+                                  static_cast<double>(state.iterations()), oursSec, refSec, goal);
     const double total = static_cast<double>(kTotal) * static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(total));
     state.counters["ref_MBps"] = total / refSec / 1e6;
@@ -84,6 +94,7 @@ void readFd(const std::string& path, std::vector<unsigned char>& out, std::size_
 
 // Memory write stream, blocks of range(0) bytes, against memcpy into a buffer of the final size.
 void BM_MemoryWriteStream(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     std::vector<unsigned char> ref(kTotal);
     double ours = 0, refSec = 0;
@@ -98,11 +109,12 @@ void BM_MemoryWriteStream(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryWriteStream bulk, " + blocks(chunk) + " (vs memcpy)", "<= 1.5x");
 }
 
 // The same bytes as 4-byte fields through operator<< (one virtual call per field).
 void BM_MemoryWriteStreamUint32Fields(benchmark::State& state) {
+    payload();  // built outside the timed loop
     std::vector<unsigned char> ref(kTotal);
     const auto* words = reinterpret_cast<const std::uint32_t*>(payload().data());
     double ours = 0, refSec = 0;
@@ -116,11 +128,12 @@ void BM_MemoryWriteStreamUint32Fields(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryWriteStream uint32 fields (vs memcpy)", "<= 4x");
 }
 
 // Memory read stream (borrowed bytes), blocks of range(0) bytes, against memcpy.
 void BM_MemoryReadStream(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     std::vector<unsigned char> dst(kTotal), ref(kTotal);
     double ours = 0, refSec = 0;
@@ -135,11 +148,12 @@ void BM_MemoryReadStream(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryReadStream bulk, " + blocks(chunk) + " (vs memcpy)", "-");
 }
 
 // The same bytes read back as one length-prefixed byte vector (the checked, bounded path).
 void BM_MemoryReadStreamByteVector(benchmark::State& state) {
+    payload();  // built outside the timed loop
     MemoryWriteStream form;
     form << payload();
     std::vector<unsigned char> ref(kTotal);
@@ -155,11 +169,12 @@ void BM_MemoryReadStreamByteVector(benchmark::State& state) {
         refSec += memcpyOnce(ref);
         state.SetIterationTime(o);
     }
-    report(state, ours, refSec);
+    report(state, ours, refSec, "MemoryReadStream byte vector (vs memcpy)", "-");
 }
 
 // File stream write (open, blocks of range(0) bytes, close) against write(2) in the same blocks.
 void BM_FileStreamWrite(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     const std::string ours_path = scratchFile("w-ours"), ref_path = scratchFile("w-ref");
     double ours = 0, refSec = 0;
@@ -180,11 +195,12 @@ void BM_FileStreamWrite(benchmark::State& state) {
     }
     ::unlink(ours_path.c_str());
     ::unlink(ref_path.c_str());
-    report(state, ours, refSec);
+    report(state, ours, refSec, "FileStream write, " + blocks(chunk) + " (vs write(2))", "-");
 }
 
 // File stream read against read(2) of the same file in the same blocks (page cache warm).
 void BM_FileStreamRead(benchmark::State& state) {
+    payload();  // built outside the timed loop
     const auto chunk = static_cast<std::size_t>(state.range(0));
     const std::string path = scratchFile("r");
     writeFd(path, std::size_t(1) << 20);
@@ -206,7 +222,7 @@ void BM_FileStreamRead(benchmark::State& state) {
         state.SetIterationTime(seconds(t0, t1));
     }
     ::unlink(path.c_str());
-    report(state, ours, refSec);
+    report(state, ours, refSec, "FileStream read, " + blocks(chunk) + " (vs read(2))", "-");
 }
 
 }  // namespace
@@ -223,4 +239,4 @@ BENCHMARK(BM_MemoryReadStreamByteVector)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_FileStreamWrite)->Arg(4096)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileStreamRead)->Arg(4096)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();

@@ -13,6 +13,8 @@
 
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
 
+#include "bench_summary.h"
+
 namespace {
 
 namespace ser = kiro::system::serialization;
@@ -56,7 +58,7 @@ void report(benchmark::State& state, double oursSec, double refSec, const char* 
 }
 
 template <class T>
-void toText(benchmark::State& state, const T& object) {
+void toText(benchmark::State& state, const T& object, const char* figure = nullptr) {
     Json::FastWriter reference;
     const Json::Value value = ser::toJson(object);
     state.counters["text_bytes"] = static_cast<double>(ser::json::writeCompact(value).size());
@@ -75,6 +77,11 @@ void toText(benchmark::State& state, const T& object) {
         state.SetIterationTime(o);
     }
     report(state, oursSec, refSec, "ref_fastwriter_ms");
+    if (figure) {
+        const double n = static_cast<double>(state.iterations());
+        kiro_bench::summary(figure, kiro_bench::duration(oursSec / n), kiro_bench::duration(refSec / n),
+                            oursSec / refSec, "<= 6x");
+    }
 }
 
 template <class T>
@@ -107,7 +114,7 @@ void BM_LaserScan3600_FromText(benchmark::State& state) {
     fromText(state, makeScan());
 }
 void BM_Grid4000_ToText(benchmark::State& state) {
-    toText(state, makeGrid());
+    toText(state, makeGrid(), "4000x4000 grid to JSON text (vs jsoncpp writer)");
 }
 void BM_Grid4000_FromText(benchmark::State& state) {
     fromText(state, makeGrid());
@@ -120,4 +127,4 @@ BENCHMARK(BM_Grid4000_FromText)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KIRO_BENCH_MAIN();

@@ -21,14 +21,38 @@ namespace {
 
 // Window maximum and minimum as semilattice operations with NaN as identity: the result over a
 // window is then the same in any scan order, which the separable passes below rely on.
+// Images without NaN use the plain forms, which are single vector instructions.
+template <typename T>
+struct OrderedMaxOp {
+    static T apply(T a, T b) { return a < b ? b : a; }
+};
+template <typename T>
+struct OrderedMinOp {
+    static T apply(T a, T b) { return b < a ? b : a; }
+};
 template <typename T>
 struct MaxOp {
+    using Ordered = OrderedMaxOp<T>;
     static T apply(T a, T b) { return (a < b || a != a) ? b : a; }
 };
 template <typename T>
 struct MinOp {
+    using Ordered = OrderedMinOp<T>;
     static T apply(T a, T b) { return (b < a || a != a) ? b : a; }
 };
+
+// Blocks of a fixed size with an int flag: the inner loop vectorises, and a NaN stops the scan.
+template <typename T>
+bool anyNaN(const T* values, std::size_t n) {
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t end = std::min(n, start + kBlock);
+        int found = 0;
+        for (std::size_t i = start; i < end; ++i) found |= static_cast<int>(values[i] != values[i]);
+        if (found != 0) return true;
+    }
+    return false;
+}
 
 // Small windows (SE known at compile time): each interior cell folds its 2 SE + 1 neighbours in
 // one branch-free pass that the compiler vectorises; cells within SE of an edge fold only the
@@ -52,45 +76,52 @@ void foldRowDirect(const T* src, T* dst, std::size_t n) {
     for (std::size_t j = std::max(SE, n > SE ? n - SE : 0); j < n; ++j) clipped(j);
 }
 
-template <typename T, typename Op, std::size_t SE>
-void foldColumnsDirect(const std::vector<T>& src, std::vector<T>& dst, std::size_t rows, std::size_t cols) {
-    for (std::size_t i = 0; i < rows; ++i) {
-        T* out = &dst[i * cols];
-        const T* mid = &src[i * cols];
-        if (i >= SE && i + SE < rows) {
-            const T* up[SE];
-            const T* down[SE];
-            for (std::size_t d = 1; d <= SE; ++d) {
-                up[d - 1] = &src[(i - d) * cols];
-                down[d - 1] = &src[(i + d) * cols];
-            }
-            for (std::size_t j = 0; j < cols; ++j) {
-                T acc = mid[j];
-                for (std::size_t d = 0; d < SE; ++d) acc = Op::apply(acc, Op::apply(up[d][j], down[d][j]));
-                out[j] = acc;
-            }
-            continue;
-        }
-        std::copy(mid, mid + cols, out);
+// Folds the row passes of rows [first, last] (clipped to the image) into one output row, in the
+// same order whatever the row: the centre, then the pairs at distance 1, 2, ... SE.
+template <typename T, typename Op, std::size_t SE, typename Slot>
+void foldColumnsDirectRow(Slot slot, std::size_t i, std::size_t rows, std::size_t cols, T* out) {
+    const T* mid = slot(i);
+    if (i >= SE && i + SE < rows) {
+        const T* up[SE];
+        const T* down[SE];
         for (std::size_t d = 1; d <= SE; ++d) {
-            if (i >= d) {
-                const T* up = &src[(i - d) * cols];
-                for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], up[j]);
-            }
-            if (i + d < rows) {
-                const T* down = &src[(i + d) * cols];
-                for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], down[j]);
-            }
+            up[d - 1] = slot(i - d);
+            down[d - 1] = slot(i + d);
+        }
+        for (std::size_t j = 0; j < cols; ++j) {
+            T acc = mid[j];
+            for (std::size_t d = 0; d < SE; ++d) acc = Op::apply(acc, Op::apply(up[d][j], down[d][j]));
+            out[j] = acc;
+        }
+        return;
+    }
+    std::copy(mid, mid + cols, out);
+    for (std::size_t d = 1; d <= SE; ++d) {
+        if (i >= d) {
+            const T* up = slot(i - d);
+            for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], up[j]);
+        }
+        if (i + d < rows) {
+            const T* down = slot(i + d);
+            for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], down[j]);
         }
     }
 }
 
+// Row passes go into a ring of 2 SE + 1 rows that stays in cache; an output row is written over
+// its input once the row passes of every row that needs it are done.
 template <typename T, typename Op, std::size_t SE>
-void morphologyDirect(std::vector<T>& image, std::size_t rows, std::size_t cols) {
-    std::vector<T> rowPass(image.size());
-    for (std::size_t i = 0; i < rows; ++i)
-        foldRowDirect<T, Op, SE>(&image[i * cols], &rowPass[i * cols], cols);
-    foldColumnsDirect<T, Op, SE>(rowPass, image, rows, cols);
+void morphologyDirect(T* image, std::size_t rows, std::size_t cols) {
+    constexpr std::size_t kWindow = 2 * SE + 1;
+    std::vector<T> ring(kWindow * cols);
+    const auto slot = [&](std::size_t row) { return &ring[(row % kWindow) * cols]; };
+    std::size_t passed = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        for (const std::size_t last = std::min(i + SE, rows - 1); passed <= last; ++passed) {
+            foldRowDirect<T, Op, SE>(&image[passed * cols], slot(passed), cols);
+        }
+        foldColumnsDirectRow<T, Op, SE>(slot, i, rows, cols, &image[i * cols]);
+    }
 }
 
 // Large windows (van Herk / Gil-Werman): the window [j - se, j + se] clipped to [0, n - 1] is never
@@ -128,11 +159,10 @@ void foldRowBlocks(const T* src, T* dst, std::size_t n, std::size_t se, std::vec
 
 // The same along columns, one whole row at a time so memory is read in order.
 template <typename T, typename Op>
-void foldColumnsBlocks(const std::vector<T>& src, std::vector<T>& dst, std::size_t rows, std::size_t cols,
-                       std::size_t se) {
+void foldColumnsBlocks(const T* src, T* dst, std::size_t rows, std::size_t cols, std::size_t se) {
     const std::size_t w = 2 * se + 1;
-    std::vector<T> prefix(src.size());
-    std::vector<T> suffix(src.size());
+    std::vector<T> prefix(rows * cols);
+    std::vector<T> suffix(rows * cols);
     for (std::size_t start = 0; start < rows; start += w) {
         const std::size_t end = std::min(start + w, rows);
         std::copy(&src[start * cols], &src[start * cols] + cols, &prefix[start * cols]);
@@ -174,24 +204,56 @@ void foldColumnsBlocks(const std::vector<T>& src, std::vector<T>& dst, std::size
     }
 }
 
+// The window extreme of every cell of a rows x cols image, in place; the arguments are valid.
 template <typename T, typename Op>
-bool morphology(int rows, int cols, int seSize, std::vector<T>& image) {
-    if (!imageFilterArgumentsValid(rows, cols, seSize, image.size())) return false;
-    const std::size_t r = static_cast<std::size_t>(rows);
-    const std::size_t c = static_cast<std::size_t>(cols);
-    const std::size_t se = static_cast<std::size_t>(seSize);
+void morphologyInPlace(T* image, std::size_t r, std::size_t c, std::size_t se) {
     if (se == 1) {
         morphologyDirect<T, Op, 1>(image, r, c);
     } else if (se == 3) {
         morphologyDirect<T, Op, 3>(image, r, c);
     } else {
-        std::vector<T> rowPass(image.size());
+        std::vector<T> rowPass(r * c);
         std::vector<T> prefix(c), suffix(c);
         for (std::size_t i = 0; i < r; ++i) {
             foldRowBlocks<T, Op>(&image[i * c], &rowPass[i * c], c, se, prefix, suffix);
         }
-        foldColumnsBlocks<T, Op>(rowPass, image, r, c, se);
+        foldColumnsBlocks<T, Op>(rowPass.data(), image, r, c, se);
     }
+}
+
+// Signed bytes run as unsigned ones with the sign bit flipped, in place: the flip keeps their
+// order, and unsigned byte minimum and maximum are single vector instructions where signed ones
+// are not. (Any object may be accessed through unsigned char.)
+void flipSignBits(std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) bytes[i] ^= 0x80u;
+}
+
+template <typename T, template <typename> class Op>
+struct InPlace {
+    static void run(T* image, std::size_t r, std::size_t c, std::size_t se) {
+        // Measured: the 3 x 3 case runs as fast with the NaN-aware form, so it skips the scan.
+        if (se == 1 || anyNaN(image, r * c)) {
+            morphologyInPlace<T, Op<T>>(image, r, c, se);
+        } else {
+            morphologyInPlace<T, typename Op<T>::Ordered>(image, r, c, se);
+        }
+    }
+};
+template <template <typename> class Op>
+struct InPlace<signed char, Op> {
+    static void run(signed char* image, std::size_t r, std::size_t c, std::size_t se) {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(image);
+        flipSignBits(bytes, r * c);
+        morphologyInPlace<std::uint8_t, Op<std::uint8_t>>(bytes, r, c, se);
+        flipSignBits(bytes, r * c);
+    }
+};
+
+template <typename T, template <typename> class Op>
+bool morphology(int rows, int cols, int seSize, std::vector<T>& image) {
+    if (!imageFilterArgumentsValid(rows, cols, seSize, image.size())) return false;
+    InPlace<T, Op>::run(image.data(), static_cast<std::size_t>(rows), static_cast<std::size_t>(cols),
+                        static_cast<std::size_t>(seSize));
     return true;
 }
 
@@ -270,56 +332,61 @@ bool medianLike(int rows, int cols, int seSize, std::vector<signed char>& image,
     return true;
 }
 
-inline void sortPair(signed char& a, signed char& b) {
-    const signed char lo = std::min(a, b);
-    b = std::max(a, b);
-    a = lo;
+// The 3 x 3 median works on bytes with the sign bit flipped (order kept, and unsigned byte
+// minimum and maximum are single vector instructions). Each column triple is sorted once per row
+// and shared by the three windows that contain it; the median of the nine values is then the
+// median of (largest low, median of middles, smallest high) of the window's three columns.
+// By value, not std::min's reference: that keeps the row loops free of addresses so they vectorise.
+inline std::uint8_t lower(std::uint8_t a, std::uint8_t b) {
+    return a < b ? a : b;
+}
+inline std::uint8_t upper(std::uint8_t a, std::uint8_t b) {
+    return a < b ? b : a;
+}
+inline std::uint8_t med3(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    return upper(lower(a, b), lower(upper(a, b), c));
 }
 
-// The median of nine values by a fixed network of 19 compare-exchanges (it leaves the median in
-// p4); branch-free, so the column loop below vectorises.
-inline signed char median9(signed char p0, signed char p1, signed char p2, signed char p3, signed char p4,
-                           signed char p5, signed char p6, signed char p7, signed char p8) {
-    sortPair(p1, p2);
-    sortPair(p4, p5);
-    sortPair(p7, p8);
-    sortPair(p0, p1);
-    sortPair(p3, p4);
-    sortPair(p6, p7);
-    sortPair(p1, p2);
-    sortPair(p4, p5);
-    sortPair(p7, p8);
-    sortPair(p0, p3);
-    sortPair(p5, p8);
-    sortPair(p4, p7);
-    sortPair(p3, p6);
-    sortPair(p1, p4);
-    sortPair(p2, p5);
-    sortPair(p4, p7);
-    sortPair(p4, p2);
-    sortPair(p6, p4);
-    sortPair(p4, p2);
-    return p4;
+// Sign-flipped forms of the conditional rule's tests on a signed value v.
+inline int nearZeroBiased(std::uint8_t u) {
+    return static_cast<int>(static_cast<std::uint8_t>(u - 125u) <= 6u);  // v in [-3, 3]
 }
+constexpr std::uint8_t kBiasedAbove22 = 128 + 22;  // v > 22
+constexpr std::uint8_t kBiasedMinus3 = 128 - 3;    // v < -3
 
-// 1 when v lies in [-3, 3]: one unsigned comparison, an int so that the flags combine with `|`.
-inline int nearZero(signed char v) {
-    return static_cast<int>(static_cast<unsigned char>(v + 3) <= 6);
-}
+struct MedianRows {
+    explicit MedianRows(std::size_t c) : lo(c), mid(c), hi(c), near(c) {}
+    std::vector<std::uint8_t> lo, mid, hi, near;
+};
 
-// The 3 x 3 case of both medians (the common one), row by row; the branch is hoisted out of the
-// column loop so that it vectorises.
+// __restrict: the rows and the scratch never overlap, and saying so lets both loops vectorise.
 template <bool Conditional>
-void median3x3Row(const signed char* a, const signed char* b, const signed char* d, signed char* out,
-                  std::size_t c) {
-    for (std::size_t j = 1; j + 1 < c; ++j) {
-        const signed char m =
-            median9(a[j - 1], a[j], a[j + 1], b[j - 1], b[j], b[j + 1], d[j - 1], d[j], d[j + 1]);
+void median3x3Row(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+                  const std::uint8_t* __restrict d, std::uint8_t* __restrict out, std::size_t c,
+                  MedianRows& t) {
+    std::uint8_t* __restrict lo = t.lo.data();
+    std::uint8_t* __restrict mid = t.mid.data();
+    std::uint8_t* __restrict hi = t.hi.data();
+    std::uint8_t* __restrict near = t.near.data();
+    for (std::size_t j = 0; j < c; ++j) {
+        const std::uint8_t x = lower(a[j], b[j]);
+        const std::uint8_t y = upper(a[j], b[j]);
+        lo[j] = lower(x, d[j]);
+        const std::uint8_t z = upper(x, d[j]);
+        mid[j] = lower(y, z);
+        hi[j] = upper(y, z);
         if (Conditional) {
-            const int anyNearZero = nearZero(a[j - 1]) | nearZero(a[j]) | nearZero(a[j + 1]) |
-                                    nearZero(b[j - 1]) | nearZero(b[j]) | nearZero(b[j + 1]) |
-                                    nearZero(d[j - 1]) | nearZero(d[j]) | nearZero(d[j + 1]);
-            out[j] = (!anyNearZero && m > 22 && b[j] < -3) ? m : b[j];
+            near[j] =
+                static_cast<std::uint8_t>(nearZeroBiased(a[j]) | nearZeroBiased(b[j]) | nearZeroBiased(d[j]));
+        }
+    }
+    for (std::size_t j = 1; j + 1 < c; ++j) {
+        const std::uint8_t maxLo = upper(upper(lo[j - 1], lo[j]), lo[j + 1]);
+        const std::uint8_t minHi = lower(lower(hi[j - 1], hi[j]), hi[j + 1]);
+        const std::uint8_t m = med3(maxLo, med3(mid[j - 1], mid[j], mid[j + 1]), minHi);
+        if (Conditional) {
+            const int anyNearZero = near[j - 1] | near[j] | near[j + 1];
+            out[j] = (!anyNearZero && m > kBiasedAbove22 && b[j] < kBiasedMinus3) ? m : b[j];
         } else {
             out[j] = m;
         }
@@ -330,18 +397,24 @@ bool median3x3(int rows, int cols, std::vector<signed char>& image, bool conditi
     if (!imageFilterArgumentsValid(rows, cols, 1, image.size())) return false;
     const std::size_t r = static_cast<std::size_t>(rows);
     const std::size_t c = static_cast<std::size_t>(cols);
+    auto* biased = reinterpret_cast<std::uint8_t*>(image.data());
+    flipSignBits(biased, image.size());
+    // The border rows and columns keep their values.
     std::vector<signed char> result(image);
+    auto* resultBytes = reinterpret_cast<std::uint8_t*>(result.data());
+    MedianRows scratch(c);
     for (std::size_t i = 1; i + 1 < r; ++i) {
-        const signed char* a = &image[(i - 1) * c];
-        const signed char* b = &image[i * c];
-        const signed char* d = &image[(i + 1) * c];
-        signed char* out = &result[i * c];
+        const std::uint8_t* a = &biased[(i - 1) * c];
+        const std::uint8_t* b = &biased[i * c];
+        const std::uint8_t* d = &biased[(i + 1) * c];
+        std::uint8_t* out = &resultBytes[i * c];
         if (conditional) {
-            median3x3Row<true>(a, b, d, out, c);
+            median3x3Row<true>(a, b, d, out, c, scratch);
         } else {
-            median3x3Row<false>(a, b, d, out, c);
+            median3x3Row<false>(a, b, d, out, c, scratch);
         }
     }
+    flipSignBits(resultBytes, result.size());
     image.swap(result);
     return true;
 }
@@ -350,12 +423,12 @@ bool median3x3(int rows, int cols, std::vector<signed char>& image, bool conditi
 
 template <typename T>
 bool dilateImage(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphology<T, MaxOp<T>>(rows, cols, seSize, image);
+    return morphology<T, MaxOp>(rows, cols, seSize, image);
 }
 
 template <typename T>
 bool erodeImage(int rows, int cols, int seSize, std::vector<T>& image) {
-    return morphology<T, MinOp<T>>(rows, cols, seSize, image);
+    return morphology<T, MinOp>(rows, cols, seSize, image);
 }
 
 template <typename T>

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kiro/system/io/memory_read_stream.h"
+#include "kiro/system/util/large_buffer.h"
 
 namespace kiro {
 namespace system {
@@ -20,6 +25,27 @@ std::uint64_t readLimit(IStream& stream) {
     return remaining >= 0 ? static_cast<std::uint64_t>(remaining) : kUnknownStreamReadLimit;
 }
 
+// Sizes a container whose bytes are about to be overwritten; large byte vectors get huge pages.
+void sizeForRead(std::vector<std::uint8_t>& bytes, std::size_t length) {
+    util::resizeLarge(bytes, length);
+}
+void sizeForRead(std::string& text, std::size_t length) {
+    text.resize(length);
+}
+
+// Bytes that already sit in memory are copied straight into the result, once.
+bool copyFromMemory(IStream& stream, std::vector<std::uint8_t>& bytes, std::size_t length) {
+    auto* memory = dynamic_cast<MemoryReadStream*>(&stream);
+    if (!memory) return false;
+    const auto at = static_cast<std::size_t>(memory->tell());
+    util::assignLarge(bytes, memory->data() + at, length);
+    memory->seek(SeekOriginCurrent, static_cast<std::int64_t>(length));
+    return true;
+}
+bool copyFromMemory(IStream&, std::string&, std::size_t) {
+    return false;
+}
+
 template <class Container>
 void readBytesInto(IStream& stream, Container& out, std::uint64_t length) {
     Container result;
@@ -27,7 +53,11 @@ void readBytesInto(IStream& stream, Container& out, std::uint64_t length) {
         const std::int64_t remaining = stream.remainingBytes();
         if (remaining >= 0) {
             if (length > static_cast<std::uint64_t>(remaining)) throw std::runtime_error(kReadFailed);
-            result.resize(static_cast<std::size_t>(length));
+            if (copyFromMemory(stream, result, static_cast<std::size_t>(length))) {
+                out.swap(result);
+                return;
+            }
+            sizeForRead(result, static_cast<std::size_t>(length));
             // One exact transfer per kMaxExactTransfer bytes.
             std::size_t done = 0;
             while (done < result.size()) {

@@ -5,6 +5,12 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "kiro/system/util/large_buffer.h"
+
 namespace kiro {
 namespace system {
 namespace util {
@@ -23,6 +29,112 @@ std::uint64_t maxDecodedLength(std::uint32_t bodyLen) {
 
 }  // namespace
 
+namespace {
+
+// Count of bytes equal to b in [p, end): whole words (or vectors) at a time, since map-like data
+// is mostly long runs.
+std::uint32_t sameBytes(const std::uint8_t* p, const std::uint8_t* end, std::uint8_t b) {
+    const std::uint8_t* q = p;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(static_cast<char>(b));
+    // Long runs: 64 bytes per step; the step that holds the end finds it from its four masks.
+    while (end - q >= 64) {
+        const auto at = [&](int k) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q) + k), want);
+        };
+        const __m128i e0 = at(0), e1 = at(1), e2 = at(2), e3 = at(3);
+        const __m128i all = _mm_and_si128(_mm_and_si128(e0, e1), _mm_and_si128(e2, e3));
+        if (_mm_movemask_epi8(all) != 0xFFFF) {
+            const std::uint64_t same =
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e0))) |
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e1))) << 16 |
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e2))) << 32 |
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e3))) << 48;
+            return static_cast<std::uint32_t>(q - p) + static_cast<std::uint32_t>(__builtin_ctzll(~same));
+        }
+        q += 64;
+    }
+    while (end - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & 0xFFFFu;
+        if (differ != 0)
+            return static_cast<std::uint32_t>(q - p) + static_cast<std::uint32_t>(__builtin_ctz(differ));
+        q += 16;
+    }
+    // The last few bytes: one load that ends at `end` (it starts at or after p), keeping only the
+    // lanes from q on.
+    if (q < end && end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & 0xFFFFu;
+        const unsigned fromQ = differ >> (16 - static_cast<unsigned>(end - q));
+        if (fromQ != 0)
+            return static_cast<std::uint32_t>(q - p) + static_cast<std::uint32_t>(__builtin_ctz(fromQ));
+        return static_cast<std::uint32_t>(end - p);
+    }
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const std::uint64_t want = 0x0101010101010101ull * b;
+    while (end - q >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, q, 8);
+        const std::uint64_t differ = word ^ want;
+        if (differ != 0)
+            return static_cast<std::uint32_t>(q - p) +
+                   static_cast<std::uint32_t>(__builtin_ctzll(differ) / 8);
+        q += 8;
+    }
+#endif
+    while (q < end && *q == b) ++q;
+    return static_cast<std::uint32_t>(q - p);
+}
+
+// Encodes items from src[in] on while at least kMinFreeForItem bytes are free in dst[out, dstCap).
+// esc and sw carry the sentinel state across calls.
+void encodeItems(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& in, std::uint8_t* dst,
+                 std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
+    std::uint32_t i = in;
+    std::uint32_t o = out;
+    while (i < srcLen && dstCap - o >= kMinFreeForItem) {
+        const std::uint8_t b = src[i++];
+        if (b == esc) {
+            // The byte equals the escape in force: trade the sentinels so it becomes a literal.
+            dst[o++] = esc;
+            dst[o++] = 0;
+            dst[o++] = sw;
+            std::swap(esc, sw);
+        }
+        std::uint32_t count = 1;
+        // Most literals differ from the next byte: test that one before scanning a run.
+        if (i < srcLen && src[i] == b) {
+            const std::uint32_t limit = std::min(srcLen - i, kMaxRun - 1);
+            count += sameBytes(src + i, src + i + limit, b);
+            i += count - 1;
+        }
+        if (count == 1) {
+            dst[o++] = b;
+        } else if (count == 2) {
+            dst[o++] = b;
+            dst[o++] = b;
+        } else {
+            dst[o++] = esc;
+            dst[o++] = static_cast<std::uint8_t>(count);
+            dst[o++] = b;
+        }
+    }
+    in = i;
+    out = o;
+}
+
+void writeHeader(std::uint8_t* dst, std::uint8_t escape, std::uint8_t switchByte, std::uint32_t srcLen) {
+    dst[0] = 'R';
+    dst[1] = 'L';
+    dst[2] = 'E';
+    dst[3] = escape;
+    dst[4] = switchByte;
+    for (int i = 0; i < 4; ++i) dst[5 + i] = static_cast<std::uint8_t>(srcLen >> (8 * i));
+}
+
+}  // namespace
+
 int RLEEncode(const std::uint8_t* src, std::uint32_t srcLen, std::uint8_t* dst, std::uint32_t& dstLen,
               std::uint8_t& escape, std::uint8_t& switchByte, std::uint32_t& srcPos, std::uint32_t& dstPos) {
     if (!dst || (!src && srcLen > 0) || escape == switchByte || srcPos > srcLen || dstPos > dstLen) {
@@ -30,52 +142,21 @@ int RLEEncode(const std::uint8_t* src, std::uint32_t srcLen, std::uint8_t* dst, 
     }
     if (srcPos == 0 && dstPos == 0) {
         if (dstLen < C_RLE_HEADER_SIZE + kMinFreeForItem) return C_RLE_ENCODE_NEED_SPACE;
-        dst[0] = 'R';
-        dst[1] = 'L';
-        dst[2] = 'E';
-        dst[3] = escape;
-        dst[4] = switchByte;
-        for (int i = 0; i < 4; ++i) dst[5 + i] = static_cast<std::uint8_t>(srcLen >> (8 * i));
+        writeHeader(dst, escape, switchByte, srcLen);
         dstPos = C_RLE_HEADER_SIZE;
     }
     std::uint8_t esc = escape;
     std::uint8_t sw = switchByte;
     std::uint32_t in = srcPos;
     std::uint32_t out = dstPos;
-    while (in < srcLen) {
-        if (dstLen - out < kMinFreeForItem) {
-            escape = esc;
-            switchByte = sw;
-            srcPos = in;
-            dstPos = out;
-            return C_RLE_ENCODE_NEED_SPACE;
-        }
-        const std::uint8_t b = src[in++];
-        if (b == esc) {
-            // The byte equals the escape in force: trade the sentinels so it becomes a literal.
-            dst[out++] = esc;
-            dst[out++] = 0;
-            dst[out++] = sw;
-            std::swap(esc, sw);
-        }
-        std::uint32_t count = 1;
-        while (in < srcLen && src[in] == b && count < kMaxRun) {
-            ++in;
-            ++count;
-        }
-        if (count == 1) {
-            dst[out++] = b;
-        } else if (count == 2) {
-            dst[out++] = b;
-            dst[out++] = b;
-        } else {
-            dst[out++] = esc;
-            dst[out++] = static_cast<std::uint8_t>(count);
-            dst[out++] = b;
-        }
-    }
+    encodeItems(src, srcLen, in, dst, dstLen, out, esc, sw);
     srcPos = in;
     dstPos = out;
+    if (in < srcLen) {
+        escape = esc;
+        switchByte = sw;
+        return C_RLE_ENCODE_NEED_SPACE;
+    }
     dstLen = out;
     return C_RLE_ENCODE_DONE;
 }
@@ -144,34 +225,47 @@ int RLEDecode(const std::uint8_t* src, std::uint32_t srcLen, std::uint8_t* dst, 
     return C_RLE_DECODE_OK;
 }
 
-std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t len) {
+void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std::uint8_t>& out) {
     if (len > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("run-length block input exceeds 4 GiB");
     }
     const auto srcLen = static_cast<std::uint32_t>(len);
-    // Random data grows by about 1.2 % (bytes equal to the escape cost four), so start with room for that.
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(len) + len / 32 + C_RLE_HEADER_SIZE +
-                                    kMinFreeForItem);
-    std::uint8_t esc = C_RLE_DEFAULT_ESCAPE;
-    std::uint8_t sw = C_RLE_DEFAULT_SWITCH;
-    std::uint32_t srcPos = 0;
-    std::uint32_t dstPos = 0;
-    for (;;) {
-        // The block never exceeds 9 + 4 * len bytes, which may not fit the u32 capacity; cap it.
-        const std::size_t cap =
-            std::min<std::size_t>(block.size(), std::numeric_limits<std::uint32_t>::max());
-        auto dstLen = static_cast<std::uint32_t>(cap);
-        const int rc = RLEEncode(data, srcLen, block.data(), dstLen, esc, sw, srcPos, dstPos);
-        if (rc == C_RLE_ENCODE_DONE) {
-            block.resize(dstLen);
-            return block;
+    if (!data && srcLen > 0) throw std::invalid_argument("run-length block input is null");
+    const std::size_t start = out.size();
+    try {
+        // Items go through a small scratch buffer into reserved (never zero-filled) room: map-like
+        // input shrinks a hundredfold, so most of the reserve is never touched. Random data grows
+        // by about 1.2 % (bytes equal to the escape cost four); the reserve allows for that.
+        const std::size_t room = start + static_cast<std::size_t>(len) + len / 32 + C_RLE_HEADER_SIZE;
+        if (out.capacity() < room) {
+            out.reserve(room);
+            adviseHugePages(out.data() + start, room - start);
         }
-        if (rc != C_RLE_ENCODE_NEED_SPACE || cap == std::numeric_limits<std::uint32_t>::max()) {
-            throw std::length_error("run-length block exceeds 4 GiB");
+        std::uint8_t head[C_RLE_HEADER_SIZE];
+        writeHeader(head, C_RLE_DEFAULT_ESCAPE, C_RLE_DEFAULT_SWITCH, srcLen);
+        out.insert(out.end(), head, head + C_RLE_HEADER_SIZE);
+        std::uint8_t esc = C_RLE_DEFAULT_ESCAPE;
+        std::uint8_t sw = C_RLE_DEFAULT_SWITCH;
+        std::uint8_t scratch[16384];
+        std::uint32_t in = 0;
+        while (in < srcLen) {
+            std::uint32_t produced = 0;
+            encodeItems(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw);
+            if (out.size() - start > std::numeric_limits<std::uint32_t>::max() - produced) {
+                throw std::length_error("run-length block exceeds 4 GiB");
+            }
+            out.insert(out.end(), scratch, scratch + produced);
         }
-        // Grow geometrically: data full of sentinel bytes can take four bytes per input byte.
-        block.resize(block.size() + block.size() / 2 + 64);
+    } catch (...) {
+        out.resize(start);
+        throw;
     }
+}
+
+std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t len) {
+    std::vector<std::uint8_t> block;
+    rleEncodeAppend(data, len, block);
+    return block;
 }
 
 bool rleDecodeBlock(const std::uint8_t* block, std::size_t len, std::vector<std::uint8_t>& out) {
@@ -185,7 +279,7 @@ bool rleDecodeBlock(const std::uint8_t* block, std::size_t len, std::vector<std:
         if (rc == C_RLE_DECODE_OK) {
             ok = true;  // announces zero bytes
         } else if (rc == C_RLE_DECODE_DST_TOO_SMALL) {
-            plain.resize(n);
+            resizeLarge(plain, n);
             ok = RLEDecode(block, srcLen, plain.data(), n) == C_RLE_DECODE_OK;
         }
     }

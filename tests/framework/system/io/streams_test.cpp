@@ -160,6 +160,61 @@ TEST(ExactFields, MemoryRoundTripMatchesHandWrittenBytes) {
     EXPECT_TRUE(in.endOfStream());
 }
 
+TEST(ExactFields, MemoryStreamFieldsMatchTheVirtualPathAcrossGrowth) {
+    // The same fields through MemoryWriteStream& (written in place) and through IStream& (one
+    // write call each), many times so that the buffer grows between fields of every size; the
+    // stream is also copied and moved midway.
+    MemoryWriteStream direct;
+    MemoryWriteStream viaBase;
+    IStream& base = viaBase;
+    const AllFields fields;
+    for (int i = 0; i < 400; ++i) {
+        // Split where a field has no in-place form, so each scalar chain stays on MemoryWriteStream&.
+        direct << fields.c << fields.sc << fields.uc << fields.i16 << fields.u16 << fields.i32 << fields.u32
+               << fields.f << fields.d;
+        direct << fields.s;
+        direct << fields.v;
+        direct << fields.i64 << fields.u64 << fields.b;
+        direct << fields.empty;
+        direct << static_cast<std::uint32_t>(i);
+        fields.write(base);
+        base << static_cast<std::uint32_t>(i);
+        if (i == 150) {
+            MemoryWriteStream copy(direct);
+            direct = std::move(copy);
+        }
+    }
+    ASSERT_EQ(direct.size(), viaBase.size());
+    EXPECT_EQ(Bytes(direct.data(), direct.data() + direct.size()),
+              Bytes(viaBase.data(), viaBase.data() + viaBase.size()));
+    Bytes expected;
+    for (int i = 0; i < 400; ++i) {
+        const Bytes one = allFieldsFixture();
+        expected.insert(expected.end(), one.begin(), one.end());
+        for (int k = 0; k < 4; ++k) expected.push_back(static_cast<unsigned char>(i >> (8 * k)));
+    }
+    EXPECT_EQ(Bytes(direct.data(), direct.data() + direct.size()), expected);
+}
+
+TEST(ExactFields, LargeByteVectorFromMemoryStartsAtTheStreamPosition) {
+    // Large enough for the in-place copy of bytes already in memory; a field before and after it
+    // pins the position the copy starts at and leaves behind.
+    Bytes payload(9 * 1024 * 1024 + 3);
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<unsigned char>(i * 31 + 7);
+    MemoryWriteStream out;
+    out << std::uint16_t{0xBEEF} << std::vector<std::uint8_t>(payload.begin(), payload.end())
+        << std::uint32_t{0x01020304};
+    MemoryReadStream in(out.data(), out.size(), MemoryReadStreamFlagBorrowBuffer);
+    std::uint16_t head = 0;
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t tail = 0;
+    in >> head >> bytes >> tail;
+    EXPECT_EQ(head, 0xBEEF);
+    EXPECT_TRUE(bytes == payload);
+    EXPECT_EQ(tail, 0x01020304u);
+    EXPECT_TRUE(in.endOfStream());
+}
+
 TEST(ExactFields, FileRoundTripMatchesHandWrittenBytes) {
     ScratchDirectory dir;
     const std::string path = dir.file("fields.bin");

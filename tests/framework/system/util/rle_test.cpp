@@ -18,6 +18,7 @@ using kiro::system::util::C_RLE_MAX_DECODED_LENGTH;
 using kiro::system::util::RLEDecode;
 using kiro::system::util::rleDecodeBlock;
 using kiro::system::util::RLEEncode;
+using kiro::system::util::rleEncodeAppend;
 using kiro::system::util::rleEncodeBlock;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -76,6 +77,64 @@ TEST(RleEncode, KnownAnswers) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rleEncodeBlock(c.plain), block(static_cast<std::uint32_t>(c.plain.size()), c.items));
     }
+}
+
+// The encoding rule one byte at a time, as plainly as it can be written.
+Bytes referenceEncode(const Bytes& plain) {
+    Bytes items;
+    std::uint8_t esc = 0x81, sw = 0x7F;
+    for (std::size_t i = 0; i < plain.size();) {
+        const std::uint8_t b = plain[i];
+        if (b == esc) {
+            items.insert(items.end(), {esc, 0, sw});
+            std::swap(esc, sw);
+        }
+        std::size_t n = 1;
+        while (i + n < plain.size() && plain[i + n] == b && n < 255) ++n;
+        if (n <= 2) {
+            items.insert(items.end(), n, b);
+        } else {
+            items.insert(items.end(), {esc, static_cast<std::uint8_t>(n), b});
+        }
+        i += n;
+    }
+    return block(static_cast<std::uint32_t>(plain.size()), items);
+}
+
+TEST(RleEncode, RunsOfEveryLengthAtEveryAlignmentMatchTheRule) {
+    // Runs that end just before, at and after word and vector boundaries and the 255 cap, and an
+    // input long enough to cross the encoder's internal chunks with sentinels at their edges.
+    Bytes plain;
+    for (std::size_t lead = 0; lead < 17; ++lead) {
+        for (std::size_t n :
+             {1u, 2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 254u, 255u, 256u, 257u, 511u}) {
+            plain.insert(plain.end(), lead, 0x42);
+            plain.insert(plain.end(), n,
+                         static_cast<std::uint8_t>(n % 3 == 0   ? 0x81
+                                                   : n % 3 == 1 ? 0x00
+                                                                : 0x7F));
+        }
+    }
+    std::mt19937 rng(3);
+    while (plain.size() < 200000)
+        plain.insert(plain.end(), rng() % 20 + 1,
+                     static_cast<std::uint8_t>(rng() % 4 == 0 ? 0x81 : rng() % 3));
+    for (std::size_t len :
+         {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{5000}, plain.size()}) {
+        SCOPED_TRACE(len);
+        const Bytes part(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(len));
+        EXPECT_EQ(rleEncodeBlock(part), referenceEncode(part));
+    }
+}
+
+TEST(RleEncode, AppendKeepsWhatTheVectorHeld) {
+    const Bytes plain = repeated(1000, 0x81);
+    Bytes out{1, 2, 3};
+    rleEncodeAppend(plain.data(), plain.size(), out);
+    Bytes expected{1, 2, 3};
+    const Bytes blk = rleEncodeBlock(plain);
+    expected.insert(expected.end(), blk.begin(), blk.end());
+    EXPECT_EQ(out, expected);
 }
 
 TEST(RleEncode, ResumesAfterEveryBufferGrowthWithSameBlock) {

@@ -73,6 +73,9 @@ std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t l
 inline std::vector<std::uint8_t> rleEncodeBlock(const std::vector<std::uint8_t>& data) {
     return rleEncodeBlock(data.data(), data.size());
 }
+/// Appends the block rleEncodeBlock(data, len) would return to `out`. On a throw (as
+/// rleEncodeBlock) `out` keeps its former size.
+void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std::uint8_t>& out);
 
 /// Decodes one whole block into out (sized exactly to the announced length, which is validated
 /// before allocation). Returns false, with out empty, for anything RLEDecode rejects.

@@ -9,6 +9,8 @@
 
 #include "kiro/system/generic_map.h"
 #include "kiro/system/io/i_stream_io.h"
+#include "kiro/system/io/memory_read_stream.h"
+#include "kiro/system/util/large_buffer.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -144,7 +146,16 @@ void CompositeMapReaderImpl::readSectionBody(kiro::system::io::IStream& stream, 
     const std::int64_t remaining = stream.remainingBytes();
     if (remaining >= 0) {
         if (length > static_cast<std::uint64_t>(remaining)) KIRO_THROW_COMPOSITE_MAP("ReadMapBodyFailed");
-        bodyBuffer_.resize(static_cast<std::size_t>(length));
+        // The body becomes the layer's cells: copy bytes already in memory straight into it, and
+        // read others into a buffer that is not zero-filled first.
+        if (auto* memory = dynamic_cast<kiro::system::io::MemoryReadStream*>(&stream)) {
+            const auto at = static_cast<std::size_t>(memory->tell());
+            kiro::system::util::assignLarge(bodyBuffer_, memory->data() + at,
+                                            static_cast<std::size_t>(length));
+            memory->seek(kiro::system::io::SeekOriginCurrent, static_cast<std::int64_t>(length));
+            return;
+        }
+        kiro::system::util::resizeLarge(bodyBuffer_, static_cast<std::size_t>(length));
         // A section may exceed one exact transfer; read it in such pieces.
         for (std::size_t offset = 0; offset < bodyBuffer_.size();) {
             const std::size_t piece = std::min(bodyBuffer_.size() - offset, C_MAX_EXACT_TRANSFER);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/rle.h"
 
 namespace kiro {
@@ -49,30 +50,11 @@ void CompositeMapRwImplBase::doCompressAppend(int type, std::vector<std::uint8_t
     if (type != kCompressionRle) KIRO_THROW_COMPOSITE_MAP("CompressTypeNotSupported");
     // The coder works with 32-bit lengths and needs 16 bytes of slack for its header.
     if (length >= 0xFFFFFFFFull - 16) KIRO_THROW_COMPOSITE_MAP("failed to RLEEncode()");
-    const std::size_t oldSize = output.size();
-    std::uint32_t capacity = static_cast<std::uint32_t>(length + 16);
-    output.resize(oldSize + capacity);
-    std::uint8_t escape = kiro::system::util::C_RLE_DEFAULT_ESCAPE;
-    std::uint8_t switchByte = kiro::system::util::C_RLE_DEFAULT_SWITCH;
-    std::uint32_t srcPos = 0;
-    std::uint32_t dstPos = 0;
     static const std::uint8_t kEmpty = 0;
-    const std::uint8_t* src = length ? source : &kEmpty;
-    for (;;) {
-        std::uint32_t dstLen = capacity;
-        const int rc =
-            kiro::system::util::RLEEncode(src, static_cast<std::uint32_t>(length), output.data() + oldSize,
-                                          dstLen, escape, switchByte, srcPos, dstPos);
-        if (rc == kiro::system::util::C_RLE_ENCODE_DONE) {
-            output.resize(oldSize + dstLen);
-            return;
-        }
-        if (rc != kiro::system::util::C_RLE_ENCODE_NEED_SPACE || capacity > 0xFFFFFFFFu - 64) {
-            output.resize(oldSize);
-            KIRO_THROW_COMPOSITE_MAP("failed to RLEEncode()");
-        }
-        capacity += 64;
-        output.resize(oldSize + capacity);
+    try {
+        kiro::system::util::rleEncodeAppend(length ? source : &kEmpty, length, output);
+    } catch (const std::length_error&) {
+        KIRO_THROW_COMPOSITE_MAP("failed to RLEEncode()");
     }
 }
 
@@ -94,7 +76,11 @@ void CompositeMapRwImplBase::doDecompressAppend(int type, std::vector<std::uint8
     if (plain > itemBytes * 85 || plain > kiro::system::util::C_RLE_MAX_DECODED_LENGTH)
         KIRO_THROW_COMPOSITE_MAP("failed to RLEDecode()");
     const std::size_t oldSize = output.size();
-    output.resize(oldSize + plain);
+    if (oldSize == 0) {
+        kiro::system::util::resizeLarge(output, plain);
+    } else {
+        output.resize(oldSize + plain);
+    }
     std::uint32_t capacity = plain;
     rc = kiro::system::util::RLEDecode(source, static_cast<std::uint32_t>(length), output.data() + oldSize,
                                        capacity);

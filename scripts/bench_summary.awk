@@ -1,0 +1,44 @@
+#!/usr/bin/awk -f
+# Reads "SUMMARY figure | ours | reference | ratio | goal" lines, prints one table with met/not,
+# and writes the same rows as JSON to the file named by -v json=PATH.
+function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+function jstr(s) { gsub(/\\/, "\\\\", s); gsub(/"/, "\\\"", s); return "\"" s "\"" }
+# "<= 2x" / ">= 0.5x": a ratio meets the goal when it is on the named side of the bound.
+function met(ratio, goal,   op, bound) {
+  op = goal; sub(/[ \t]*[0-9.].*$/, "", op)
+  bound = goal; sub(/^[^0-9.]*/, "", bound); sub(/x.*$/, "", bound)
+  if (goal == "-" || goal == "") return "-"
+  if (bound == "" || ratio == "") return "?"
+  if (op == "<=" || op == "<") return (ratio + 0 <= bound + 0) ? "met" : "NOT met"
+  if (op == ">=" || op == ">") return (ratio + 0 >= bound + 0) ? "met" : "NOT met"
+  return "?"
+}
+/^SUMMARY / {
+  line = substr($0, 9)
+  k = split(line, f, "|")
+  if (k < 5) next
+  n++
+  fig[n] = trim(f[1]); ours[n] = trim(f[2]); ref[n] = trim(f[3])
+  ratio[n] = trim(f[4]); sub(/x$/, "", ratio[n]); goal[n] = trim(f[5])
+  verdict[n] = met(ratio[n], goal[n])
+  if (length(fig[n]) > w) w = length(fig[n])
+}
+END {
+  if (w < 6) w = 6
+  printf "\n== summary\n"
+  fmt = "%-" w "s | %-14s | %-14s | %-8s | %-8s | %s\n"
+  printf fmt, "figure", "ours", "reference", "ratio", "goal", "verdict"
+  for (i = 1; i <= n; i++) printf fmt, fig[i], ours[i], ref[i], ratio[i] "x", goal[i], verdict[i]
+  if (json != "") {
+    printf "[\n" > json
+    for (i = 1; i <= n; i++) {
+      printf "  {\"figure\": %s, \"ours\": %s, \"reference\": %s, \"ratio\": %s, \"goal\": %s, \"met\": %s}%s\n",
+        jstr(fig[i]), jstr(ours[i]), jstr(ref[i]), (ratio[i] ~ /^[0-9.eE+-]+$/ ? ratio[i] : "null"),
+        jstr(goal[i]), (verdict[i] == "met" ? "true" : (verdict[i] == "NOT met" ? "false" : "null")),
+        (i < n ? "," : "") > json
+    }
+    printf "]\n" > json
+    close(json)
+    printf "written to %s\n", json
+  }
+}
