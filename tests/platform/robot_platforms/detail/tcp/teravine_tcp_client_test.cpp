@@ -282,6 +282,37 @@ TEST_F(TeravineTcpClientTest, DisconnectFailsPendingRequestsAndTheClientStaysFai
     EXPECT_THROW(call<int>("hang"), rp::ConnectionFailException);
 }
 
+// A read that completes just before the queued close used to end the read loop without a failure: the
+// connection stayed "connected", its pending requests never completed and later calls hung.
+TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAndLaterCallsAtOnce) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        FakeController controller;
+        controller.on("hang", FakeReply::silent());
+        controller.on("flood", FakeReply::stream(std::string(100 * 1000, 'f')));
+        client = boost::make_shared<TeravineTcpClient>();
+        connect(controller.port());
+        std::vector<std::unique_ptr<Outcome<int> > > pending;
+        for (const char* command : {"hang", "hang", "flood"}) {
+            pending.emplace_back(new Outcome<int>());
+            client->request<int>(command, Json::Value(), pending.back()->callback());
+        }
+        ASSERT_TRUE(controller.waitForRequests(3, 5000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));  // let the stream run
+
+        client->disconnect();
+        for (auto& outcome : pending) {
+            ASSERT_TRUE(outcome->wait(20000)) << "a pending request was never completed";
+            EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), outcome->ec);
+        }
+        Outcome<int> later;
+        client->request<int>("hang", Json::Value(), later.callback());
+        EXPECT_EQ(1, later.callCount()) << "not completed at once";
+        EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), later.ec);
+        client.reset();
+    }
+}
+
 TEST_F(TeravineTcpClientTest, ExpiredPendingRequestsAreCompletedAndRemoved) {
     fake.on("hang", FakeReply::silent());
     connect();
