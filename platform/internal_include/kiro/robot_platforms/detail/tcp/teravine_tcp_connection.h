@@ -54,9 +54,15 @@ public:
     void setMaxMessageSize(std::size_t bytes) { splitter_.setMaxMessageSize(bytes); }
 
 private:
-    void onFrame_(const Ptr& client, const char* data, std::size_t length);
+    struct Message {
+        Json::Value value;
+        std::size_t wireLength = 0;
+    };
+
+    void parseFrame_(const char* data, std::size_t length);
 
     TeravineTcpFrameSplitter splitter_;
+    std::vector<Message> parsed_;  // messages of the current read, dispatched once it is split
 };
 
 /// The controller's TCP JSON protocol over the socket client: numbers requests, keeps them pending until
@@ -109,7 +115,8 @@ public:
     void onIoError(const boost::system::error_code& ec);
     void onConnectionLost();
     void onMessageTooLarge(std::size_t limit);
-    void onResponseReceived(const Json::Value& message, std::size_t wireLength);
+    /// Dispatches one reply; its "result" is moved out of `message` into the response.
+    void onResponseReceived(Json::Value& message, std::size_t wireLength);
 
 private:
     typedef boost::chrono::steady_clock Clock;
