@@ -313,6 +313,32 @@ TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAnd
     }
 }
 
+// The first failure is the root cause: the errors that follow a reset (a broken pipe on the write in
+// flight, the end of the stream, the close) must not replace it.
+TEST_F(TeravineTcpClientTest, ResetOfAPeerThatStoppedReadingIsWhatEveryRequestReports) {
+    fake.on("stall", FakeReply::stopReading());
+    connect();
+    Outcome<int> stalled;
+    client->request<int>("stall", Json::Value(), stalled.callback());
+    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    // Far more than the socket buffers hold: the write stays in flight.
+    Outcome<int> large;
+    client->request<int>("large", Json::Value(std::string(16u * 1024u * 1024u, 'x')), large.callback());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    fake.resetConnections();
+
+    const boost::system::error_code reset(boost::asio::error::connection_reset);
+    for (Outcome<int>* outcome : {&stalled, &large}) {
+        ASSERT_TRUE(outcome->wait(20000));
+        EXPECT_EQ(reset, outcome->ec) << outcome->ec.message();
+    }
+    Outcome<int> later;
+    client->request<int>("stall", Json::Value(), later.callback());
+    ASSERT_EQ(1, later.callCount());
+    EXPECT_EQ(reset, later.ec) << later.ec.message();
+    EXPECT_THROW(call<int>("stall"), rp::ConnectionLostException);
+}
+
 TEST_F(TeravineTcpClientTest, ExpiredPendingRequestsAreCompletedAndRemoved) {
     fake.on("hang", FakeReply::silent());
     connect();
