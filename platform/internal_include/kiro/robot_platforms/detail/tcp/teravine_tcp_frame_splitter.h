@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -134,7 +135,7 @@ private:
     // buffers grow by remapping instead of copying, so a message near the bound is not held twice.
     void reserve_(std::size_t needed) {
         if (needed <= capacity_) return;
-        const std::size_t ceiling = maxMessageSize_ + 4;
+        const std::size_t ceiling = maxMessageSize_ > SIZE_MAX - 4 ? SIZE_MAX : maxMessageSize_ + 4;
         std::size_t grown = capacity_ < 64 * 1024 ? 64 * 1024 : capacity_ * 2;
         if (grown > ceiling) grown = ceiling;
         if (grown < needed) grown = needed;
