@@ -156,11 +156,11 @@ public:
 
     /// Closes the connection: cancels a resolve or connect in flight (no further endpoint is tried) or
     /// shuts the socket down and closes it. Outstanding operations complete with operation_aborted.
-    /// Does nothing before connect or after a failed connect.
-    void close() {
+    /// Does nothing before connect or after a failed connect. Returns false when it did nothing.
+    bool close() {
         {
             boost::lock_guard<boost::mutex> lock(stateMutex_);
-            if (state_ == StateIdle || state_ == StateFailed) return;
+            if (state_ == StateIdle || state_ == StateFailed) return false;
             closeRequested_ = true;
         }
         if (runningInIoThread()) {
@@ -168,10 +168,11 @@ public:
         } else {
             post_(boost::bind(&TcpClient::doCloseFor_, boost::placeholders::_1));
         }
+        return true;
     }
 
     /// The same as close().
-    void stop() { close(); }
+    bool stop() { return close(); }
 
     /// Waits for the IO thread to end; does nothing when called on the IO thread itself.
     void join() {

@@ -301,6 +301,10 @@ TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAnd
         std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));  // let the stream run
 
         client->disconnect();
+        Outcome<int> right;
+        client->request<int>("hang", Json::Value(), right.callback());
+        EXPECT_EQ(1, right.callCount()) << "a request made after disconnect was not completed at once";
+        EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), right.ec);
         for (auto& outcome : pending) {
             ASSERT_TRUE(outcome->wait(20000)) << "a pending request was never completed";
             EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), outcome->ec);

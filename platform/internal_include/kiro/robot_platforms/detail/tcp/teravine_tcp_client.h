@@ -45,8 +45,9 @@ public:
     void connect(const std::string& host, int port,
                  boost::function<void(const boost::system::error_code&)> handler);
 
-    /// Closes the socket: pending requests complete with the abort error and the client stays failed.
-    /// Does nothing before a connection was made or after it ended.
+    /// Closes the socket: pending requests complete with the abort error on the IO thread, requests made
+    /// after this call complete at once with it, and the client stays failed. Does nothing before a
+    /// connection was made or after it ended.
     void disconnect();
 
     /// Bound of one incoming message (default 256 MiB); call before connect.

@@ -92,6 +92,11 @@ public:
     /// or the resolve/connect error.
     void connect(const std::string& host, int port, ConnectHandler handler);
 
+    /// Closes the connection. Requests made from now on complete at once, on the calling thread, with
+    /// operation_aborted (or the connection's first failure); pending ones complete on the IO thread when
+    /// the close ends the read loop. Does nothing before connect or after a failed connect.
+    void disconnect();
+
     /// sendRequest with the default deadline of 60000 ms.
     void sendRequest(boost::shared_ptr<TeravineTcpRequest> request, TcpResponseHandler handler);
     /// Queues or writes the request; `handler` runs exactly once, on the IO thread, or before this call
@@ -153,6 +158,7 @@ private:
     DeadlineIndex deadlines_;
     ConnectHandler connectHandler_;
     bool connectCalled_;
+    bool closing_;  // disconnect() was called: new requests are not sent any more
     int state_;
     boost::system::error_code lastError_;
 };

@@ -158,6 +158,7 @@ TeravineTcpConnection::TeravineTcpConnection()
       nextSequence_(0),
       pending_(11),
       connectCalled_(false),
+      closing_(false),
       state_(Connecting) {}
 
 TeravineTcpConnection::~TeravineTcpConnection() {}
@@ -192,6 +193,12 @@ void TeravineTcpConnection::connect(const std::string& host, int port, ConnectHa
     TeravineTcpSocketClient::connect(host, port);
 }
 
+void TeravineTcpConnection::disconnect() {
+    // Marked before the close is queued, so that no request made after this call can still be written.
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    if (stop()) closing_ = true;
+}
+
 void TeravineTcpConnection::sendRequest(boost::shared_ptr<TeravineTcpRequest> request,
                                         TcpResponseHandler handler) {
     sendRequest(request, C_DEFAULT_REQUEST_TIMEOUT_MS, handler);
@@ -214,9 +221,10 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
     {
         boost::lock_guard<boost::mutex> lock(mutex_);
         takeExpired_(context.start, expired);
-        if (state_ == Failed) {
+        if (state_ == Failed || closing_) {
             failed = true;
-            failedWith = lastError_;
+            failedWith = state_ == Failed ? lastError_
+                                          : boost::system::error_code(boost::asio::error::operation_aborted);
         } else {
             std::uint32_t id = nextRequestId_++;
             while (pending_.count(id) != 0) id = nextRequestId_++;  // only after 2^32 requests
