@@ -1,12 +1,23 @@
-// The TCP client over loopback against the fake controller, beside a raw Boost.Asio ping-pong of the
-// same bytes (the physical floor) and memcpy for bulk receive. Prints each ratio at the end.
+// The blocking call path over loopback beside a raw Boost.Asio ping-pong of the same bytes. Both talk to
+// the same minimal server, which answers every request with a fixed result under the request's own id,
+// so the ratios charge only the client. Reports median and p99 latency, the client's CPU time per call
+// (the caller thread plus, for the SDK, its IO thread; the server's threads are not counted) and the
+// throughput of 8 callers on one connection against 8 raw connections. Prints SUMMARY lines for the
+// bench summary table.
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <dirent.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,63 +27,61 @@
 #include <boost/make_shared.hpp>
 
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
-#include "kiro/robot_platforms/detail/teravine_error_handler.h"
-#include "kiro/system/util/async_synchronizer.h"
+#include "kiro/robot_platforms/detail/teravine_blocking_call.h"
 #include "support/fake_controller.h"
 
 using boost::asio::ip::tcp;
-using kiro::robot_platforms::detail::TeravineErrorHandler;
+using kiro::robot_platforms::detail::teravineBlockingCall;
 using kiro::robot_platforms::detail::TeravineTcpClient;
-using kiro::system::util::AsyncSynchronizer;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
 
 namespace {
 
-std::map<std::string, double> g_figures;  // name -> figure, for the ratios printed at the end
+std::map<std::string, double> g_figures;  // name -> figure, for the summary printed at the end
 
-const char kRequest[] = "{\"args\":null,\"command\":\"getlocation\",\"request_id\":65536}\n\r\n\r\n";
-const char kReply[] = "{\"request_id\":65536,\"result\":{\"x\":1.5,\"y\":-2.25,\"z\":0.0}}\n\r\n\r\n";
+const char kResult[] = "{\"x\":1.5,\"y\":-2.25,\"z\":0.0}";
 
-Json::Value locationResult() {
-    Json::Value result(Json::objectValue);
-    result["x"] = 1.5;
-    result["y"] = -2.25;
-    result["z"] = 0.0;
-    return result;
+// CPU time a thread has run, in ns (from the scheduler's accounting; exact, unlike the tick counters).
+double threadCpuNs(long tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/schedstat");
+    double ns = 0;
+    in >> ns;
+    return ns;
+}
+long ownTid() {
+    return static_cast<long>(::syscall(SYS_gettid));
+}
+// Threads of this process named `name`.
+std::vector<long> threadsNamed(const std::string& name) {
+    std::vector<long> tids;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            std::string text;
+            std::getline(comm, text);
+            if (text == name) tids.push_back(std::stol(entry->d_name));
+        }
+        ::closedir(dir);
+    }
+    return tids;
 }
 
-struct Connected {
-    FakeController fake;
-    boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
-    Connected() {
-        fake.on("getlocation", FakeReply::result(locationResult()));
-        AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-            5000,
-            [this](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
-    }
-    Json::Value call(const std::string& command) {
-        return AsyncSynchronizer<Json::Value, TeravineErrorHandler>::invoke(
-            30000, [this, &command](TeravineTcpClient::Callback<Json::Value> cb) {
-                client->request<Json::Value>(command, Json::Value(), cb);
-            });
-    }
-};
-
-// A raw server: reads up to the terminator, answers with a fixed reply; one thread per connection.
-class RawServer {
+// The minimal server: one thread per connection, answers each request (any text ending in "\r\n\r\n")
+// with the fixed result under the request's own "request_id". It never waits to batch replies.
+class EchoIdServer {
 public:
-    explicit RawServer(const std::string& reply)
-        : reply_(reply), acceptor_(io_, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)) {
+    EchoIdServer() : acceptor_(io_, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)) {
         thread_ = std::thread([this] { acceptLoop(); });
     }
-    ~RawServer() {
+    ~EchoIdServer() {
         stopping_ = true;
         boost::system::error_code ignored;
-        // Wake the acceptor with a throw-away connection, then close the sessions.
         tcp::socket poke(io_);
         poke.connect(acceptor_.local_endpoint(), ignored);
         thread_.join();
+        std::lock_guard<std::mutex> lock(mutex_);
         for (auto& s : sockets_) s->shutdown(tcp::socket::shutdown_both, ignored);
         for (auto& t : sessions_) t.join();
     }
@@ -85,144 +94,192 @@ private:
             boost::system::error_code ec;
             acceptor_.accept(*socket, ec);
             if (ec || stopping_) return;
+            socket->set_option(tcp::no_delay(true), ec);  // the server adds no delay of its own
+            std::lock_guard<std::mutex> lock(mutex_);
             sockets_.push_back(socket);
-            sessions_.emplace_back([this, socket] {
-                boost::asio::streambuf buffer;
-                boost::system::error_code e;
-                for (;;) {
-                    const std::size_t n = boost::asio::read_until(*socket, buffer, "\r\n\r\n", e);
-                    if (e) return;
-                    buffer.consume(n);
-                    boost::asio::write(*socket, boost::asio::buffer(reply_), e);
-                    if (e) return;
-                }
-            });
+            sessions_.emplace_back([socket] { serve(*socket); });
         }
     }
-    std::string reply_;
+    static void serve(tcp::socket& socket) {
+        std::string pending;
+        std::string replies;
+        char buffer[64 * 1024];
+        boost::system::error_code e;
+        for (;;) {
+            const std::size_t n = socket.read_some(boost::asio::buffer(buffer), e);
+            if (e) return;
+            pending.append(buffer, n);
+            replies.clear();
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t end = pending.find("\r\n\r\n", start);
+                if (end == std::string::npos) break;
+                const std::size_t at = pending.find("\"request_id\":", start);
+                std::string id = "0";
+                if (at != std::string::npos && at < end) {
+                    const std::size_t from = at + 13;
+                    const std::size_t to = pending.find_first_not_of("0123456789", from);
+                    id = pending.substr(from, to - from);
+                }
+                replies += "{\"request_id\":" + id + ",\"result\":" + kResult + "}\n\r\n\r\n";
+                start = end + 4;
+            }
+            pending.erase(0, start);
+            if (!replies.empty()) boost::asio::write(socket, boost::asio::buffer(replies), e);
+            if (e) return;
+        }
+    }
     boost::asio::io_context io_;
     tcp::acceptor acceptor_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
     std::vector<std::shared_ptr<tcp::socket> > sockets_;
     std::vector<std::thread> sessions_;
 };
 
+// The SDK's blocking call, as every feature makes it.
+struct SdkClient {
+    boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
+    explicit SdkClient(int port) {
+        teravineBlockingCall<void>(5000, [this, port](TeravineTcpClient::ErrorCallback cb) {
+            client->connect("127.0.0.1", port, cb);
+        });
+    }
+    kiro::core::Location call() {
+        return teravineBlockingCall<kiro::core::Location>(
+            kiro::robot_platforms::detail::kTeravineRequestTimeoutMs,
+            [this](TeravineTcpClient::Callback<kiro::core::Location> cb) { client->getLocation(cb); });
+    }
+};
+
+// The raw reference: the same request text and reply, written and read on the caller's thread.
 struct RawClient {
     boost::asio::io_context io;
     tcp::socket socket{io};
     boost::asio::streambuf buffer;
+    unsigned id = 65536;
     explicit RawClient(int port) {
         socket.connect(
             tcp::endpoint(boost::asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)));
     }
-    void pingPong() {
-        boost::asio::write(socket, boost::asio::buffer(kRequest, sizeof(kRequest) - 1));
+    void call() {
+        const std::string request =
+            "{\"args\":null,\"command\":\"getlocation\",\"request_id\":" + std::to_string(id++) +
+            "}\n\r\n\r\n";
+        boost::asio::write(socket, boost::asio::buffer(request));
         const std::size_t n = boost::asio::read_until(socket, buffer, "\r\n\r\n");
         buffer.consume(n);
     }
 };
 
-void reportLatency(benchmark::State& state, std::vector<double>& micros, const std::string& name) {
-    if (micros.empty()) return;
+const int kWarmup = 500;
+
+// Latency of single calls: median, p99 and the client's CPU per call.
+template <class Call>
+void measureLatency(benchmark::State& state, const std::string& name, Call call, bool withIoThread) {
+    for (int i = 0; i < kWarmup; ++i) call();
+    const std::vector<long> io = withIoThread ? threadsNamed("TcpClient") : std::vector<long>();
+    const long self = ownTid();
+    auto cpu = [&] {
+        double ns = threadCpuNs(self);
+        for (long tid : io) ns += threadCpuNs(tid);
+        return ns;
+    };
+    std::vector<double> micros;
+    const double cpuStart = cpu();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double cpuPerCall = (cpu() - cpuStart) / 1000.0 / static_cast<double>(micros.size());
     std::sort(micros.begin(), micros.end());
     const double median = micros[micros.size() / 2];
     const double p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
+    state.counters["cpu_us_per_call"] = cpuPerCall;
     g_figures[name + ".median"] = median;
     g_figures[name + ".p99"] = p99;
+    g_figures[name + ".cpu"] = cpuPerCall;
 }
 
-void BM_BlockingCallRoundTrip(benchmark::State& state) {
-    Connected c;
-    std::vector<double> micros;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(c.call("getlocation"));
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    reportLatency(state, micros, "sdk");
+void BM_BlockingCall(benchmark::State& state) {
+    EchoIdServer server;
+    SdkClient client(server.port());
+    measureLatency(
+        state, "sdk", [&client] { benchmark::DoNotOptimize(client.call()); }, true);
 }
-BENCHMARK(BM_BlockingCallRoundTrip)->Iterations(5000)->UseRealTime();
+BENCHMARK(BM_BlockingCall)->Iterations(20000)->UseRealTime();
 
 void BM_RawAsioPingPong(benchmark::State& state) {
-    RawServer server(kReply);
+    EchoIdServer server;
     RawClient client(server.port());
-    std::vector<double> micros;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        client.pingPong();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    reportLatency(state, micros, "raw");
+    measureLatency(
+        state, "raw", [&client] { client.call(); }, false);
 }
-BENCHMARK(BM_RawAsioPingPong)->Iterations(5000)->UseRealTime();
+BENCHMARK(BM_RawAsioPingPong)->Iterations(20000)->UseRealTime();
 
 const int kCallers = 8;
-const int kCallsPerCaller = 500;
+const int kCallsPerCaller = 2000;
 
-void BM_EightCallersThroughput(benchmark::State& state) {
-    Connected c;
+template <class Body>
+double callsPerSecond(benchmark::State& state, Body body) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::thread> threads;
-        for (int t = 0; t < kCallers; ++t) {
-            threads.emplace_back([&c] {
-                for (int i = 0; i < kCallsPerCaller; ++i) benchmark::DoNotOptimize(c.call("getlocation"));
-            });
-        }
+        for (int t = 0; t < kCallers; ++t) threads.emplace_back(body, t);
         for (auto& t : threads) t.join();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double calls = static_cast<double>(state.iterations()) * kCallers * kCallsPerCaller;
     state.SetItemsProcessed(static_cast<int64_t>(calls));
-    g_figures["sdk8.calls_per_s"] = calls / seconds;
+    return calls / seconds;
 }
-BENCHMARK(BM_EightCallersThroughput)->Iterations(3)->UseRealTime();
+
+void BM_EightCallersOnePlatform(benchmark::State& state) {
+    EchoIdServer server;
+    SdkClient client(server.port());
+    g_figures["sdk8"] = callsPerSecond(state, [&client](int) {
+        for (int i = 0; i < kCallsPerCaller; ++i) benchmark::DoNotOptimize(client.call());
+    });
+}
+BENCHMARK(BM_EightCallersOnePlatform)->Iterations(3)->UseRealTime();
 
 void BM_RawAsioEightConnections(benchmark::State& state) {
-    RawServer server(kReply);
+    EchoIdServer server;
     std::vector<std::unique_ptr<RawClient> > clients;
     for (int t = 0; t < kCallers; ++t) clients.emplace_back(new RawClient(server.port()));
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kCallers; ++t) {
-            threads.emplace_back([&clients, t] {
-                for (int i = 0; i < kCallsPerCaller; ++i) clients[t]->pingPong();
-            });
-        }
-        for (auto& t : threads) t.join();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double calls = static_cast<double>(state.iterations()) * kCallers * kCallsPerCaller;
-    state.SetItemsProcessed(static_cast<int64_t>(calls));
-    g_figures["raw8.calls_per_s"] = calls / seconds;
+    g_figures["raw8"] = callsPerSecond(state, [&clients](int t) {
+        for (int i = 0; i < kCallsPerCaller; ++i) clients[t]->call();
+    });
 }
 BENCHMARK(BM_RawAsioEightConnections)->Iterations(3)->UseRealTime();
 
 const std::size_t kBulk = 20u * 1000u * 1000u;
 
 void BM_Receive20MBReplyIn64KBPieces(benchmark::State& state) {
-    Connected c;
+    FakeController fake;
     const std::string payload(kBulk, 'm');
-    c.fake.on("bulk", [&payload](const kiro::test::RecordedRequest& r) {
+    fake.on("bulk", [&payload](const kiro::test::RecordedRequest& r) {
         std::string text = "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":\"";
         text += payload;
         text += "\"}\n";
         return FakeReply::raw(text).splitInto(64 * 1024);
     });
+    SdkClient client(fake.port());
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const Json::Value result = c.call("bulk");
+        const std::string result =
+            teravineBlockingCall<std::string>(30000, [&client](TeravineTcpClient::Callback<std::string> cb) {
+                client.client->request<std::string>("bulk", Json::Value(), cb);
+            });
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (result.asString().size() != kBulk) state.SkipWithError("short reply");
+        if (result.size() != kBulk) state.SkipWithError("short reply");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBulk));
     g_figures["bulk.ms"] = seconds * 1000.0 / static_cast<double>(state.iterations());
@@ -244,10 +301,14 @@ void BM_Memcpy20MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy20MB)->Iterations(50)->UseRealTime();
 
-void printRatio(const char* what, const std::string& a, const std::string& b, const char* unit) {
-    if (!g_figures.count(a) || !g_figures.count(b) || g_figures[b] == 0) return;
-    std::printf("%-44s %10.2f %s vs %10.2f %s  ratio %.2f\n", what, g_figures[a], unit, g_figures[b], unit,
-                g_figures[a] / g_figures[b]);
+// One line of the bench summary table: figure | ours | reference | ours / reference | goal.
+void summary(const char* name, const std::string& ours, const std::string& ref, const char* unit,
+             const char* goal) {
+    if (!g_figures.count(ours) || !g_figures.count(ref) || g_figures[ref] == 0 || g_figures[ours] == 0)
+        return;
+    const double ratio = g_figures[ours] / g_figures[ref];
+    std::printf("SUMMARY %s | %.1f %s | %.1f %s | %.2f | %s\n", name, g_figures[ours], unit, g_figures[ref],
+                unit, ratio, goal);
 }
 
 }  // namespace
@@ -257,9 +318,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n");
-    printRatio("blocking call median (sdk vs raw asio)", "sdk.median", "raw.median", "us");
-    printRatio("blocking call p99 (sdk vs raw asio)", "sdk.p99", "raw.p99", "us");
-    printRatio("8 callers throughput (raw asio vs sdk)", "raw8.calls_per_s", "sdk8.calls_per_s", "/s");
-    printRatio("20 MB reply (sdk vs memcpy)", "bulk.ms", "memcpy.ms", "ms");
+    summary("blocking call, median", "sdk.median", "raw.median", "us", "<= 2x");
+    summary("blocking call, p99", "sdk.p99", "raw.p99", "us", "<= 3x");
+    summary("blocking call, client CPU per call", "sdk.cpu", "raw.cpu", "us", "-");
+    summary("8 callers on one platform, calls/s", "sdk8", "raw8", "calls/s", ">= 0.5x");
+    summary("20 MB reply received in 64 KB pieces", "bulk.ms", "memcpy.ms", "ms", "-");
     return 0;
 }

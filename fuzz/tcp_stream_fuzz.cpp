@@ -1,11 +1,14 @@
 // Feeds arbitrary controller bytes to the TCP connection's receive path: framing at "\r\n\r\n" with a
 // small message bound, JSON parsing, reply matching, status derivation and the typed completions.
-// The first byte chooses the read sizes. Nothing may crash, throw out of the receive path, hang or
-// allocate far beyond the bound.
+// The first byte chooses the read sizes; the frames must be those of one pass over the whole stream.
+// Nothing may crash, throw out of the receive path, hang or allocate far beyond the bound.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 
@@ -32,6 +35,31 @@ void completeTyped(const Json::Value& result) {
         [](const boost::system::error_code&, const std::string&) {}, ok, request, response);
 }
 
+// The splitter fed in pieces must cut exactly what one naive pass over the whole stream cuts, and keep
+// the rest buffered.
+void checkFramesAgainstOnePass(const char* bytes, std::size_t length, std::size_t readSize) {
+    std::vector<std::string> expected;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 4 <= length;) {
+        if (std::memcmp(bytes + i, "\r\n\r\n", 4) == 0) {
+            expected.emplace_back(bytes + start, i - start);
+            i += 4;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    std::vector<std::string> got;
+    detail::TeravineTcpFrameSplitter splitter(length + 1);
+    for (std::size_t pos = 0; pos < length; pos += readSize) {
+        const std::size_t n = std::min(readSize, length - pos);
+        if (!splitter.append(bytes + pos, n,
+                             [&got](const char* f, std::size_t k) { got.emplace_back(f, k); }))
+            std::abort();
+    }
+    if (got != expected || splitter.buffered() != length - start) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t readSize = 1 + data[0] % 64;
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const std::size_t length = size - 1;
+
+    checkFramesAgainstOnePass(bytes, length, readSize);
 
     // The whole receive path of a connection that never connects: replies match nothing and are dropped.
     boost::shared_ptr<detail::TeravineTcpConnection> connection =

@@ -74,6 +74,19 @@ FakeReply FakeReply::resetConnection() {
     return r;
 }
 
+FakeReply FakeReply::stream(const std::string& bytes) {
+    FakeReply r;
+    r.kind = Stream;
+    r.bytes = bytes;
+    return r;
+}
+
+FakeReply FakeReply::stopReading() {
+    FakeReply r;
+    r.kind = StopReading;
+    return r;
+}
+
 FakeReply& FakeReply::withRequestId(std::uint32_t id) {
     hasIdOverride = true;
     idOverride = id;
@@ -144,6 +157,7 @@ struct FakeController::Impl {
         std::thread thread;
         std::string batch;  // replies held for one write
         std::size_t batched = 0;
+        bool woken = false;  // guarded by Impl::mutex: closeConnections/resetConnections happened
     };
 
     int listenFd = -1;
@@ -264,6 +278,17 @@ struct FakeController::Impl {
         }
         const FakeReply reply = pickReply(request);
         if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+        if (reply.kind == FakeReply::Stream) {
+            streamUntilFailure(*session, reply.bytes + C_TERMINATOR);
+            return false;
+        }
+        if (reply.kind == FakeReply::StopReading) {
+            // Park until told to close, reset or stop, then end the session without reading what waits:
+            // closing with unread data (or after resetConnections' zero linger) resets the connection.
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this, &session] { return stopping || session->woken; });
+            return false;
+        }
 
         std::unique_lock<std::mutex> lock(session->mutex);
         if (session->fd < 0) return false;
@@ -311,6 +336,32 @@ struct FakeController::Impl {
         return true;
     }
 
+    // Writes `frame` over and over. Each write gives up the session lock after a short send timeout, so
+    // that closeConnections, resetConnections and stop are never blocked by a peer that stops reading.
+    void streamUntilFailure(Session& session, const std::string& frame) {
+        {
+            std::lock_guard<std::mutex> lock(session.mutex);
+            if (session.fd < 0) return;
+            timeval timeout{0, 50 * 1000};
+            ::setsockopt(session.fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+        }
+        std::size_t offset = 0;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stopping) return;
+            }
+            std::lock_guard<std::mutex> lock(session.mutex);
+            if (session.fd < 0) return;
+            const ssize_t n = ::send(session.fd, frame.data() + offset, frame.size() - offset, MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+                return;
+            }
+            offset = (offset + static_cast<std::size_t>(n)) % frame.size();
+        }
+    }
+
     static void writeChunks(int fd, const std::string& data, const FakeReply& reply) {
         if (reply.chunkBytes == 0) {
             sendAll(fd, data.data(), data.size());
@@ -339,6 +390,13 @@ struct FakeController::Impl {
         }
         if (reply.terminator) text += C_TERMINATOR;
         return text;
+    }
+
+    // Sessions parked by stopReading read on (and find the shutdown) once woken.
+    void wakeParkedSessions() {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::shared_ptr<Session>& session : sessions) session->woken = true;
+        changed.notify_all();
     }
 
     void forEachOpenSession(const std::function<void(Session&)>& action) {
@@ -509,6 +567,7 @@ void FakeController::sendToAll(const std::string& bytes) {
 
 void FakeController::closeConnections() {
     impl_->forEachOpenSession([](Impl::Session& s) { ::shutdown(s.fd, SHUT_RDWR); });
+    impl_->wakeParkedSessions();
 }
 
 void FakeController::resetConnections() {
@@ -518,6 +577,7 @@ void FakeController::resetConnections() {
         resetSocket(s.fd);
         ::shutdown(s.fd, SHUT_RD);
     });
+    impl_->wakeParkedSessions();
 }
 
 void FakeController::stop() {

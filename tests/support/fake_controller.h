@@ -29,7 +29,7 @@ struct RecordedRequest {
 
 /// What the fake controller does with one request. Built with the factories, adjusted with the knobs.
 struct FakeReply {
-    enum Kind { Result, Message, Raw, Silent, Close, Reset };
+    enum Kind { Result, Message, Raw, Silent, Close, Reset, Stream, StopReading };
 
     /// {"request_id": id, "result": result}.
     static FakeReply result(const Json::Value& result);
@@ -45,6 +45,12 @@ struct FakeReply {
     static FakeReply closeConnection();
     /// Reset the connection (RST) instead of answering.
     static FakeReply resetConnection();
+    /// Instead of answering, write `bytes` and the terminator again and again, without pause, until the
+    /// connection fails or the controller stops. Nothing more is read from this connection.
+    static FakeReply stream(const std::string& bytes);
+    /// No answer, and nothing more is read from this connection (the peer's writes back up) until
+    /// closeConnections, resetConnections or stop.
+    static FakeReply stopReading();
 
     /// Answer with this request id instead of the request's (an unknown or stale id).
     FakeReply& withRequestId(std::uint32_t id);

@@ -138,6 +138,8 @@ Json::Value exploreReply() {
     return toJson<lp::Map>(bitmap);
 }
 
+const char* const kMarkerSource = "test.composite_map_upload";
+
 class CompositeMapUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,11 +157,15 @@ protected:
             fake.on(command, FakeReply::result(kAccepted));
         }
     }
-    // A fresh recorder of log records.
+    // A fresh recorder of log records. Records still queued from earlier work (an earlier test's platform)
+    // would reach it too, so it counts only what follows a marker logged now: the writer is first in,
+    // first out.
     void listen() {
         if (appender) kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
         appender = boost::make_shared<kiro::test::RecordingLogAppender>();
         kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+        kiro::system::util::LogManager::defaultManager()->log(kMarkerSource, kiro::system::util::LogLevelWarn,
+                                                              "records from here on");
     }
 
     std::vector<std::string> commands() const {
@@ -172,11 +178,15 @@ protected:
         std::vector<std::string> texts;
         for (int i = 0; i < 200; ++i) {
             texts.clear();
+            bool marked = false;
             for (const auto& record : appender->records()) {
-                if (record->getLogLevel() == kiro::system::util::LogLevelWarn)
+                if (!marked) {
+                    marked = record->getLogSource() == kMarkerSource;
+                } else if (record->getLogLevel() == kiro::system::util::LogLevelWarn) {
                     texts.push_back(record->getStringOfLog());
+                }
             }
-            if (texts.size() >= expected && (expected > 0 || i >= 10)) break;
+            if (marked && texts.size() >= expected && (expected > 0 || i >= 10)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return texts;

@@ -74,16 +74,23 @@ TEST(AsyncSynchronizer, OperationExceptionPassesThroughWithoutWaiting) {
                  std::logic_error);
 }
 
+// Without the completion's notify the waiter would sleep out its whole timeout and still read the value:
+// the generous bound below tells a wake-up from a timeout (it is not a speed check).
 TEST(AsyncSynchronizer, CompletionFromAnotherThreadWakesTheWaiter) {
     std::thread completer;
-    const int value = IntSync::invoke(30000, [&completer](IntSync::Callback cb) {
+    const auto start = std::chrono::steady_clock::now();
+    const int value = IntSync::invoke(60000, [&completer](IntSync::Callback cb) {
         completer = std::thread([cb] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             cb(kOk, 99);
         });
     });
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     completer.join();
     EXPECT_EQ(99, value);
+    EXPECT_LT(waitedMs, 30000) << "the waiter was not woken by the completion";
 }
 
 TEST(AsyncSynchronizer, LateCompletionAfterTimeoutIsHarmless) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include <boost/bind/bind.hpp>
 #include <boost/chrono.hpp>
@@ -69,7 +70,8 @@ public:
     static T invoke(int timeoutMs, const Operation& operation) {
         boost::shared_ptr<AsyncSynchronizer> record = boost::make_shared<AsyncSynchronizer>();
         operation(record->getCallback());
-        return record->wait(timeoutMs);
+        // Nobody else reads this record: its value is moved out, not copied (replies may be large).
+        return record->wait_(timeoutMs, true);
     }
 
     Callback getCallback() {
@@ -92,21 +94,7 @@ public:
     /// Blocks until the completion is stored or `timeoutMs` has run out on the steady clock.
     /// A completion that has arrived is always used, even at the deadline; spurious wake-ups are waited
     /// out. Throws as described for invoke.
-    T wait(int timeoutMs) {
-        boost::system::error_code error;
-        T value;
-        {
-            boost::unique_lock<boost::mutex> lock(mutex_);
-            if (!waitUntilDone_(lock, static_cast<std::int64_t>(timeoutMs))) {
-                lock.unlock();
-                ErrorHandler::throwConnectionTimeOut();
-            }
-            error = error_;
-            value = value_.value;
-        }
-        ErrorHandler::handle(error);
-        return value;
-    }
+    T wait(int timeoutMs) { return wait_(timeoutMs, false); }
 
     /// Like wait, but a timeout returns false instead of throwing. On a completion it throws the mapped
     /// exception of a stored error, else copies the value into `out` and returns true.
@@ -123,6 +111,23 @@ public:
     }
 
 private:
+    T wait_(int timeoutMs, bool take) {
+        boost::system::error_code error;
+        {
+            boost::unique_lock<boost::mutex> lock(mutex_);
+            if (!waitUntilDone_(lock, static_cast<std::int64_t>(timeoutMs))) {
+                lock.unlock();
+                ErrorHandler::throwConnectionTimeOut();
+            }
+            error = error_;
+        }
+        ErrorHandler::handle(error);
+        // The value is written once, before done is set under the mutex, and never again after: reading
+        // it outside the lock is safe.
+        if (take) return std::move(value_.value);
+        return value_.value;
+    }
+
     bool waitUntilDone_(boost::unique_lock<boost::mutex>& lock, std::int64_t timeoutMs) {
         return detail::waitUntilDone(condition_, lock, done_, timeoutMs);
     }

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <boost/asio/error.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -71,7 +73,9 @@ public:
         virtual void onConnectFailed(const Ptr& client, const boost::system::error_code& ec) = 0;
         virtual void onSendFailed(const Ptr& client, const boost::system::error_code& ec) = 0;
         virtual void onSendCompleted(const Ptr& client) = 0;
-        /// A read failed (end of stream included); the client closes the socket afterwards.
+        /// The read loop ended: a read failed (end of stream included), the socket was closed between two
+        /// reads (operation_aborted) or onDataReceived threw. Raised once per connection; the client
+        /// closes the socket afterwards.
         virtual void onReceiveFailed(const Ptr& client, const boost::system::error_code& ec) = 0;
         /// `data` is valid only during the call.
         virtual void onDataReceived(const Ptr& client, const char* data, std::size_t length) = 0;
@@ -152,11 +156,11 @@ public:
 
     /// Closes the connection: cancels a resolve or connect in flight (no further endpoint is tried) or
     /// shuts the socket down and closes it. Outstanding operations complete with operation_aborted.
-    /// Does nothing before connect or after a failed connect.
-    void close() {
+    /// Does nothing before connect or after a failed connect. Returns false when it did nothing.
+    bool close() {
         {
             boost::lock_guard<boost::mutex> lock(stateMutex_);
-            if (state_ == StateIdle || state_ == StateFailed) return;
+            if (state_ == StateIdle || state_ == StateFailed) return false;
             closeRequested_ = true;
         }
         if (runningInIoThread()) {
@@ -164,10 +168,11 @@ public:
         } else {
             post_(boost::bind(&TcpClient::doCloseFor_, boost::placeholders::_1));
         }
+        return true;
     }
 
     /// The same as close().
-    void stop() { close(); }
+    bool stop() { return close(); }
 
     /// Waits for the IO thread to end; does nothing when called on the IO thread itself.
     void join() {
@@ -330,7 +335,12 @@ private:
     }
 
     void doReceive_() {
-        if (!socket_.is_open()) return;
+        if (!socket_.is_open()) {
+            // Closed between two reads (a read completed just before a queued close): the loop still ends
+            // with a failure, or the owner would never learn that the connection is gone.
+            handler_->onReceiveFailed(this->shared_from_this(), boost::asio::error::operation_aborted);
+            return;
+        }
         socket_.async_read_some(boost::asio::buffer(receiveBuffer_),
                                 boost::bind(&TcpClient::onReceived_, this->shared_from_this(),
                                             boost::placeholders::_1, boost::placeholders::_2));
@@ -343,7 +353,22 @@ private:
             stop();
             return;
         }
-        if (n > 0) handler_->onDataReceived(self, receiveBuffer_.data(), n);
+        if (n > 0) {
+            // An exception here would end the read loop silently; end it as a failure instead.
+            boost::system::error_code failed;
+            try {
+                handler_->onDataReceived(self, receiveBuffer_.data(), n);
+            } catch (const std::bad_alloc&) {
+                failed = boost::asio::error::no_memory;
+            } catch (const std::exception&) {
+                failed = boost::system::errc::make_error_code(boost::system::errc::protocol_error);
+            }
+            if (failed) {
+                handler_->onReceiveFailed(self, failed);
+                stop();
+                return;
+            }
+        }
         doReceive_();
     }
 
@@ -360,6 +385,11 @@ private:
     }
 
     void doSendRemaining_() {
+        if (!socket_.is_open()) {
+            // Writing on a closed socket would report "Bad file descriptor"; the cause is the close.
+            handler_->onSendFailed(this->shared_from_this(), boost::asio::error::operation_aborted);
+            return;
+        }
         socket_.async_write_some(
             boost::asio::buffer(inFlight_.data() + written_, inFlight_.size() - written_),
             boost::bind(&TcpClient::onSent_, this->shared_from_this(), boost::placeholders::_1,

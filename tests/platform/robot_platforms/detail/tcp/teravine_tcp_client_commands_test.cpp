@@ -223,9 +223,13 @@ Row untyped(int slot, const char* op, std::function<void(Client&, ErrorCallback)
     return row;
 }
 
+// An operation the transport does not serve: it sends nothing and its callback gets unsupported_command
+// and the default value at once; `check` verifies that value.
 template <class T>
-Row noop(int slot, const char* op, std::function<void(Client&, Callback<T>)> call) {
-    return typed<T>(slot, op, call, "", Json::Value(), Json::Value(), [](const T&) {});
+Row noop(
+    int slot, const char* op, std::function<void(Client&, Callback<T>)> call,
+    std::function<void(const T&)> check = [](const T& value) { EXPECT_EQ(T(), value); }) {
+    return typed<T>(slot, op, call, "", Json::Value(), Json::Value(), check);
 }
 
 Row noopUntyped(int slot, const char* op, std::function<void(Client&, ErrorCallback)> call) {
@@ -1200,7 +1204,8 @@ std::vector<Row> allRows() {
     }));
     rows.push_back(noop<std::vector<core::WeightedPose> >(
         144, "getDbowQueryResult",
-        [](Client& c, Callback<std::vector<core::WeightedPose> > cb) { c.getDbowQueryResult(cb); }));
+        [](Client& c, Callback<std::vector<core::WeightedPose> > cb) { c.getDbowQueryResult(cb); },
+        [](const std::vector<core::WeightedPose>& value) { EXPECT_TRUE(value.empty()); }));
 
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.slot < b.slot; });
     return rows;
@@ -1389,13 +1394,12 @@ protected:
     void runTable() {
         connect(fake.port());
         std::size_t sent = 0;
-        std::vector<std::pair<std::string, ProbePtr> > unserved;
         for (const Row& row : allRows()) {
             SCOPED_TRACE(describe(row));
             const ProbePtr probe = std::make_shared<Probe>();
             if (row.command.empty()) {
                 row.start(*client, probe);
-                unserved.emplace_back(describe(row), probe);
+                expectUnsupportedAtOnce(*probe);
                 continue;
             }
             fake.on(row.command, FakeReply::result(row.reply));
@@ -1413,8 +1417,15 @@ protected:
             if (!probe->ec) probe->verify();
             EXPECT_EQ(1, probe->callCount());
         }
-        // By now many round trips have passed: the unserved operations must still be silent.
-        for (const auto& entry : unserved) EXPECT_EQ(0, entry.second->callCount()) << entry.first;
+    }
+
+    // An unserved operation completed before it returned, on the calling thread, with unsupported_command
+    // and the default value (it never waits for, or writes to, the connection).
+    static void expectUnsupportedAtOnce(Probe& probe) {
+        ASSERT_EQ(1, probe.callCount()) << "not completed before the operation returned";
+        EXPECT_EQ(std::this_thread::get_id(), probe.thread);
+        EXPECT_EQ(t::make_teravine_error(t::unsupported_command), probe.ec);
+        probe.verify();
     }
 
     FakeController fake;
@@ -1472,7 +1483,7 @@ TEST_F(TeravineTcpClientCommandsTest, FailedConnectionCompletesEveryOperationAtO
         const ProbePtr probe = std::make_shared<Probe>();
         row.start(*client, probe);
         if (row.command.empty()) {
-            EXPECT_EQ(0, probe->callCount());
+            expectUnsupportedAtOnce(*probe);
             continue;
         }
         ASSERT_EQ(1, probe->callCount()) << "not completed before the operation returned";
@@ -1482,14 +1493,16 @@ TEST_F(TeravineTcpClientCommandsTest, FailedConnectionCompletesEveryOperationAtO
     EXPECT_EQ(0u, fake.requestCount());
 }
 
-TEST_F(TeravineTcpClientCommandsTest, UnservedOperationBlocksACallerUntilItsOwnTimeout) {
+// Unserved operations used to drop their callback, so a blocking caller waited out its whole timeout and
+// read a timeout for a request that was never sent.
+TEST_F(TeravineTcpClientCommandsTest, UnservedOperationFailsABlockingCallerAtOnceWithUnsupportedCommand) {
     connect(fake.port());
     EXPECT_THROW((AsyncSynchronizer<int, TeravineErrorHandler>::invoke(
-                     200, [this](Callback<int> cb) { client->getBatteryPercentage(cb); })),
-                 kiro::robot_platforms::ConnectionTimeOutException);
-    EXPECT_THROW((AsyncSynchronizer<bool, TeravineErrorHandler>::invoke(
-                     200, [this](Callback<bool> cb) { client->getIsCharging(cb); })),
-                 kiro::robot_platforms::ConnectionTimeOutException);
+                     60000, [this](Callback<int> cb) { client->getBatteryPercentage(cb); })),
+                 kiro::robot_platforms::UnsupportedCommandException);
+    EXPECT_THROW((AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
+                     60000, [this](ErrorCallback cb) { client->addDbowObservation(samplePose(), cb); })),
+                 kiro::robot_platforms::UnsupportedCommandException);
     EXPECT_EQ(0u, fake.requestCount());
 }
 

@@ -282,6 +282,67 @@ TEST_F(TeravineTcpClientTest, DisconnectFailsPendingRequestsAndTheClientStaysFai
     EXPECT_THROW(call<int>("hang"), rp::ConnectionFailException);
 }
 
+// A read that completes just before the queued close used to end the read loop without a failure: the
+// connection stayed "connected", its pending requests never completed and later calls hung.
+TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAndLaterCallsAtOnce) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        FakeController controller;
+        controller.on("hang", FakeReply::silent());
+        controller.on("flood", FakeReply::stream(std::string(100 * 1000, 'f')));
+        client = boost::make_shared<TeravineTcpClient>();
+        connect(controller.port());
+        std::vector<std::unique_ptr<Outcome<int> > > pending;
+        for (const char* command : {"hang", "hang", "flood"}) {
+            pending.emplace_back(new Outcome<int>());
+            client->request<int>(command, Json::Value(), pending.back()->callback());
+        }
+        ASSERT_TRUE(controller.waitForRequests(3, 5000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));  // let the stream run
+
+        client->disconnect();
+        Outcome<int> right;
+        client->request<int>("hang", Json::Value(), right.callback());
+        EXPECT_EQ(1, right.callCount()) << "a request made after disconnect was not completed at once";
+        EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), right.ec);
+        for (auto& outcome : pending) {
+            ASSERT_TRUE(outcome->wait(20000)) << "a pending request was never completed";
+            EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), outcome->ec);
+        }
+        Outcome<int> later;
+        client->request<int>("hang", Json::Value(), later.callback());
+        EXPECT_EQ(1, later.callCount()) << "not completed at once";
+        EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), later.ec);
+        client.reset();
+    }
+}
+
+// The first failure is the root cause: the errors that follow a reset (a broken pipe on the write in
+// flight, the end of the stream, the close) must not replace it.
+TEST_F(TeravineTcpClientTest, ResetOfAPeerThatStoppedReadingIsWhatEveryRequestReports) {
+    fake.on("stall", FakeReply::stopReading());
+    connect();
+    Outcome<int> stalled;
+    client->request<int>("stall", Json::Value(), stalled.callback());
+    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    // Far more than the socket buffers hold: the write stays in flight.
+    Outcome<int> large;
+    client->request<int>("large", Json::Value(std::string(16u * 1024u * 1024u, 'x')), large.callback());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    fake.resetConnections();
+
+    const boost::system::error_code reset(boost::asio::error::connection_reset);
+    for (Outcome<int>* outcome : {&stalled, &large}) {
+        ASSERT_TRUE(outcome->wait(20000));
+        EXPECT_EQ(reset, outcome->ec) << outcome->ec.message();
+    }
+    Outcome<int> later;
+    client->request<int>("stall", Json::Value(), later.callback());
+    ASSERT_EQ(1, later.callCount());
+    EXPECT_EQ(reset, later.ec) << later.ec.message();
+    EXPECT_THROW(call<int>("stall"), rp::ConnectionLostException);
+}
+
 TEST_F(TeravineTcpClientTest, ExpiredPendingRequestsAreCompletedAndRemoved) {
     fake.on("hang", FakeReply::silent());
     connect();

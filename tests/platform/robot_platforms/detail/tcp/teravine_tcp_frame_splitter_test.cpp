@@ -42,6 +42,11 @@ TEST(TeravineTcpFrameSplitter, CutsMessagesAtTheTerminatorWhateverTheReads) {
         {"a message and a partial one", {"A\r\n\r\nBB"}, {"A"}, 2},
         {"empty messages", {"\r\n\r\n\r\n\r\n"}, {"", ""}, 0},
         {"lone carriage returns are data", {"a\rb\r\nc\r\n\rd\r\n\r\n"}, {"a\rb\r\nc\r\n\rd"}, 0},
+        {"lone carriage return right before the terminator", {"x\r\r\n\r\nY\r\n\r\n"}, {"x\r", "Y"}, 0},
+        {"lone carriage return before a terminator split across reads",
+         {"x\r", "\r\n\r", "\nY\r\n\r\n"},
+         {"x\r", "Y"},
+         0},
         {"large message in pieces", {big.substr(0, 30000), big.substr(30000, 70000), "\r\n\r\nX"}, {big}, 1},
     };
     for (const auto& row : rows) {
@@ -70,6 +75,44 @@ TEST(TeravineTcpFrameSplitter, EveryByteByByteSplitGivesTheSameFrames) {
     }
 }
 
+// After a large message the buffer used to keep its capacity for the life of the connection.
+TEST(TeravineTcpFrameSplitter, LargeMessageReleasesItsBufferOnceComplete) {
+    const std::string big(5u * 1024u * 1024u, 'm');
+    for (const std::string tail : {"", "X", "\r\n"}) {
+        SCOPED_TRACE("tail of " + std::to_string(tail.size()) + " bytes");
+        TeravineTcpFrameSplitter splitter;
+        std::vector<std::string> reads;
+        for (std::size_t pos = 0; pos < big.size(); pos += 64 * 1024)
+            reads.push_back(big.substr(pos, 64 * 1024));
+        reads.push_back("\r\n\r\n" + tail);
+        const Fed fed = feed(splitter, reads);
+        ASSERT_EQ(1u, fed.frames.size());
+        EXPECT_EQ(big.size(), fed.frames[0].size());
+        EXPECT_EQ(tail.size(), splitter.buffered());
+        EXPECT_LE(splitter.capacity(), TeravineTcpFrameSplitter::C_KEEP_CAPACITY);
+    }
+}
+
+// The bound was checked after the buffer had grown, so a flood could take twice the bound first.
+TEST(TeravineTcpFrameSplitter, FloodNeverGrowsTheBufferBeyondTheBound) {
+    const std::size_t bound = 1000 * 1000;
+    TeravineTcpFrameSplitter splitter(bound);
+    const std::string piece(70 * 1000, 'f');
+    std::size_t fed = 0;
+    bool ok = true;
+    while (ok && fed < 4 * bound) {
+        ok = splitter.append(piece.data(), piece.size(), [](const char*, std::size_t) {});
+        fed += piece.size();
+        if (ok) {
+            EXPECT_LE(splitter.capacity(), bound + 4);
+        }
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_GT(fed, bound);
+    EXPECT_LE(fed, bound + piece.size());
+    EXPECT_EQ(0u, splitter.capacity());
+}
+
 TEST(TeravineTcpFrameSplitter, OversizeMessageFailsAndStaysFailed) {
     TeravineTcpFrameSplitter splitter(16);
     // Complete messages up to the bound pass; the incomplete one may not pass it.
@@ -83,6 +126,24 @@ TEST(TeravineTcpFrameSplitter, OversizeMessageFailsAndStaysFailed) {
     fed = feed(splitter, {"\r\n\r\n"});
     EXPECT_FALSE(fed.ok);
     EXPECT_TRUE(fed.frames.empty());
+
+    // The bound holds however the message arrives; a partial terminator does not count against it.
+    const struct {
+        const char* name;
+        std::vector<std::string> reads;
+        bool ok;
+    } rows[] = {
+        {"too long in one read", {"0123456789abcdefg\r\n\r\n"}, false},
+        {"too long, completed by the next read", {"0123456789abcdef", "g\r\n\r\n"}, false},
+        {"at the bound with a partial terminator", {"0123456789abcdef\r\n\r", "\n"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TeravineTcpFrameSplitter bounded(16);
+        fed = feed(bounded, row.reads);
+        EXPECT_EQ(row.ok, fed.ok);
+        EXPECT_EQ(row.ok ? 1u : 0u, fed.frames.size());
+    }
 }
 
 }  // namespace

@@ -26,13 +26,14 @@ namespace detail {
 /// error; there is no reconnect. The operations never block on the network and never throw, except for
 /// allocation failures and exceptions of argument converters (before anything is sent).
 ///
-/// Callbacks run on the IO thread, or on the calling thread for a request on a failed connection and for
-/// the already_connected answer of a second connect. The destructor closes the socket and joins the IO
-/// thread; if the last reference is released on the IO thread itself (inside a callback), the thread is
-/// detached instead of joining itself.
+/// Callbacks run on the IO thread, or on the calling thread for a request on a failed connection, for the
+/// already_connected answer of a second connect and for the operations the controller does not serve. The
+/// destructor closes the socket and joins the IO thread; if the last reference is released on the IO thread
+/// itself (inside a callback), the thread is detached instead of joining itself.
 ///
-/// The no-op operations (battery percentage, charging, DC-in, board temperature and the seven dbow
-/// operations) send nothing and never call their callback.
+/// The operations the controller does not serve over TCP (battery percentage, charging, DC-in, board
+/// temperature and the seven dbow operations) send nothing and complete at once, on the calling thread,
+/// with teravine::unsupported_command and a default value.
 class TeravineTcpClient : public TeravineAsyncClient {
 public:
     TeravineTcpClient();
@@ -44,8 +45,9 @@ public:
     void connect(const std::string& host, int port,
                  boost::function<void(const boost::system::error_code&)> handler);
 
-    /// Closes the socket: pending requests complete with the abort error and the client stays failed.
-    /// Does nothing before a connection was made or after it ended.
+    /// Closes the socket: pending requests complete with the abort error on the IO thread, requests made
+    /// after this call complete at once with it, and the client stays failed. Does nothing before a
+    /// connection was made or after it ended.
     void disconnect();
 
     /// Bound of one incoming message (default 256 MiB); call before connect.
@@ -98,7 +100,7 @@ public:
     const boost::shared_ptr<TeravineTcpConnection>& connection() const { return connection_; }
 
     // ---- TeravineAsyncClient: the operations, in interface order. Their bodies live in
-    // teravine_tcp_client_<group>.cpp, one file per command group; the no-op ones in
+    // teravine_tcp_client_<group>.cpp, one file per command group; the unserved ones in
     // teravine_tcp_client_noop.cpp.
     /*   1 */ void getActionStage(const unsigned int& id, Callback<std::string> callback) override;
     /*   2 */ void getMapData(const kiro::features::location_provider::MapType& type,

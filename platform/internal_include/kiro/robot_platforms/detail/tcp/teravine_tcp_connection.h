@@ -54,9 +54,15 @@ public:
     void setMaxMessageSize(std::size_t bytes) { splitter_.setMaxMessageSize(bytes); }
 
 private:
-    void onFrame_(const Ptr& client, const char* data, std::size_t length);
+    struct Message {
+        Json::Value value;
+        std::size_t wireLength = 0;
+    };
+
+    void parseFrame_(const char* data, std::size_t length);
 
     TeravineTcpFrameSplitter splitter_;
+    std::vector<Message> parsed_;  // messages of the current read, dispatched once it is split
 };
 
 /// The controller's TCP JSON protocol over the socket client: numbers requests, keeps them pending until
@@ -86,6 +92,11 @@ public:
     /// or the resolve/connect error.
     void connect(const std::string& host, int port, ConnectHandler handler);
 
+    /// Closes the connection. Requests made from now on complete at once, on the calling thread, with
+    /// operation_aborted (or the connection's first failure); pending ones complete on the IO thread when
+    /// the close ends the read loop. Does nothing before connect or after a failed connect.
+    void disconnect();
+
     /// sendRequest with the default deadline of 60000 ms.
     void sendRequest(boost::shared_ptr<TeravineTcpRequest> request, TcpResponseHandler handler);
     /// Queues or writes the request; `handler` runs exactly once, on the IO thread, or before this call
@@ -109,7 +120,8 @@ public:
     void onIoError(const boost::system::error_code& ec);
     void onConnectionLost();
     void onMessageTooLarge(std::size_t limit);
-    void onResponseReceived(const Json::Value& message, std::size_t wireLength);
+    /// Dispatches one reply; its "result" is moved out of `message` into the response.
+    void onResponseReceived(Json::Value& message, std::size_t wireLength);
 
 private:
     typedef boost::chrono::steady_clock Clock;
@@ -146,6 +158,7 @@ private:
     DeadlineIndex deadlines_;
     ConnectHandler connectHandler_;
     bool connectCalled_;
+    bool closing_;  // disconnect() was called: new requests are not sent any more
     int state_;
     boost::system::error_code lastError_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace kiro {
 namespace robot_platforms {
@@ -10,87 +12,162 @@ namespace detail {
 
 /// Cuts a byte stream into messages at the terminator "\r\n\r\n" (13, 10, 13, 10).
 ///
-/// The search resumes where the previous one stopped, so a large message arriving in many pieces is
-/// scanned once. The incomplete message is bounded: when it grows past the maximum, append returns false
-/// and the splitter stays failed. Used on one thread at a time.
+/// Complete messages inside one read are handed on straight from the caller's bytes; only an incomplete
+/// message is copied, into a buffer that holds no terminator, so every byte is scanned once. A message is
+/// bounded: when one grows past the maximum, append returns false before the buffer grows and the
+/// splitter stays failed. The buffer never grows beyond the bound, and a buffer beyond
+/// C_KEEP_CAPACITY is given back once its message is done. Used on one thread at a time.
 class TeravineTcpFrameSplitter {
 public:
     /// Default bound of one message: far above the largest legitimate reply (maps of tens of MB).
-    static const std::size_t C_DEFAULT_MAX_MESSAGE_SIZE = 256u * 1024u * 1024u;
+    static constexpr std::size_t C_DEFAULT_MAX_MESSAGE_SIZE = 256u * 1024u * 1024u;
+    /// Buffer capacity kept between messages; more is released when its message is complete.
+    static constexpr std::size_t C_KEEP_CAPACITY = 4u * 1024u * 1024u;
 
     explicit TeravineTcpFrameSplitter(std::size_t maxMessageSize = C_DEFAULT_MAX_MESSAGE_SIZE)
-        : maxMessageSize_(maxMessageSize), scanFrom_(0), overflowed_(false) {}
+        : maxMessageSize_(maxMessageSize), data_(nullptr), size_(0), capacity_(0), overflowed_(false) {}
+    ~TeravineTcpFrameSplitter() { std::free(data_); }
+    TeravineTcpFrameSplitter(const TeravineTcpFrameSplitter&) = delete;
+    TeravineTcpFrameSplitter& operator=(const TeravineTcpFrameSplitter&) = delete;
 
     void setMaxMessageSize(std::size_t maxMessageSize) { maxMessageSize_ = maxMessageSize; }
     std::size_t maxMessageSize() const { return maxMessageSize_; }
 
     /// Bytes of the incomplete message waiting for more data.
-    std::size_t buffered() const { return buffer_.size(); }
+    std::size_t buffered() const { return size_; }
+    /// Bytes the buffer holds allocated.
+    std::size_t capacity() const { return capacity_; }
     bool overflowed() const { return overflowed_; }
 
     /// Appends `length` bytes and calls onFrame(const char* data, std::size_t length) for each complete
     /// message, in order, without its terminator. The frame bytes are valid only during the call, and
-    /// onFrame must not call append. Returns false when the incomplete message exceeds the maximum
-    /// (also on every call after that).
+    /// onFrame must not call append. Returns false when a message exceeds the maximum (also on every call
+    /// after that). Throws std::bad_alloc when the buffer cannot grow.
     template <class OnFrame>
     bool append(const char* data, std::size_t length, OnFrame&& onFrame) {
         if (overflowed_) return false;
-        if (length == 0) return true;
-        buffer_.insert(buffer_.end(), data, data + length);
-
-        const char* bytes = buffer_.data();
-        const std::size_t size = buffer_.size();
-        std::size_t start = 0;
-        std::size_t pos = scanFrom_;
-        while (size - pos >= 4) {
-            const void* hit = std::memchr(bytes + pos, '\r', size - pos - 3);
-            if (hit == nullptr) {
-                pos = size - 3;
-                break;
+        while (length > 0) {
+            if (size_ == 0) {
+                // Nothing buffered: complete messages are cut straight out of the caller's bytes.
+                const char* end = data + length;
+                for (;;) {
+                    const char* terminator = findTerminator_(data, end);
+                    if (terminator == nullptr) break;
+                    const std::size_t n = static_cast<std::size_t>(terminator - data);
+                    if (n > maxMessageSize_) return fail_();
+                    onFrame(data, n);
+                    data = terminator + 4;
+                }
+                return store_(data, static_cast<std::size_t>(end - data));
             }
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
-            if (bytes[at + 1] == '\n' && bytes[at + 2] == '\r' && bytes[at + 3] == '\n') {
-                onFrame(bytes + start, at - start);
-                start = at + 4;
-                pos = start;
-            } else {
-                pos = at + 1;
-            }
-        }
-
-        if (start == size) {
-            releaseBuffer_();
-            return true;
-        }
-        if (start > 0) {
-            buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start));
-            pos -= start;
-        }
-        scanFrom_ = pos;
-        if (buffer_.size() > maxMessageSize_) {
-            overflowed_ = true;
-            releaseBuffer_();
-            return false;
+            // A message is buffered; its terminator may begin in the buffer's last three bytes.
+            const std::size_t through = terminatorEnd_(data, length);
+            if (through == 0) return store_(data, length);
+            if (size_ + through - 4 > maxMessageSize_) return fail_();
+            reserve_(size_ + through);
+            std::memcpy(data_ + size_, data, through);
+            const std::size_t n = size_ + through - 4;
+            size_ = 0;  // consumed, also if onFrame throws
+            onFrame(data_, n);
+            releaseIfLarge_();
+            data += through;
+            length -= through;
         }
         return true;
     }
 
 private:
-    void releaseBuffer_() {
-        scanFrom_ = 0;
-        // Give back the memory of a large message instead of keeping it for the connection's life.
-        if (buffer_.capacity() > C_KEEP_CAPACITY) {
-            std::vector<char>().swap(buffer_);
-        } else {
-            buffer_.clear();
+    // The first "\r\n\r\n" lying wholly in [begin, end), or null.
+    static const char* findTerminator_(const char* begin, const char* end) {
+        while (end - begin >= 4) {
+            const void* hit = std::memchr(begin, '\r', static_cast<std::size_t>(end - begin - 3));
+            if (hit == nullptr) return nullptr;
+            const char* at = static_cast<const char*>(hit);
+            if (at[1] == '\n' && at[2] == '\r' && at[3] == '\n') return at;
+            // A lone '\r' is data; the terminator may still start at the next byte.
+            begin = at + 1;
         }
+        return nullptr;
     }
 
-    static const std::size_t C_KEEP_CAPACITY = 4u * 1024u * 1024u;
+    // The byte of the buffered text followed by `data` at position i (positions count from the buffer's
+    // start).
+    char byteAt_(const char* data, std::size_t i) const { return i < size_ ? data_[i] : data[i - size_]; }
 
-    std::vector<char> buffer_;
+    // How many bytes of `data` complete the buffered message, terminator included; 0 when they do not.
+    std::size_t terminatorEnd_(const char* data, std::size_t length) const {
+        // The buffer holds no whole terminator, so one that begins in it begins in its last three bytes.
+        for (std::size_t start = size_ >= 3 ? size_ - 3 : 0; start < size_; ++start) {
+            if (size_ + length - start < 4) break;
+            std::size_t k = 0;
+            while (k < 4 && byteAt_(data, start + k) == C_TERMINATOR[k]) ++k;
+            if (k == 4) return start + 4 - size_;
+        }
+        const char* terminator = findTerminator_(data, data + length);
+        return terminator == nullptr ? 0 : static_cast<std::size_t>(terminator - data) + 4;
+    }
+
+    // Keeps the start of an incomplete message (no terminator in it) for the next read.
+    bool store_(const char* data, std::size_t length) {
+        if (length == 0) return true;
+        const std::size_t size = size_ + length;
+        // Up to three trailing bytes may be the start of the terminator rather than message bytes.
+        if (size > maxMessageSize_ && size - partialTerminator_(data, size) > maxMessageSize_) return fail_();
+        reserve_(size);
+        std::memcpy(data_ + size_, data, length);
+        size_ = size;
+        return true;
+    }
+
+    // How many of the last bytes of the buffered text followed by `data` (`size` bytes in all) begin the
+    // terminator: 0 to 3.
+    std::size_t partialTerminator_(const char* data, std::size_t size) const {
+        for (std::size_t k = 3; k > 0; --k) {
+            if (size < k) continue;
+            std::size_t j = 0;
+            while (j < k && byteAt_(data, size - k + j) == C_TERMINATOR[j]) ++j;
+            if (j == k) return k;
+        }
+        return 0;
+    }
+
+    // Grows geometrically, but never beyond what the largest allowed message needs. realloc lets large
+    // buffers grow by remapping instead of copying, so a message near the bound is not held twice.
+    void reserve_(std::size_t needed) {
+        if (needed <= capacity_) return;
+        const std::size_t ceiling = maxMessageSize_ > SIZE_MAX - 4 ? SIZE_MAX : maxMessageSize_ + 4;
+        std::size_t grown = capacity_ < 64 * 1024 ? 64 * 1024 : capacity_ * 2;
+        if (grown > ceiling) grown = ceiling;
+        if (grown < needed) grown = needed;
+        void* moved = std::realloc(data_, grown);
+        if (moved == nullptr) throw std::bad_alloc();
+        data_ = static_cast<char*>(moved);
+        capacity_ = grown;
+    }
+
+    // Gives back the memory of a large message instead of keeping it for the connection's life.
+    void releaseIfLarge_() {
+        if (capacity_ <= C_KEEP_CAPACITY) return;
+        std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+    }
+
+    bool fail_() {
+        overflowed_ = true;
+        size_ = 0;
+        std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+        return false;
+    }
+
+    static constexpr char C_TERMINATOR[4] = {'\r', '\n', '\r', '\n'};
+
     std::size_t maxMessageSize_;
-    std::size_t scanFrom_;
+    char* data_;
+    std::size_t size_;
+    std::size_t capacity_;
     bool overflowed_;
 };
 

@@ -19,6 +19,8 @@ public:
     Json::Value& result() { return result_; }
     const Json::Value& result() const { return result_; }
     void setResult(const Json::Value& result) { result_ = result; }
+    /// Takes the value over without copying it (a large reply is not held twice).
+    void setResult(Json::Value&& result) { result_.swap(result); }
 
 private:
     std::uint32_t requestId_ = 0;

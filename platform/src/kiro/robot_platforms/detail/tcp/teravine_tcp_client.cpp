@@ -20,7 +20,7 @@ void TeravineTcpClient::connect(const std::string& host, int port,
 }
 
 void TeravineTcpClient::disconnect() {
-    connection_->stop();
+    connection_->disconnect();
 }
 
 void TeravineTcpClient::setMaxMessageSize(std::size_t bytes) {

@@ -108,28 +108,41 @@ void TeravineTcpConnectionHandler::onDisconnected(const Ptr& client) {
 
 void TeravineTcpConnectionHandler::onDataReceived(const Ptr& client, const char* data, std::size_t length) {
     if (splitter_.overflowed()) return;
-    const bool ok = splitter_.append(
-        data, length, [this, &client](const char* frame, std::size_t n) { onFrame_(client, frame, n); });
-    if (!ok) {
-        if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) {
-            c->onMessageTooLarge(splitter_.maxMessageSize());
+    // Every complete message is parsed first and dispatched once the splitter is done with the read, so
+    // that the raw bytes of a large message are released before its value travels on.
+    parsed_.clear();
+    const bool ok =
+        splitter_.append(data, length, [this](const char* frame, std::size_t n) { parseFrame_(frame, n); });
+    boost::shared_ptr<TeravineTcpConnection> c = toConnection(client);
+    if (c) {
+        for (Message& message : parsed_) {
+            // Nothing may escape into the IO loop: a message that cannot be handled is logged and dropped.
+            try {
+                c->onResponseReceived(message.value, message.wireLength);
+            } catch (const std::exception& e) {
+                logger().warn("Dropped a response that could not be handled: %s", e.what());
+            } catch (...) {
+                logger().warn("Dropped a response that could not be handled");
+            }
         }
     }
+    parsed_.clear();
+    if (parsed_.capacity() > 64) std::vector<Message>().swap(parsed_);
+    if (!ok && c) c->onMessageTooLarge(splitter_.maxMessageSize());
 }
 
-void TeravineTcpConnectionHandler::onFrame_(const Ptr& client, const char* data, std::size_t length) {
-    // Nothing may escape into the IO loop: a message that cannot be handled is logged and dropped.
+void TeravineTcpConnectionHandler::parseFrame_(const char* data, std::size_t length) {
     try {
         if (debugEnabled()) logger().debug("Recevied response: %s", describeRawForLog(data, length).c_str());
-        Json::Value message;
-        if (!json::parse(data, data + length, message)) {
+        parsed_.emplace_back();
+        Message& message = parsed_.back();
+        message.wireLength = length;
+        if (!json::parse(data, data + length, message.value)) {
+            parsed_.pop_back();
             if (warnEnabled()) {
                 logger().warn("Received corrupted response: %s", describeRawForLog(data, length).c_str());
             }
-            return;
         }
-        if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client))
-            c->onResponseReceived(message, length);
     } catch (const std::exception& e) {
         logger().warn("Dropped a response that could not be handled: %s", e.what());
     } catch (...) {
@@ -145,6 +158,7 @@ TeravineTcpConnection::TeravineTcpConnection()
       nextSequence_(0),
       pending_(11),
       connectCalled_(false),
+      closing_(false),
       state_(Connecting) {}
 
 TeravineTcpConnection::~TeravineTcpConnection() {}
@@ -179,6 +193,12 @@ void TeravineTcpConnection::connect(const std::string& host, int port, ConnectHa
     TeravineTcpSocketClient::connect(host, port);
 }
 
+void TeravineTcpConnection::disconnect() {
+    // Marked before the close is queued, so that no request made after this call can still be written.
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    if (stop()) closing_ = true;
+}
+
 void TeravineTcpConnection::sendRequest(boost::shared_ptr<TeravineTcpRequest> request,
                                         TcpResponseHandler handler) {
     sendRequest(request, C_DEFAULT_REQUEST_TIMEOUT_MS, handler);
@@ -201,9 +221,10 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
     {
         boost::lock_guard<boost::mutex> lock(mutex_);
         takeExpired_(context.start, expired);
-        if (state_ == Failed) {
+        if (state_ == Failed || closing_) {
             failed = true;
-            failedWith = lastError_;
+            failedWith = state_ == Failed ? lastError_
+                                          : boost::system::error_code(boost::asio::error::operation_aborted);
         } else {
             std::uint32_t id = nextRequestId_++;
             while (pending_.count(id) != 0) id = nextRequestId_++;  // only after 2^32 requests
@@ -372,7 +393,7 @@ int TeravineTcpConnection::deriveStatus(const Json::Value& result) {
     return -1;
 }
 
-void TeravineTcpConnection::onResponseReceived(const Json::Value& message, std::size_t wireLength) {
+void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t wireLength) {
     std::uint32_t id = 0;
     const Json::Value* result = nullptr;
     if (!readResponse(message, id, result)) {
@@ -408,10 +429,11 @@ void TeravineTcpConnection::onResponseReceived(const Json::Value& message, std::
 
     context.response = boost::make_shared<TeravineTcpResponse>();
     context.response->setRequestId(id);
-    context.response->setResult(*result);
+    static const char kResult[] = "result";
+    context.response->setResult(std::move(*message.demand(kResult, kResult + sizeof(kResult) - 1)));
     int value = 0;
     try {
-        value = deriveStatus(*result);
+        value = deriveStatus(context.response->result());
     } catch (const std::exception&) {
         // The request was taken from the map, so it must still complete: its status is unreadable.
         value = teravine::parse_invalid;
