@@ -17,23 +17,14 @@
 
 #include "app/tool_process.h"
 #include "support/byte_builder.h"
+#include "support/cout_capture.h"
 
 namespace {
 
 using kiro::app::bitmap_image;
 using kiro::test::ByteBuilder;
 
-// Collects what is written to std::cout while it lives.
-class CoutCapture {
-public:
-    CoutCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
+using kiro::test::CoutCapture;
 
 // A colour per pixel that tells rows, columns and channels apart.
 unsigned char redOf(int x, int y) {

@@ -25,6 +25,7 @@
 #include "kiro/robot_platforms/objects/composite_map_reader.h"
 #include "kiro/system/serialization/json_serialization.h"
 #include "locator_tool.h"
+#include "support/cout_capture.h"
 #include "support/fake_controller.h"
 
 namespace {
@@ -38,17 +39,7 @@ using kiro::test::RecordedRequest;
 using kiro::test::TempDir;
 using Points = std::vector<cv::Point>;
 
-// Collects what is written to std::cout while it lives.
-class CoutCapture {
-public:
-    CoutCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
+using kiro::test::CoutCapture;
 
 // Runs in another working directory while it lives.
 class WorkingDirectory {

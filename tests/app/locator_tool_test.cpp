@@ -14,6 +14,7 @@
 #include "app/tool_fixtures.h"
 #include "app/tool_process.h"
 #include "locator_tool.h"
+#include "support/cout_capture.h"
 #include "support/fake_controller.h"
 #include "support/request_spacing.h"
 
@@ -27,17 +28,7 @@ using kiro::test::FakeReply;
 using kiro::test::SamplingRun;
 using kiro::test::ScanPoint;
 
-// Collects what is written to std::cout while it lives.
-class CoutCapture {
-public:
-    CoutCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
+using kiro::test::CoutCapture;
 
 Pose at(double x, double y) {
     return Pose(Location(x, y, 0), kiro::core::Rotation(0, 0, 0));
