@@ -26,7 +26,7 @@
 #include "kiro/robot_platforms/teravine_core_platform.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/serialization/json_serialization.h"
-#include "raw_socket_pair.h"
+#include "map_transfer_fixtures.h"
 #include "support/fake_controller.h"
 
 #include "bench_summary.h"
@@ -42,41 +42,6 @@ using kiro::test::RecordedRequest;
 
 constexpr int kSide = 2000;
 
-// noisy = false: an occupancy grid as a robot builds it (long runs, which the map form compresses);
-// noisy = true: cells without runs, the worst case for the transfer.
-std::vector<std::uint8_t> gridCells(bool noisy) {
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(kSide) * kSide);
-    if (noisy) {
-        std::uint32_t state = 12345;
-        for (std::uint8_t& cell : cells) {
-            state = state * 1664525u + 1013904223u;
-            cell = static_cast<std::uint8_t>(state >> 24);
-        }
-        return cells;
-    }
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            std::uint8_t v = 0x7F;
-            if (x > 200 && x < 1800 && y > 200 && y < 1800) v = ((x / 37 + y / 53) % 11 == 0) ? 0xFF : 0x00;
-            cells[static_cast<std::size_t>(y) * kSide + x] = v;
-        }
-    }
-    return cells;
-}
-
-obj::CompositeMap makeMap(const std::vector<std::uint8_t>& cells) {
-    obj::CompositeMap map;
-    auto grid = boost::make_shared<obj::GridMapLayer>();
-    grid->setType(obj::kGridMapLayerType);
-    grid->setUsage("explore");
-    grid->setOrigin(kiro::core::Location(-50, -50, 0));
-    grid->setDimension(Eigen::Vector2i(kSide, kSide));
-    grid->setResolution(Eigen::Vector2f(0.05f, 0.05f));
-    grid->mapData() = cells;
-    map.maps().push_back(grid);
-    return map;
-}
-
 // The controller's map reply, encoded once; each answer only adds its request id.
 std::string encodedMapResult(const std::vector<std::uint8_t>& cells) {
     lp::BitmapMap bitmap = lp::BitmapMap::create();
@@ -88,6 +53,13 @@ std::string encodedMapResult(const std::vector<std::uint8_t>& cells) {
 }
 
 using kiro::bench::RawPair;
+
+std::vector<std::uint8_t> gridCells(bool noisy) {
+    return kiro::bench::gridCells(kSide, noisy);
+}
+obj::CompositeMap makeMap(const std::vector<std::uint8_t>& cells) {
+    return kiro::bench::gridMap(cells, kSide);
+}
 
 void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
     const std::vector<std::uint8_t> cells = gridCells(state.range(0) != 0);

@@ -7,11 +7,53 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
+#include <boost/make_shared.hpp>
+
+#include "kiro/robot_platforms/objects/composite_map.h"
+
 namespace kiro {
 namespace bench {
+
+// noisy = false: an occupancy grid as a robot builds it (long runs, which the map form compresses);
+// noisy = true: cells without runs, the worst case for the transfer. `side` x `side` cells.
+inline std::vector<std::uint8_t> gridCells(int side, bool noisy) {
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(side) * side);
+    if (noisy) {
+        std::uint32_t state = 12345;
+        for (std::uint8_t& cell : cells) {
+            state = state * 1664525u + 1013904223u;
+            cell = static_cast<std::uint8_t>(state >> 24);
+        }
+        return cells;
+    }
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            std::uint8_t v = 0x7F;
+            if (x > 200 && x < side - 200 && y > 200 && y < side - 200)
+                v = ((x / 37 + y / 53) % 11 == 0) ? 0xFF : 0x00;
+            cells[static_cast<std::size_t>(y) * side + x] = v;
+        }
+    }
+    return cells;
+}
+
+// A composite map of one "explore" grid layer holding `cells` (side x side, 5 cm, origin -50 m).
+inline robot_platforms::objects::CompositeMap gridMap(const std::vector<std::uint8_t>& cells, int side) {
+    robot_platforms::objects::CompositeMap map;
+    auto grid = boost::make_shared<robot_platforms::objects::GridMapLayer>();
+    grid->setType(robot_platforms::objects::kGridMapLayerType);
+    grid->setUsage("explore");
+    grid->setOrigin(core::Location(-50, -50, 0));
+    grid->setDimension(Eigen::Vector2i(side, side));
+    grid->setResolution(Eigen::Vector2f(0.05f, 0.05f));
+    grid->mapData() = cells;
+    map.maps().push_back(grid);
+    return map;
+}
 
 // A connected loopback socket pair, both ends in this process.
 struct RawPair {
