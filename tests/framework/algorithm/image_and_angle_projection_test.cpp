@@ -1,5 +1,6 @@
 // Morphology and median filters against OpenCV on the same images, the conditional median against
-// a direct per-cell oracle, and the angle wrapping helpers.
+// a direct per-cell oracle, and the angle wrapping helpers. The filters are checked with both of
+// their loop sets (AVX2 where the processor has it, and the baseline).
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,17 @@ void fromMat(const cv::Mat& mat, std::vector<float>& image) {
     image.assign(mat.ptr<float>(), mat.ptr<float>() + mat.total());
 }
 
+// Runs check() once with the loops the processor gets by default and once with the baseline ones.
+template <typename Check>
+void forEachKernelSet(Check check) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "default kernels" : "baseline kernels");
+        allowAvx2ImageKernels(wide);
+        check();
+    }
+    allowAvx2ImageKernels(true);
+}
+
 template <typename T>
 std::vector<T> randomImage(int rows, int cols, unsigned seed) {
     std::mt19937 random(seed);
@@ -58,8 +70,12 @@ std::vector<T> opencvMorphology(int op, const std::vector<T>& image, int rows, i
 struct Shape {
     int rows, cols, seSize;
 };
-const Shape kShapes[] = {{3, 3, 1}, {5, 7, 1},   {9, 4, 1},   {16, 13, 1},
-                         {7, 7, 3}, {20, 31, 3}, {23, 40, 5}, {11, 11, 5}};
+// Besides small images: 3-row and 3-column strips (the fewest a 3 x 3 window allows), and widths
+// one past a multiple of the vector widths (16 and 32 bytes, 4 and 8 floats), so the vector loops
+// end with a partial block next to the right border.
+const Shape kShapes[] = {{3, 3, 1},   {5, 7, 1},   {9, 4, 1},  {16, 13, 1}, {7, 7, 3},   {20, 31, 3},
+                         {23, 40, 5}, {11, 11, 5}, {3, 67, 1}, {67, 3, 1},  {6, 33, 1},  {5, 17, 1},
+                         {7, 71, 3},  {71, 7, 3},  {9, 65, 3}, {13, 97, 5}, {40, 129, 1}};
 
 template <typename T>
 void expectMorphologyMatchesOpenCV() {
@@ -80,11 +96,11 @@ void expectMorphologyMatchesOpenCV() {
 }
 
 TEST(ImageMorphology, SignedBytesMatchOpenCVIncludingBorders) {
-    expectMorphologyMatchesOpenCV<signed char>();
+    forEachKernelSet(expectMorphologyMatchesOpenCV<signed char>);
 }
 
 TEST(ImageMorphology, FloatsMatchOpenCVIncludingBorders) {
-    expectMorphologyMatchesOpenCV<float>();
+    forEachKernelSet(expectMorphologyMatchesOpenCV<float>);
 }
 
 TEST(ImageMorphology, SinglePeakExamples) {
@@ -112,16 +128,69 @@ TEST(ImageMorphology, SinglePeakExamples) {
 }
 
 TEST(ImageMorphology, NaNDepthsDoNotSpreadAndDoNotDependOnScanOrder) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> image(25, 1.0f);
-    image[0] = nan;
-    image[12] = 5.0f;
-    ASSERT_TRUE(dilateImage(5, 5, 1, image));
-    EXPECT_EQ(image[0], 1.0f);
-    EXPECT_EQ(image[6], 5.0f);
-    std::vector<float> allNan(9, nan);
-    ASSERT_TRUE(erodeImage(3, 3, 1, allNan));
-    EXPECT_TRUE(std::isnan(allNan[4]));
+    forEachKernelSet([] {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        std::vector<float> image(25, 1.0f);
+        image[0] = nan;
+        image[12] = 5.0f;
+        ASSERT_TRUE(dilateImage(5, 5, 1, image));
+        EXPECT_EQ(image[0], 1.0f);
+        EXPECT_EQ(image[6], 5.0f);
+        std::vector<float> allNan(9, nan);
+        ASSERT_TRUE(erodeImage(3, 3, 1, allNan));
+        EXPECT_TRUE(std::isnan(allNan[4]));
+    });
+}
+
+// The window extreme with NaNs ignored, cell by cell (NaN only when the whole window is NaN).
+std::vector<float> nanIgnoringOracle(const std::vector<float>& in, int rows, int cols, int se, bool max) {
+    std::vector<float> out(in.size());
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            float acc = std::numeric_limits<float>::quiet_NaN();
+            for (int k = std::max(0, i - se); k <= std::min(rows - 1, i + se); ++k) {
+                for (int l = std::max(0, j - se); l <= std::min(cols - 1, j + se); ++l) {
+                    const float v = in[static_cast<std::size_t>(k * cols + l)];
+                    if (std::isnan(v)) continue;
+                    if (std::isnan(acc) || (max ? v > acc : v < acc)) acc = v;
+                }
+            }
+            out[static_cast<std::size_t>(i * cols + j)] = acc;
+        }
+    }
+    return out;
+}
+
+bool sameFloats(const std::vector<float>& a, const std::vector<float>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); });
+}
+
+// Depth images with many NaNs, including all-NaN windows, on widths that end in partial vectors.
+TEST(ImageMorphology, NaNDepthsMatchTheNaNIgnoringRuleOnWideImages) {
+    const Shape shapes[] = {{5, 37, 1}, {3, 9, 1}, {9, 41, 3}, {12, 50, 5}};
+    forEachKernelSet([&] {
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " se " << s.seSize);
+            std::mt19937 random(static_cast<unsigned>(s.cols));
+            std::uniform_real_distribution<float> depth(-5.0f, 5.0f);
+            std::uniform_int_distribution<int> percent(0, 99);
+            std::vector<float> input(static_cast<std::size_t>(s.rows * s.cols));
+            for (std::size_t m = 0; m < input.size(); ++m) {
+                // A NaN block in the top-left corner, and scattered NaNs elsewhere.
+                const bool block = m % static_cast<std::size_t>(s.cols) < 4 && m / s.cols < 4;
+                input[m] =
+                    block || percent(random) < 30 ? std::numeric_limits<float>::quiet_NaN() : depth(random);
+            }
+            for (const bool max : {true, false}) {
+                std::vector<float> image = input;
+                ASSERT_TRUE(max ? dilateImage(s.rows, s.cols, s.seSize, image)
+                                : erodeImage(s.rows, s.cols, s.seSize, image));
+                EXPECT_TRUE(sameFloats(image, nanIgnoringOracle(input, s.rows, s.cols, s.seSize, max)))
+                    << (max ? "dilate" : "erode");
+            }
+        }
+    });
 }
 
 TEST(ImageFilters, RefuseBadArgumentsAndLeaveTheImageUnchanged) {
@@ -160,26 +229,29 @@ TEST(ImageFilters, RefuseBadArgumentsAndLeaveTheImageUnchanged) {
 
 // OpenCV's median replicates the border; ours leaves cells within seSize of an edge as they were.
 TEST(ImageMedian, InteriorMatchesOpenCVAndBorderIsKept) {
-    const Shape shapes[] = {{3, 3, 1}, {4, 9, 1}, {17, 12, 1}, {40, 33, 1}, {9, 9, 3}, {25, 30, 3}};
-    for (const Shape& s : shapes) {
-        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " se " << s.seSize);
-        const std::vector<signed char> input =
-            randomImage<signed char>(s.rows, s.cols, static_cast<unsigned>(s.cols));
-        std::vector<signed char> image = input;
-        ASSERT_TRUE(medianFilterImage(s.rows, s.cols, s.seSize, image));
-        cv::Mat reference;
-        cv::medianBlur(toMat(input, s.rows, s.cols), reference, 2 * s.seSize + 1);
-        std::vector<signed char> expected;
-        fromMat(reference, expected);
-        for (int i = 0; i < s.rows; ++i) {
-            for (int j = 0; j < s.cols; ++j) {
-                const bool interior =
-                    i >= s.seSize && j >= s.seSize && i + s.seSize < s.rows && j + s.seSize < s.cols;
-                const std::size_t m = static_cast<std::size_t>(i * s.cols + j);
-                ASSERT_EQ(image[m], interior ? expected[m] : input[m]) << i << "," << j;
+    const Shape shapes[] = {{3, 3, 1},   {4, 9, 1},  {17, 12, 1}, {40, 33, 1}, {9, 9, 3},
+                            {25, 30, 3}, {3, 67, 1}, {67, 3, 1},  {5, 97, 1},  {6, 65, 1}};
+    forEachKernelSet([&] {
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " se " << s.seSize);
+            const std::vector<signed char> input =
+                randomImage<signed char>(s.rows, s.cols, static_cast<unsigned>(s.cols));
+            std::vector<signed char> image = input;
+            ASSERT_TRUE(medianFilterImage(s.rows, s.cols, s.seSize, image));
+            cv::Mat reference;
+            cv::medianBlur(toMat(input, s.rows, s.cols), reference, 2 * s.seSize + 1);
+            std::vector<signed char> expected;
+            fromMat(reference, expected);
+            for (int i = 0; i < s.rows; ++i) {
+                for (int j = 0; j < s.cols; ++j) {
+                    const bool interior =
+                        i >= s.seSize && j >= s.seSize && i + s.seSize < s.rows && j + s.seSize < s.cols;
+                    const std::size_t m = static_cast<std::size_t>(i * s.cols + j);
+                    ASSERT_EQ(image[m], interior ? expected[m] : input[m]) << i << "," << j;
+                }
             }
         }
-    }
+    });
 }
 
 // The conditional median, cell by cell as its rule reads.
@@ -207,17 +279,22 @@ TEST(ImageMedian, ConditionalMedianFollowsItsRuleCellByCell) {
     std::discrete_distribution<int> pick({40, 1, 60});
     bool changed = false;
     std::uniform_int_distribution<int> low(-128, -4), near(-3, 3), high(23, 127);
-    for (const Shape& s : {Shape{3, 3, 1}, Shape{12, 15, 1}, Shape{30, 20, 1}, Shape{14, 9, 3}}) {
-        std::vector<signed char> input(static_cast<std::size_t>(s.rows * s.cols));
-        for (signed char& v : input) {
-            const int which = pick(random);
-            v = static_cast<signed char>(which == 0 ? low(random) : which == 1 ? near(random) : high(random));
+    forEachKernelSet([&] {
+        for (const Shape& s : {Shape{3, 3, 1}, Shape{12, 15, 1}, Shape{30, 20, 1}, Shape{14, 9, 3},
+                               Shape{3, 70, 1}, Shape{8, 97, 1}, Shape{65, 4, 1}}) {
+            std::vector<signed char> input(static_cast<std::size_t>(s.rows * s.cols));
+            for (signed char& v : input) {
+                const int which = pick(random);
+                v = static_cast<signed char>(which == 0   ? low(random)
+                                             : which == 1 ? near(random)
+                                                          : high(random));
+            }
+            std::vector<signed char> image = input;
+            ASSERT_TRUE(conditionalMedianFilterImage(s.rows, s.cols, s.seSize, image));
+            EXPECT_EQ(image, conditionalOracle(input, s.rows, s.cols, s.seSize));
+            changed = changed || image != input;
         }
-        std::vector<signed char> image = input;
-        ASSERT_TRUE(conditionalMedianFilterImage(s.rows, s.cols, s.seSize, image));
-        EXPECT_EQ(image, conditionalOracle(input, s.rows, s.cols, s.seSize));
-        changed = changed || image != input;
-    }
+    });
     EXPECT_TRUE(changed) << "no cell changed: the fixture misses the rule's main branch";
 }
 

@@ -45,6 +45,11 @@ bool medianFilterImage(int rows, int cols, int seSize, std::vector<signed char>&
 /// window's median is above 22 and the cell itself is below -3.
 bool conditionalMedianFilterImage(int rows, int cols, int seSize, std::vector<signed char>& image);
 
+/// The filters run loops compiled for AVX2 when the processor has it, and baseline x86-64 loops
+/// otherwise; both give the same results. false forces the baseline loops (tests run both), true
+/// (the default) restores the choice. Safe to call from any thread.
+void allowAvx2ImageKernels(bool allow);
+
 /// Wraps `value` into [lo, hi) (the bounds are swapped when lo > hi); a value already inside, or
 /// a range narrower than FLT_EPSILON, is returned unchanged.
 float wrapToRange(float lo, float hi, float value);
