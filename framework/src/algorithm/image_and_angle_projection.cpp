@@ -64,13 +64,6 @@ bool anyNaN(const T* values, std::size_t n) {
     return false;
 }
 
-// Signed bytes run as unsigned ones with the sign bit flipped, in place: the flip keeps their
-// order, and unsigned byte minimum and maximum are single vector instructions where signed ones
-// are not before AVX2. (Any object may be accessed through unsigned char.)
-void flipSignBits(std::uint8_t* bytes, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) bytes[i] ^= 0x80u;
-}
-
 // Max chooses dilation (the window maximum) or erosion (the minimum).
 template <typename T, bool Max>
 struct InPlace {
@@ -80,17 +73,18 @@ struct InPlace {
 #ifdef KIRO_HAVE_AVX2_KERNELS
         if (useAvx2Kernels()) {
             if (nanAware) {
-                avx2::morphologyInPlace<T, avx2::ExtremeOp<T, Max>>(image, r, c, se);
+                avx2::morphologyInPlace<T, avx2::ExtremeOp<T, Max>, false>(image, r, c, se);
             } else {
-                avx2::morphologyInPlace<T, typename avx2::ExtremeOp<T, Max>::Ordered>(image, r, c, se);
+                avx2::morphologyInPlace<T, typename avx2::ExtremeOp<T, Max>::Ordered, false>(image, r, c, se);
             }
             return;
         }
 #endif
         if (nanAware) {
-            baseline::morphologyInPlace<T, baseline::ExtremeOp<T, Max>>(image, r, c, se);
+            baseline::morphologyInPlace<T, baseline::ExtremeOp<T, Max>, false>(image, r, c, se);
         } else {
-            baseline::morphologyInPlace<T, typename baseline::ExtremeOp<T, Max>::Ordered>(image, r, c, se);
+            baseline::morphologyInPlace<T, typename baseline::ExtremeOp<T, Max>::Ordered, false>(image, r, c,
+                                                                                                 se);
         }
     }
 };
@@ -99,16 +93,13 @@ struct InPlace<signed char, Max> {
     static void run(signed char* image, std::size_t r, std::size_t c, std::size_t se) {
 #ifdef KIRO_HAVE_AVX2_KERNELS
         if (useAvx2Kernels()) {
-            avx2::morphologyInPlace<signed char, typename avx2::ExtremeOp<signed char, Max>::Ordered>(
+            avx2::morphologyInPlace<signed char, typename avx2::ExtremeOp<signed char, Max>::Ordered, false>(
                 image, r, c, se);
             return;
         }
 #endif
-        auto* bytes = reinterpret_cast<std::uint8_t*>(image);
-        flipSignBits(bytes, r * c);
-        baseline::morphologyInPlace<std::uint8_t, typename baseline::ExtremeOp<std::uint8_t, Max>::Ordered>(
-            bytes, r, c, se);
-        flipSignBits(bytes, r * c);
+        baseline::morphologyInPlace<std::uint8_t, typename baseline::ExtremeOp<std::uint8_t, Max>::Ordered,
+                                    true>(reinterpret_cast<std::uint8_t*>(image), r, c, se);
     }
 };
 

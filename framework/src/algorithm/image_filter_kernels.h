@@ -29,13 +29,31 @@ struct MinOp {
 template <typename T, bool Max>
 using ExtremeOp = typename std::conditional<Max, MaxOp<T>, MinOp<T>>::type;
 
+// Signed bytes can run as unsigned ones with the sign bit flipped: the flip keeps their order, and
+// unsigned byte minimum and maximum are single instructions where signed ones are not (before
+// AVX2). Loops given Flip = true flip each cell as they read it from the image and as they write
+// it back, so the image itself keeps its signed values. (Any object may be accessed through
+// unsigned char.)
+template <bool Flip, typename T>
+KIRO_FILTER_KERNEL T flipped(T v) {
+    if constexpr (Flip) {
+        return static_cast<T>(v ^ 0x80u);
+    } else {
+        return v;
+    }
+}
+
+KIRO_FILTER_KERNEL inline void flipSignBits(std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) bytes[i] ^= 0x80u;
+}
+
 // The fold of a cell within SE of a row's end: only the neighbours that exist.
-template <typename T, typename Op, std::size_t SE>
+template <typename T, typename Op, std::size_t SE, bool Flip>
 KIRO_FILTER_KERNEL T foldClippedCell(const T* src, std::size_t n, std::size_t j) {
-    T acc = src[j];
+    T acc = flipped<Flip>(src[j]);
     for (std::size_t d = 1; d <= SE; ++d) {
-        if (j >= d) acc = Op::apply(acc, src[j - d]);
-        if (j + d < n) acc = Op::apply(acc, src[j + d]);
+        if (j >= d) acc = Op::apply(acc, flipped<Flip>(src[j - d]));
+        if (j + d < n) acc = Op::apply(acc, flipped<Flip>(src[j + d]));
     }
     return acc;
 }
@@ -43,23 +61,25 @@ KIRO_FILTER_KERNEL T foldClippedCell(const T* src, std::size_t n, std::size_t j)
 // Small windows (SE known at compile time): each interior cell folds its 2 SE + 1 neighbours in
 // one branch-free pass that the compiler vectorises; cells within SE of an edge fold only the
 // neighbours that exist.
-template <typename T, typename Op, std::size_t SE>
+template <typename T, typename Op, std::size_t SE, bool Flip>
 KIRO_FILTER_KERNEL void foldRowDirect(const T* __restrict src, T* __restrict dst, std::size_t n) {
-    for (std::size_t j = 0; j < SE && j < n; ++j) dst[j] = foldClippedCell<T, Op, SE>(src, n, j);
+    for (std::size_t j = 0; j < SE && j < n; ++j) dst[j] = foldClippedCell<T, Op, SE, Flip>(src, n, j);
     for (std::size_t j = SE; j + SE < n; ++j) {
-        T acc = src[j];
-        for (std::size_t d = 1; d <= SE; ++d) acc = Op::apply(acc, Op::apply(src[j - d], src[j + d]));
+        T acc = flipped<Flip>(src[j]);
+        for (std::size_t d = 1; d <= SE; ++d) {
+            acc = Op::apply(acc, Op::apply(flipped<Flip>(src[j - d]), flipped<Flip>(src[j + d])));
+        }
         dst[j] = acc;
     }
     for (std::size_t j = std::max(SE, n > SE ? n - SE : 0); j < n; ++j) {
-        dst[j] = foldClippedCell<T, Op, SE>(src, n, j);
+        dst[j] = foldClippedCell<T, Op, SE, Flip>(src, n, j);
     }
 }
 
 // Folds the row passes of rows [i - SE, i + SE] (clipped to the image), kept in a ring of
 // 2 SE + 1 rows, into one output row, in the same order whatever the row: the centre, then the
 // pairs at distance 1, 2, ... SE.
-template <typename T, typename Op, std::size_t SE>
+template <typename T, typename Op, std::size_t SE, bool Flip>
 KIRO_FILTER_KERNEL void foldColumnsDirectRow(const T* ring, std::size_t i, std::size_t rows, std::size_t cols,
                                              T* __restrict out) {
     constexpr std::size_t kWindow = 2 * SE + 1;
@@ -74,7 +94,7 @@ KIRO_FILTER_KERNEL void foldColumnsDirectRow(const T* ring, std::size_t i, std::
         for (std::size_t j = 0; j < cols; ++j) {
             T acc = mid[j];
             for (std::size_t d = 0; d < SE; ++d) acc = Op::apply(acc, Op::apply(up[d][j], down[d][j]));
-            out[j] = acc;
+            out[j] = flipped<Flip>(acc);
         }
         return;
     }
@@ -89,20 +109,23 @@ KIRO_FILTER_KERNEL void foldColumnsDirectRow(const T* ring, std::size_t i, std::
             for (std::size_t j = 0; j < cols; ++j) out[j] = Op::apply(out[j], down[j]);
         }
     }
+    if (Flip) {
+        for (std::size_t j = 0; j < cols; ++j) out[j] = flipped<Flip>(out[j]);
+    }
 }
 
 // Row passes go into a ring of 2 SE + 1 rows that stays in cache; an output row is written over
 // its input once the row passes of every row that needs it are done.
-template <typename T, typename Op, std::size_t SE>
+template <typename T, typename Op, std::size_t SE, bool Flip>
 KIRO_FILTER_KERNEL void morphologyDirect(T* image, std::size_t rows, std::size_t cols) {
     constexpr std::size_t kWindow = 2 * SE + 1;
     std::vector<T> ring(kWindow * cols);
     std::size_t passed = 0;
     for (std::size_t i = 0; i < rows; ++i) {
         for (const std::size_t last = std::min(i + SE, rows - 1); passed <= last; ++passed) {
-            foldRowDirect<T, Op, SE>(&image[passed * cols], &ring[(passed % kWindow) * cols], cols);
+            foldRowDirect<T, Op, SE, Flip>(&image[passed * cols], &ring[(passed % kWindow) * cols], cols);
         }
-        foldColumnsDirectRow<T, Op, SE>(ring.data(), i, rows, cols, &image[i * cols]);
+        foldColumnsDirectRow<T, Op, SE, Flip>(ring.data(), i, rows, cols, &image[i * cols]);
     }
 }
 
@@ -188,19 +211,23 @@ KIRO_FILTER_KERNEL void foldColumnsBlocks(const T* src, T* dst, std::size_t rows
 }
 
 // The window extreme of every cell of a rows x cols image, in place; the arguments are valid.
-template <typename T, typename Op>
+// Flip: T is std::uint8_t and the image holds signed bytes (see flipped).
+template <typename T, typename Op, bool Flip>
 KIRO_FILTER_KERNEL void morphologyInPlace(T* image, std::size_t r, std::size_t c, std::size_t se) {
     if (se == 1) {
-        morphologyDirect<T, Op, 1>(image, r, c);
+        morphologyDirect<T, Op, 1, Flip>(image, r, c);
     } else if (se == 3) {
-        morphologyDirect<T, Op, 3>(image, r, c);
+        morphologyDirect<T, Op, 3, Flip>(image, r, c);
     } else {
+        // The block passes read each cell once, so flipping the whole image costs little here.
+        if constexpr (Flip) flipSignBits(image, r * c);
         std::vector<T> rowPass(r * c);
         std::vector<T> prefix(c), suffix(c);
         for (std::size_t i = 0; i < r; ++i) {
             foldRowBlocks<T, Op>(&image[i * c], &rowPass[i * c], c, se, prefix, suffix);
         }
         foldColumnsBlocks<T, Op>(rowPass.data(), image, r, c, se);
+        if constexpr (Flip) flipSignBits(image, r * c);
     }
 }
 
