@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
 using kiro::system::util::AsyncSynchronizer;
 
@@ -114,6 +115,45 @@ TEST(AsyncSynchronizer, TryWaitReportsTimeoutWithoutThrowing) {
     boost::shared_ptr<IntSync> failing = boost::make_shared<IntSync>();
     failing->getCallback()(kFail, 8);
     EXPECT_THROW(failing->tryWait(out, 10), Failed);
+}
+
+// The waiter watches for a while, then sleeps: completions timed all around that moment must wake it.
+TEST(AsyncSynchronizer, CompletionAsTheWaiterGoesToSleepIsNotLost) {
+    using Clock = std::chrono::steady_clock;
+    const long spinNs = static_cast<long>(kiro::system::util::detail::CompletionLatch::C_SPIN_NS);
+    for (int round = 0; round < 600; ++round) {
+        const auto delay = std::chrono::nanoseconds(spinNs * (round % 60) / 30);  // 0 .. 2x the watch
+        std::thread completer;
+        int got = -1;
+        try {
+            got = IntSync::invoke(20000, [&completer, delay, round](IntSync::Callback cb) {
+                completer = std::thread([cb, delay, round] {
+                    const auto until = Clock::now() + delay;
+                    while (Clock::now() < until) {
+                    }
+                    cb(kOk, round);
+                });
+            });
+        } catch (const TimedOut&) {
+            ADD_FAILURE() << "lost completion in round " << round;
+        }
+        completer.join();
+        EXPECT_EQ(round, got);
+    }
+}
+
+// Two threads wait on one record; the one that gives up first must not leave the other asleep.
+TEST(AsyncSynchronizer, AWaiterGivingUpDoesNotHideTheCompletionFromAnother) {
+    const boost::shared_ptr<IntSync> sync = boost::make_shared<IntSync>();
+    int shortOut = 0;
+    int longOut = 0;
+    bool longGot = false;
+    std::thread longWaiter([&] { longGot = sync->tryWait(longOut, 20000); });
+    EXPECT_FALSE(sync->tryWait(shortOut, 50));
+    sync->getCallback()(kOk, 41);
+    longWaiter.join();
+    EXPECT_TRUE(longGot);
+    EXPECT_EQ(41, longOut);
 }
 
 TEST(AsyncSynchronizer, ManyConcurrentWaitersEachGetTheirOwnResult) {

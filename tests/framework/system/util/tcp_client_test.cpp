@@ -3,6 +3,11 @@
 
 #include "kiro/system/util/tcp_client.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -129,6 +134,177 @@ TEST(TcpClient, ConnectsOnceAndDeliversBytesInOrder) {
     EXPECT_TRUE(client->handler().waitFor("receive failed"));
     client->join();
     EXPECT_TRUE(client->handler().events().back().second == boost::asio::error::operation_aborted);
+}
+
+// A peer that accepts one connection and reads nothing until told to, then everything until the end.
+class SlowReader {
+public:
+    SlowReader() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("listen");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return reading_; });
+            lock.unlock();
+            char buffer[65536];
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+                if (n <= 0) break;
+                lock.lock();
+                received_.append(buffer, static_cast<std::size_t>(n));
+                changed_.notify_all();
+                lock.unlock();
+            }
+            ::close(fd);
+        });
+    }
+    ~SlowReader() {
+        startReading();
+        thread_.join();
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+    void startReading() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reading_ = true;
+        changed_.notify_all();
+    }
+    bool waitForBytes(std::size_t n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return received_.size() >= n; });
+    }
+    std::string received() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return received_;
+    }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reading_ = false;
+    std::string received_;
+};
+
+// A send larger than the socket takes is written partly by the caller and finished by the IO thread.
+// Its rest must go out before what other threads sent meanwhile, which must arrive whole and in each
+// thread's order.
+TEST(TcpClient, RestOfASendTheSocketCouldNotTakeGoesOutBeforeLaterSends) {
+    SlowReader peer;
+    boost::shared_ptr<Client> client = boost::make_shared<Client>();
+    // On every way out, also a failed assertion: the peer waits for the end of the stream.
+    struct Closer {
+        boost::shared_ptr<Client>& client;
+        ~Closer() {
+            client->close();
+            client->join();
+        }
+    } closer{client};
+    ASSERT_TRUE(client->connect("127.0.0.1", peer.port()));
+    client->start();
+    ASSERT_TRUE(client->handler().waitFor("connected"));
+    for (int i = 0; i < 500 && client->state() != Client::StateConnected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Upper-case letters only, so that it cannot be mistaken for the small messages.
+    std::string big(16u << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('A' + i % 23);
+    std::atomic<bool> go(false);
+    auto sender = [&client, &go](char tag) {
+        while (!go.load()) {
+        }
+        for (int i = 0; i < 2000; ++i) {
+            const std::string text = std::string(1, tag) + std::to_string(i) + ";";
+            client->send(text.data(), text.size());
+        }
+    };
+    std::thread a(sender, 'a');
+    std::thread b(sender, 'b');
+    go = true;
+    client->send(big.data(), big.size());  // far beyond the socket buffers: the caller cannot finish it
+    a.join();
+    b.join();
+    peer.startReading();
+    std::size_t smallBytes = 0;
+    for (int i = 0; i < 2000; ++i) smallBytes += 2 * (std::to_string(i).size() + 2);
+    ASSERT_TRUE(peer.waitForBytes(big.size() + smallBytes));
+    const std::string received = peer.received();
+    ASSERT_EQ(big.size() + smallBytes, received.size());
+    int next[2] = {0, 0};
+    bool sawBig = false;
+    std::size_t at = 0;
+    while (at < received.size()) {
+        const char c = received[at];
+        if (c >= 'A' && c <= 'Z' && !sawBig) {
+            ASSERT_TRUE(received.compare(at, big.size(), big) == 0) << "the large send was split at " << at;
+            at += big.size();
+            sawBig = true;
+            continue;
+        }
+        const int k = c == 'a' ? 0 : 1;
+        const std::string expected = std::string(1, c) + std::to_string(next[k]) + ";";
+        ASSERT_TRUE((c == 'a' || c == 'b') && received.compare(at, expected.size(), expected) == 0)
+            << "out of order at " << at << ": " << received.substr(at, 16);
+        at += expected.size();
+        ++next[k];
+    }
+    EXPECT_TRUE(sawBig);
+    EXPECT_EQ(2000, next[0]);
+    EXPECT_EQ(2000, next[1]);
+}
+
+// Callers write to the descriptor themselves; once the client closes it, a file that gets the same
+// number must never receive their bytes.
+TEST(TcpClient, SendsRacingACloseNeverReachAFileThatReusesTheDescriptor) {
+    for (int round = 0; round < 20; ++round) {
+        FakeController fake;
+        fake.setDefault(FakeReply::silent());
+        boost::shared_ptr<Client> client = boost::make_shared<Client>();
+        ASSERT_TRUE(client->connect("127.0.0.1", fake.port()));
+        client->start();
+        ASSERT_TRUE(client->handler().waitFor("connected"));
+        std::atomic<bool> stop(false);
+        std::vector<std::thread> senders;
+        for (int t = 0; t < 3; ++t) {
+            senders.emplace_back([&client, &stop] {
+                const std::string text = "stray\r\n\r\n";
+                while (!stop.load()) client->send(text.data(), text.size());
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        client->close();
+        ASSERT_TRUE(client->handler().waitFor("receive failed"));
+        // Take the lowest free descriptors, the closed socket's number among them.
+        std::vector<int> fds;
+        for (int i = 0; i < 4; ++i) {
+            int pair[2];
+            ASSERT_EQ(0, ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+            fds.push_back(pair[0]);
+            fds.push_back(pair[1]);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+        for (std::thread& t : senders) t.join();
+        for (std::size_t i = 0; i < fds.size(); i += 2) {
+            char byte = 0;
+            EXPECT_EQ(-1, ::recv(fds[i], &byte, 1, MSG_DONTWAIT)) << "round " << round;
+            EXPECT_EQ(-1, ::recv(fds[i + 1], &byte, 1, MSG_DONTWAIT)) << "round " << round;
+        }
+        for (int fd : fds) ::close(fd);
+        client->join();
+    }
 }
 
 TEST(TcpClient, RefusedConnectEndsTheIoThread) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/socket.h>
+
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
@@ -26,6 +29,7 @@
 #include <boost/thread/thread.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "kiro/system/util/adaptive_mutex.h"
 #include "kiro/system/util/this_thread.h"
 
 namespace kiro {
@@ -39,9 +43,12 @@ namespace util {
 /// data that arrives while a write is in flight. Every event goes to the Handler (derived from
 /// EmptyTcpClientHandler), which the client creates and owns.
 ///
-/// Threads: every socket, resolver and handler operation runs on the IO thread. connect, send, close and
-/// stop may be called from any thread; they only queue work for the IO thread (close acts at once when
-/// called on the IO thread). Handler events are raised without any lock of the client held.
+/// Threads: every socket, resolver and handler operation runs on the IO thread. connect, close and stop
+/// may be called from any thread; they only queue work for the IO thread (close acts at once when called
+/// on the IO thread). send may be called from any thread: when the connection is open and nothing else is
+/// being written, the calling thread writes what the socket accepts at once, without blocking (a hand-off
+/// to the IO thread per request costs a thread wake-up); the rest, and any failure, goes to the IO thread.
+/// Handler events are raised without any lock of the client held.
 ///
 /// Life cycle: construct (in a boost::shared_ptr) -> connect -> start. The IO thread ends when no
 /// operation is pending (connect failed, or the connection ended). The client connects at most once.
@@ -104,10 +111,12 @@ public:
           handler_(new Handler()),
           sending_(false),
           receiving_(false),
-          written_(0) {}
+          written_(0),
+          directFd_(-1) {}
 
     virtual ~TcpClient() {
         // No other thread can touch the socket now: every pending operation holds a reference.
+        forgetDirectFd_();
         boost::system::error_code ignored;
         resolver_.cancel();
         if (socket_.is_open()) {
@@ -134,15 +143,42 @@ public:
         return true;
     }
 
-    /// Queues bytes for writing; an empty vector does nothing. Bytes of successive calls go out in order.
-    void send(const std::vector<char>& data) {
-        if (data.empty()) return;
-        {
-            boost::lock_guard<boost::mutex> lock(sendMutex_);
-            pending_.insert(pending_.end(), data.begin(), data.end());
-            if (sending_) return;
-            sending_ = true;
+    /// Writes bytes; an empty vector does nothing. Bytes of successive calls go out in order.
+    void send(const std::vector<char>& data) { send(data.data(), data.size()); }
+
+    /// Writes `size` bytes at `data` (copied or written before the call returns); zero bytes do nothing.
+    /// Never blocks on the socket. Throws only on allocation failure.
+    void send(const char* data, std::size_t size) {
+        if (size == 0) return;
+        boost::unique_lock<AdaptiveMutex> lock(sendMutex_);
+        if (sending_) {
+            // Whoever is writing picks these bytes up after its own, so the order holds.
+            pending_.insert(pending_.end(), data, data + size);
+            return;
         }
+        sending_ = true;
+        // This thread is now the only writer until it clears sending_ or hands over to the IO thread.
+        for (;;) {
+            lock.unlock();
+            const std::size_t sent = writeDirect_(data, size);
+            lock.lock();
+            if (sent < size) {
+                // The socket is full, closed or failed: the IO thread writes the rest (or reports why it
+                // cannot) before anything queued after it.
+                pending_.insert(pending_.begin(), data + sent, data + size);
+                break;
+            }
+            if (pending_.empty()) {
+                sending_ = false;
+                return;
+            }
+            // Other callers queued bytes meanwhile: write them as well.
+            directBatch_.swap(pending_);
+            pending_.clear();
+            data = directBatch_.data();
+            size = directBatch_.size();
+        }
+        lock.unlock();
         post_(boost::bind(&TcpClient::beginWrite_, boost::placeholders::_1));
     }
 
@@ -241,7 +277,34 @@ private:
 
     static void doCloseFor_(const Ptr& self) { self->doClose_(); }
 
+    // What the socket accepts of `size` bytes, written on the calling thread without blocking; 0 when the
+    // socket is not connected or is closing. Failures are left for the IO thread's write to report.
+    std::size_t writeDirect_(const char* data, std::size_t size) {
+        boost::lock_guard<boost::mutex> lock(fdMutex_);
+        if (directFd_ < 0) return 0;
+        std::size_t sent = 0;
+        while (sent < size) {
+            const ssize_t n = ::send(directFd_, data + sent, size - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+        return sent;
+    }
+
+    // Before the descriptor is closed: no caller may write to it (or to a later file that reuses its
+    // number) from now on.
+    void forgetDirectFd_() {
+        boost::lock_guard<boost::mutex> lock(fdMutex_);
+        directFd_ = -1;
+    }
+
     void doClose_() {
+        forgetDirectFd_();
         boost::system::error_code ignored;
         resolver_.cancel();
         if (socket_.is_open()) {
@@ -320,6 +383,10 @@ private:
             handler_->onConnectFailed(self, boost::asio::error::operation_aborted);
             return;
         }
+        {
+            boost::lock_guard<boost::mutex> lock(fdMutex_);
+            directFd_ = socket_.native_handle();
+        }
         handler_->onConnected(self, current_);
         setState_(StateConnected);
         startReceive_();
@@ -376,7 +443,7 @@ private:
 
     void beginWriteLocked_() {
         {
-            boost::lock_guard<boost::mutex> lock(sendMutex_);
+            boost::lock_guard<AdaptiveMutex> lock(sendMutex_);
             inFlight_.swap(pending_);
             pending_.clear();
             written_ = 0;
@@ -411,7 +478,7 @@ private:
         }
         bool more = false;
         {
-            boost::lock_guard<boost::mutex> lock(sendMutex_);
+            boost::lock_guard<AdaptiveMutex> lock(sendMutex_);
             more = !pending_.empty();
             if (!more) sending_ = false;
         }
@@ -432,13 +499,16 @@ private:
     int state_;
     bool closeRequested_;
     std::unique_ptr<Handler> handler_;
-    boost::mutex sendMutex_;
+    AdaptiveMutex sendMutex_;
     bool sending_;
     boost::mutex receiveMutex_;
     bool receiving_;
     std::vector<char> pending_;
-    std::vector<char> inFlight_;  // touched only on the IO thread
-    std::size_t written_;         // touched only on the IO thread
+    std::vector<char> directBatch_;  // touched only by the thread that set sending_ for a direct write
+    std::vector<char> inFlight_;     // touched only on the IO thread
+    std::size_t written_;            // touched only on the IO thread
+    boost::mutex fdMutex_;           // held while a caller writes to directFd_ and while it is cleared
+    int directFd_;  // the connected socket's descriptor, or -1 before connecting and once closing
     std::array<char, ReceiveBufferSize> receiveBuffer_;
 };
 

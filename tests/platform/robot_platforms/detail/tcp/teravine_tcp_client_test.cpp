@@ -15,6 +15,7 @@
 
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
+#include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
 
@@ -101,6 +102,40 @@ TEST_F(TeravineTcpClientTest, WritesTheExactWireFormAndReadsTheTypedResult) {
     EXPECT_EQ(
         "{\"args\":{\"value\":true},\"command\":\"getint\",\"request_id\":" + std::to_string(id + 1u) + "}\n",
         requests[1].text);
+}
+
+// The frame is assembled from its parts without building the whole document; it must still be exactly
+// the compact form of that document, whatever the arguments and the command hold.
+TEST(TeravineTcpFrame, AssembledFrameIsTheCompactFormOfTheWholeRequestDocument) {
+    namespace json = kiro::system::serialization::json;
+    Json::Value nested(Json::objectValue);
+    nested["list"].append(0.1);
+    nested["list"].append(1e300);
+    nested["list"].append(-0.0);
+    nested["list"].append(Json::Value(Json::Int64(-9007199254740993LL)));
+    nested["list"].append(Json::Value(Json::UInt64(18446744073709551615ULL)));
+    nested["text"] = "quote \" backslash \\ tab \t nl \n ctl \x01 \xc3\xa9 \xe2\x82\xac";
+    nested["empty"] = Json::Value(Json::objectValue);
+    nested["none"] = Json::Value(Json::arrayValue);
+    nested["deep"]["a"]["b"]["c"] = false;
+    const Json::Value cases[] = {Json::Value(), Json::Value(Json::objectValue), Json::Value(3.5),
+                                 Json::Value("text"), nested};
+    const std::string commands[] = {"getint", "with \"quote\"", "\xc3\xbcml\x7f", ""};
+    for (const Json::Value& args : cases) {
+        for (const std::string& command : commands) {
+            for (std::uint32_t id : {0u, 7u, 4294967295u}) {
+                TeravineTcpRequest request(command);
+                request.setArgs(args);
+                Json::Value document(Json::objectValue);
+                document["args"] = args;
+                document["command"] = command;
+                document["request_id"] = Json::Value(static_cast<Json::UInt>(id));
+                EXPECT_EQ(json::writeCompact(document) + "\r\n\r\n",
+                          TeravineTcpConnection::frameText(request, id))
+                    << json::writeCompact(args) << " " << command;
+            }
+        }
+    }
 }
 
 TEST_F(TeravineTcpClientTest, RefusedPortFailsConnectAndEveryLaterRequestAtOnce) {

@@ -17,6 +17,7 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_request.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_response.h"
+#include "kiro/system/util/adaptive_mutex.h"
 #include "kiro/system/util/tcp_client.h"
 
 namespace kiro {
@@ -114,6 +115,10 @@ public:
     /// in the implementation). Throws std::runtime_error when "code" or "codestr" cannot be read.
     static int deriveStatus(const Json::Value& result);
 
+    /// The bytes of one request on the wire: the compact JSON of {"args", "command", "request_id"}, a
+    /// newline, then the terminator "\r\n\r\n".
+    static std::string frameText(const TeravineTcpRequest& request, std::uint32_t requestId);
+
     // Events of the handler, on the IO thread.
     void onConnected();
     void onConnectFailed(const boost::system::error_code& ec);
@@ -141,7 +146,8 @@ private:
     typedef boost::unordered_map<std::uint32_t, TcpRequestContext> PendingMap;
 
     void enqueueRequest_(TcpRequestContext& context);
-    void writeRequest_(TcpRequestContext& context);
+    // Writes one request; called without the mutex except while the waiting requests are written.
+    void writeFrame_(const TeravineTcpRequest& request, std::uint32_t requestId);
     void failAllRequests_(const boost::system::error_code& ec);
     // With the mutex held: enter the failed state (keeping the first error) and take every pending request.
     boost::system::error_code markFailedAndTake_(const boost::system::error_code& ec, PendingMap& taken);
@@ -151,7 +157,8 @@ private:
     static void invokeHandler_(const TcpResponseHandler& handler, const boost::system::error_code& ec,
                                const TeravineTcpRequest& request, const TeravineTcpResponse& response);
 
-    mutable boost::mutex mutex_;
+    typedef kiro::system::util::AdaptiveMutex Mutex;
+    mutable Mutex mutex_;
     std::uint32_t nextRequestId_;
     std::uint64_t nextSequence_;
     PendingMap pending_;

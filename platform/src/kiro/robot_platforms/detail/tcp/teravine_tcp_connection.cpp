@@ -168,18 +168,18 @@ void TeravineTcpConnection::setMaxMessageSize(std::size_t bytes) {
 }
 
 int TeravineTcpConnection::connectionState() const {
-    boost::lock_guard<boost::mutex> lock(mutex_);
+    boost::lock_guard<Mutex> lock(mutex_);
     return state_;
 }
 
 std::size_t TeravineTcpConnection::pendingCount() const {
-    boost::lock_guard<boost::mutex> lock(mutex_);
+    boost::lock_guard<Mutex> lock(mutex_);
     return pending_.size();
 }
 
 void TeravineTcpConnection::connect(const std::string& host, int port, ConnectHandler handler) {
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        boost::lock_guard<Mutex> lock(mutex_);
         if (!connectCalled_) {
             connectCalled_ = true;
             connectHandler_ = handler;
@@ -195,7 +195,7 @@ void TeravineTcpConnection::connect(const std::string& host, int port, ConnectHa
 
 void TeravineTcpConnection::disconnect() {
     // Marked before the close is queued, so that no request made after this call can still be written.
-    boost::lock_guard<boost::mutex> lock(mutex_);
+    boost::lock_guard<Mutex> lock(mutex_);
     if (stop()) closing_ = true;
 }
 
@@ -218,8 +218,11 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
     std::vector<TcpRequestContext> expired;
     boost::system::error_code failedWith;
     bool failed = false;
+    std::uint32_t writeId = 0;
+    bool writeNow = false;
+    const boost::shared_ptr<TeravineTcpRequest> request = context.request;  // context moves into the map
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        boost::lock_guard<Mutex> lock(mutex_);
         takeExpired_(context.start, expired);
         if (state_ == Failed || closing_) {
             failed = true;
@@ -231,36 +234,55 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
             context.requestId = id;
             context.sequence = nextSequence_++;
             context.deadlineEntry = deadlines_.insert(std::make_pair(context.deadline, id));
-            TcpRequestContext& stored = pending_.emplace(id, context).first->second;
-            if (state_ == Connected) writeRequest_(stored);
+            // Requests made before the connection is up wait unwritten; onConnected writes them in order.
+            writeNow = state_ == Connected;
+            context.written = writeNow;
+            writeId = id;
+            pending_.emplace(id, std::move(context));
         }
     }
     completeExpired_(expired);
-    if (failed) invokeHandler_(context.handler, failedWith, *context.request, TeravineTcpResponse());
+    if (failed) {
+        invokeHandler_(context.handler, failedWith, *request, TeravineTcpResponse());
+        return;
+    }
+    // Written outside the lock: a reply cannot come before the request is written, and a failure in
+    // between completes the request from the map while the write then fails harmlessly.
+    if (writeNow) writeFrame_(*request, writeId);
 }
 
-void TeravineTcpConnection::writeRequest_(TcpRequestContext& context) {
-    Json::Value object(Json::objectValue);
-    object["args"] = context.request->args();
-    object["command"] = context.request->command();
-    object["request_id"] = Json::Value(static_cast<Json::UInt>(context.requestId));
-    const std::string text = json::writeCompact(object);
-    if (debugEnabled())
-        logger().debug("Sending request: %s", describeMessageForLog(object, text.size()).c_str());
-    std::vector<char> bytes;
-    bytes.reserve(text.size() + 4);
-    bytes.assign(text.begin(), text.end());
-    const char terminator[4] = {'\r', '\n', '\r', '\n'};
-    bytes.insert(bytes.end(), terminator, terminator + 4);
-    context.written = true;
-    send(bytes);
+std::string TeravineTcpConnection::frameText(const TeravineTcpRequest& request, std::uint32_t requestId) {
+    // The same text as the compact form of {"args", "command", "request_id"} (members in key order)
+    // followed by the terminator, without copying the arguments into a new document.
+    std::string text = "{\"args\":";
+    text += json::writeCompact(request.args());
+    text.pop_back();  // the compact form's final newline
+    text += ",\"command\":";
+    text += json::writeCompact(Json::Value(request.command()));
+    text.pop_back();
+    text += ",\"request_id\":";
+    text += std::to_string(requestId);
+    text += "}\n\r\n\r\n";
+    return text;
+}
+
+void TeravineTcpConnection::writeFrame_(const TeravineTcpRequest& request, std::uint32_t requestId) {
+    const std::string text = frameText(request, requestId);
+    if (debugEnabled()) {
+        Json::Value object(Json::objectValue);
+        object["args"] = request.args();
+        object["command"] = request.command();
+        object["request_id"] = Json::Value(static_cast<Json::UInt>(requestId));
+        logger().debug("Sending request: %s", describeMessageForLog(object, text.size() - 4).c_str());
+    }
+    send(text.data(), text.size());
 }
 
 void TeravineTcpConnection::onConnected() {
     ConnectHandler handler;
     std::vector<TcpRequestContext> expired;
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        boost::lock_guard<Mutex> lock(mutex_);
         takeExpired_(Clock::now(), expired);
         std::vector<TcpRequestContext*> waiting;
         for (PendingMap::iterator it = pending_.begin(); it != pending_.end(); ++it) {
@@ -269,7 +291,10 @@ void TeravineTcpConnection::onConnected() {
         std::sort(waiting.begin(), waiting.end(), [](const TcpRequestContext* a, const TcpRequestContext* b) {
             return a->sequence < b->sequence;
         });
-        for (TcpRequestContext* context : waiting) writeRequest_(*context);
+        for (TcpRequestContext* context : waiting) {
+            context->written = true;
+            writeFrame_(*context->request, context->requestId);
+        }
         state_ = Connected;
         handler = connectHandler_;
     }
@@ -284,7 +309,7 @@ void TeravineTcpConnection::onConnectFailed(const boost::system::error_code& ec)
     boost::system::error_code error;
     ConnectHandler handler;
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        boost::lock_guard<Mutex> lock(mutex_);
         error = markFailedAndTake_(ec, taken);
         handler = connectHandler_;
     }
@@ -316,7 +341,7 @@ void TeravineTcpConnection::failAllRequests_(const boost::system::error_code& ec
     PendingMap taken;
     boost::system::error_code error;
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        boost::lock_guard<Mutex> lock(mutex_);
         error = markFailedAndTake_(ec, taken);
     }
     completeTaken_(taken, error);
@@ -408,11 +433,11 @@ void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t
     bool found = false;
     std::vector<TcpRequestContext> expired;
     {
-        boost::lock_guard<boost::mutex> lock(mutex_);
+        boost::lock_guard<Mutex> lock(mutex_);
         PendingMap::iterator it = pending_.find(id);
         if (it != pending_.end()) {
             found = true;
-            context = it->second;
+            context = std::move(it->second);
             deadlines_.erase(it->second.deadlineEntry);
             pending_.erase(it);
         }
