@@ -1,11 +1,15 @@
 #pragma once
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <climits>
 #include <cstdint>
-#include <mutex>
+#include <ctime>
 #include <thread>
 #include <utility>
 
@@ -33,9 +37,12 @@ struct SyncValue<void> {};
 // The completion state of one synchronizer: the first completer claims it, stores its result and then
 // publishes it; the waiter sees it published. A blocking call's reply usually comes within tens of µs,
 // and putting the waiter to sleep and waking it again costs about as much, so the waiter first watches
-// for a short, bounded time and only then sleeps; the completer takes the mutex and signals only when
-// a waiter has gone to sleep.
+// for a short, bounded time and only then sleeps (on the state word, with the kernel's futex); the
+// completer makes the wake-up call only when a waiter may be asleep.
 class CompletionLatch {
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && ATOMIC_INT_LOCK_FREE == 2,
+                  "the state word doubles as a futex");
+
 public:
     /// How long a waiter watches before it sleeps.
     static constexpr std::int64_t C_SPIN_NS = 20000;
@@ -51,11 +58,9 @@ public:
     /// Makes the stored result visible and wakes the waiter.
     void publish() {
         state_.store(Published, std::memory_order_seq_cst);
-        if (sleepers_.load(std::memory_order_seq_cst) != 0) {
-            // Taking the mutex orders this wake-up after the waiter's last look, so it cannot be lost.
-            { std::lock_guard<std::mutex> lock(mutex_); }
-            condition_.notify_all();
-        }
+        // A waiter counts itself before its last look at the state, so either it sees the publication
+        // or this sees it and wakes it.
+        if (sleepers_.load(std::memory_order_seq_cst) != 0) futexWakeAll_();
     }
 
     bool published() const { return state_.load(std::memory_order_acquire) == Published; }
@@ -67,28 +72,69 @@ public:
         if (timeoutMs <= 0) return false;
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         const std::chrono::steady_clock::time_point deadline = start + std::chrono::milliseconds(timeoutMs);
-        const std::chrono::steady_clock::time_point spinUntil =
-            std::min(deadline, start + std::chrono::nanoseconds(spinNs_()));
-        for (unsigned i = 1;; ++i) {
-            if (published()) return true;
-            pause_();
-            if ((i & 63u) == 0 && std::chrono::steady_clock::now() >= spinUntil) break;
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        sleepers_.fetch_add(1, std::memory_order_seq_cst);
-        bool done = true;
-        while (state_.load(std::memory_order_seq_cst) != Published) {
-            if (condition_.wait_until(lock, deadline) == std::cv_status::timeout) {
-                done = published();
-                break;
+        // Only a lone waiter watches: with several calls in flight each waits longer than a watch lasts,
+        // and watchers would take the cores their completions need.
+        const bool alone = waiters().fetch_add(1, std::memory_order_relaxed) == 0;
+        bool done = false;
+        if (alone) {
+            const std::chrono::steady_clock::time_point watchUntil =
+                std::min(deadline, start + std::chrono::nanoseconds(spinNs_()));
+            for (unsigned i = 1; !(done = published()); ++i) {
+                pause_();
+                if ((i & 63u) == 0 && std::chrono::steady_clock::now() >= watchUntil) break;
             }
         }
-        sleepers_.fetch_sub(1, std::memory_order_relaxed);
+        if (done) {
+            waiters().fetch_sub(1, std::memory_order_relaxed);
+            return true;
+        }
+        done = sleep_(deadline);
+        waiters().fetch_sub(1, std::memory_order_relaxed);
         return done;
     }
 
 private:
     enum { Open = 0, Claimed = 1, Published = 2 };
+
+    // Sleeps on the state word itself: the kernel only puts the thread to sleep while the word still
+    // holds what was last seen, so a publication between the look and the sleep is never missed.
+    bool sleep_(std::chrono::steady_clock::time_point deadline) {
+        sleepers_.fetch_add(1, std::memory_order_seq_cst);
+        bool done = false;
+        for (;;) {
+            const int seen = state_.load(std::memory_order_seq_cst);
+            if (seen == Published) {
+                done = true;
+                break;
+            }
+            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            if (now >= deadline) break;
+            futexWait_(seen, deadline - now);
+        }
+        sleepers_.fetch_sub(1, std::memory_order_relaxed);
+        return done || published();
+    }
+
+    void futexWait_(int expected, std::chrono::steady_clock::duration left) {
+        const std::chrono::nanoseconds ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
+        timespec timeout;
+        timeout.tv_sec = static_cast<time_t>(ns.count() / 1000000000);
+        timeout.tv_nsec = static_cast<long>(ns.count() % 1000000000);
+        // Interrupted, timed out or already changed: the caller looks again in every case.
+        ::syscall(SYS_futex, reinterpret_cast<int*>(&state_), FUTEX_WAIT_PRIVATE, expected, &timeout, nullptr,
+                  0);
+    }
+
+    void futexWakeAll_() {
+        ::syscall(SYS_futex, reinterpret_cast<int*>(&state_), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
+                  0);
+    }
+
+    // Waiters of the process that have not been completed yet.
+    static std::atomic<int>& waiters() {
+        static std::atomic<int> count(0);
+        return count;
+    }
 
     // Watching only pays when another core can deliver the completion meanwhile.
     static std::int64_t spinNs_() {
@@ -102,10 +148,8 @@ private:
 #endif
     }
 
-    std::atomic<int> state_;
-    std::atomic<int> sleepers_;  // waiters asleep on the condition
-    std::mutex mutex_;
-    std::condition_variable condition_;
+    std::atomic<int> state_;     // also the futex word the sleepers wait on
+    std::atomic<int> sleepers_;  // waiters that may be asleep
 };
 
 }  // namespace detail
