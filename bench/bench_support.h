@@ -22,11 +22,13 @@ struct PairTime {
     double ref = 0;
 };
 
-/// Runs ours() then ref() in every iteration; the benchmark's manual time is ours alone.
-template <class Ours, class Ref>
-PairTime timePair(benchmark::State& state, Ours ours, Ref ref) {
+/// Runs restore() untimed, then ours() and ref() in every iteration; the benchmark's manual time is
+/// ours alone. restore() puts back what an in-place ours() changed.
+template <class Restore, class Ours, class Ref>
+PairTime timePairRestored(benchmark::State& state, Restore restore, Ours ours, Ref ref) {
     PairTime time;
     for (auto _ : state) {
+        restore();
         const auto t0 = Clock::now();
         ours();
         const auto t1 = Clock::now();
@@ -37,6 +39,13 @@ PairTime timePair(benchmark::State& state, Ours ours, Ref ref) {
         state.SetIterationTime(seconds(t0, t1));
     }
     return time;
+}
+
+/// Runs ours() then ref() in every iteration; the benchmark's manual time is ours alone.
+template <class Ours, class Ref>
+PairTime timePair(benchmark::State& state, Ours ours, Ref ref) {
+    return timePairRestored(
+        state, [] {}, ours, ref);
 }
 
 /// Reports `bytes` per iteration as our throughput, the reference's throughput ("ref_MiB/s") and

@@ -64,28 +64,10 @@ int cvType(float) {
     return CV_32F;
 }
 
-// Like kiro_bench::timePair, with restore() run untimed before ours() in every iteration.
-template <typename Restore, typename Ours, typename Ref>
-kiro_bench::PairTime timePairRestored(benchmark::State& state, Restore restore, Ours ours, Ref ref) {
-    kiro_bench::PairTime time;
-    for (auto _ : state) {
-        restore();
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        ref();
-        const auto t2 = Clock::now();
-        time.ours += seconds(t0, t1);
-        time.ref += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
-    }
-    return time;
-}
-
 template <typename Restore, typename Ours, typename Ref>
 void runPair(benchmark::State& state, const std::string& figure, const char* goal, Restore restore, Ours ours,
              Ref ref) {
-    const kiro_bench::PairTime time = timePairRestored(state, restore, ours, ref);
+    const kiro_bench::PairTime time = kiro_bench::timePairRestored(state, restore, ours, ref);
     kiro_bench::summaryTime(figure, static_cast<double>(state.iterations()), time.ours, time.ref, goal);
     state.counters["ref_ms"] = 1e3 * time.ref / static_cast<double>(state.iterations());
     state.counters["time_ratio"] = time.ours / time.ref;
