@@ -5,8 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <sstream>
+#include <ostream>
 #include <stdexcept>
+#include <streambuf>
 
 namespace kiro {
 namespace system {
@@ -73,10 +74,59 @@ std::unique_ptr<Json::StreamWriter> makeWriter(const char* indentation) {
     return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
 }
 
+// Stream buffer that appends to a string through a small put area: the text is copied once into
+// its final string, where an ostringstream would copy it again on str() (a grid's cells make
+// megabytes of text).
+class StringSink final : public std::streambuf {
+public:
+    explicit StringSink(std::string& out) : out_(out) { setp(area_, area_ + sizeof area_); }
+    StringSink(const StringSink&) = delete;
+    StringSink& operator=(const StringSink&) = delete;
+
+    void flushArea() {
+        out_.append(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(area_, area_ + sizeof area_);
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        flushArea();
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+            pbump(static_cast<int>(n));
+            return n;
+        }
+        flushArea();
+        out_.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+    int sync() override {
+        flushArea();
+        return 0;
+    }
+
+private:
+    std::string& out_;
+    char area_[4096];
+};
+
+// The text with a closing newline.
 std::string writeWith(Json::StreamWriter& writer, const Json::Value& value) {
-    std::ostringstream out;
+    std::string text;
+    StringSink sink(text);
+    std::ostream out(&sink);
     writer.write(value, &out);
-    return out.str();
+    sink.flushArea();
+    text += '\n';
+    return text;
 }
 
 std::unique_ptr<Json::CharReader> makeReader() {
@@ -210,16 +260,12 @@ std::string asString(const Json::Value& value) {
 std::string writeCompact(const Json::Value& value) {
     // A writer keeps per-call state only, so one per thread can be reused.
     thread_local std::unique_ptr<Json::StreamWriter> writer = makeWriter("");
-    std::string text = writeWith(*writer, value);
-    text += '\n';
-    return text;
+    return writeWith(*writer, value);
 }
 
 std::string writeStyled(const Json::Value& value) {
     thread_local std::unique_ptr<Json::StreamWriter> writer = makeWriter("   ");
-    std::string text = writeWith(*writer, value);
-    text += '\n';
-    return text;
+    return writeWith(*writer, value);
 }
 
 namespace {

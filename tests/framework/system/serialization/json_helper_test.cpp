@@ -152,6 +152,23 @@ TEST(JsonHelperTest, CompactTextEndsWithLineFeedAndKeepsBytes) {
     EXPECT_EQ(json::writeCompact(parseJson(styled)), "{\"a\":[1,2],\"s\":\"\xC4\xE3\"}\n");
 }
 
+TEST(JsonHelperTest, LongTextIsWrittenWholeAndInOrder) {
+    // Small tokens and strings larger than the writer's staging room, in turn, so that pieces that
+    // fit, pieces that don't and the final flush all come out in order.
+    Json::Value doc(Json::arrayValue);
+    std::string expected = "[";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string big(i % 500 == 7 ? 5000 + i : 3, static_cast<char>('a' + i % 26));
+        doc.append(i);
+        doc.append(big);
+        expected += std::to_string(i) + ",\"" + big + "\"" + (i + 1 < 3000 ? "," : "");
+    }
+    expected += "]\n";
+    EXPECT_EQ(json::writeCompact(doc), expected);
+    const std::string styled = json::writeStyled(doc);
+    EXPECT_EQ(json::writeCompact(parseJson(styled)), expected);
+}
+
 TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {
     struct Case {
         const char* name;
