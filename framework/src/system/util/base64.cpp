@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "kiro/system/util/large_buffer.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define KIRO_BASE64_AVX2 1
@@ -149,6 +151,12 @@ void base64Encode(const void* data, std::string& out, std::uint32_t len) {
     if (outLen > std::numeric_limits<std::uint32_t>::max()) return;
     const auto* in = static_cast<const unsigned char*>(data);
     // Resize in place so a reused string keeps its capacity; every character is written below.
+    if (out.capacity() < outLen) {
+        std::string fresh;
+        fresh.reserve(static_cast<std::size_t>(outLen));
+        prefault(&fresh[0], static_cast<std::size_t>(outLen));
+        out.swap(fresh);
+    }
     out.resize(static_cast<std::size_t>(outLen));
     char* o = &out[0];
     const auto& pairs = pairTable().pairs;
@@ -200,7 +208,7 @@ bool base64Decode(const char* text, std::uint32_t len, std::vector<unsigned char
     const std::uint32_t tail = len - groups * 4;  // characters left after the whole groups
     std::size_t outLen = static_cast<std::size_t>(groups) * 3;
     if (tail >= 2) outLen += (two && tail >= 3) ? 2 : 1;
-    out.resize(outLen);
+    resizeLarge(out, outLen);
     unsigned char* o = out.data();
     const char* t = text;
     std::uint32_t g = 0;

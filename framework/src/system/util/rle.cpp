@@ -424,10 +424,15 @@ void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std:
         // input shrinks a hundredfold, so most of the reserve is never touched. Random data grows
         // by about 1.2 % (bytes equal to the escape cost four); the reserve allows for that.
         const std::size_t room = start + static_cast<std::size_t>(len) + len / 32 + C_RLE_HEADER_SIZE;
+        // Fresh room is faulted in a piece at a time just ahead of the items (see prefault); a
+        // reused vector's room already is.
+        std::size_t faulted = room;
         if (out.capacity() < room) {
             out.reserve(room);
             adviseHugePages(out.data() + start, room - start);
+            faulted = start;
         }
+        constexpr std::size_t kFaultAhead = std::size_t(1) << 20;
         std::uint8_t head[C_RLE_HEADER_SIZE];
         writeHeader(head, C_RLE_DEFAULT_ESCAPE, C_RLE_DEFAULT_SWITCH, srcLen);
         out.insert(out.end(), head, head + C_RLE_HEADER_SIZE);
@@ -440,6 +445,11 @@ void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std:
             encodeItemsToScratch(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw);
             if (out.size() - start > std::numeric_limits<std::uint32_t>::max() - produced) {
                 throw std::length_error("run-length block exceeds 4 GiB");
+            }
+            if (out.size() + produced > faulted) {
+                const std::size_t upTo = std::min(room, out.size() + produced + kFaultAhead);
+                prefault(out.data() + faulted, upTo - faulted);
+                faulted = upTo;
             }
             out.insert(out.end(), scratch, scratch + produced);
         }
