@@ -9,6 +9,12 @@
 #include <stdexcept>
 #include <streambuf>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "kiro/system/util/large_buffer.h"
+
 namespace kiro {
 namespace system {
 namespace serialization {
@@ -84,7 +90,7 @@ public:
     StringSink& operator=(const StringSink&) = delete;
 
     void flushArea() {
-        out_.append(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        append(pbase(), static_cast<std::size_t>(pptr() - pbase()));
         setp(area_, area_ + sizeof area_);
     }
 
@@ -104,7 +110,7 @@ protected:
             return n;
         }
         flushArea();
-        out_.append(s, static_cast<std::size_t>(n));
+        append(s, static_cast<std::size_t>(n));
         return n;
     }
 
@@ -114,6 +120,18 @@ protected:
     }
 
 private:
+    // Grows as append would (doubling), but faults large new room in at once.
+    void append(const char* s, std::size_t n) {
+        if (out_.capacity() - out_.size() < n) {
+            std::string grown;
+            grown.reserve(std::max(out_.size() + n, 2 * out_.capacity()));
+            util::prefault(&grown[0], grown.capacity());
+            grown.append(out_);
+            out_.swap(grown);
+        }
+        out_.append(s, n);
+    }
+
     std::string& out_;
     char area_[4096];
 };
@@ -257,10 +275,146 @@ std::string asString(const Json::Value& value) {
     }
 }
 
+namespace {
+
+// Compact text, byte for byte what the library's stream writer gives with makeWriter("") (the
+// tests compare the two), written straight into one string: a map's cells make megabytes of
+// string, which the library copies through several temporary strings on its way out.
+
+// Makes room for `extra` more bytes, doubling as append would but faulting large new room in at once.
+void room(std::string& out, std::size_t extra) {
+    if (out.capacity() - out.size() >= extra) return;
+    std::string grown;
+    grown.reserve(std::max(out.size() + extra, 2 * out.capacity()));
+    util::prefault(&grown[0], grown.capacity());
+    grown.append(out);
+    out.swap(grown);
+}
+
+// Length of the stretch at p that needs no escape: anything but quote, backslash and control
+// characters (other bytes, UTF-8 or not, are written as they are).
+std::size_t plainRun(const char* p, const char* end) {
+    const char* q = p;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    while (end - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                         _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0) return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(__builtin_ctz(mask));
+        q += 16;
+    }
+#endif
+    while (q < end) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        ++q;
+    }
+    return static_cast<std::size_t>(q - p);
+}
+
+void putString(std::string& out, const char* s, const char* end) {
+    room(out, static_cast<std::size_t>(end - s) + 2);
+    out += '"';
+    while (s < end) {
+        const std::size_t run = plainRun(s, end);
+        out.append(s, run);
+        s += run;
+        if (s == end) break;
+        const auto c = static_cast<unsigned char>(*s++);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                static const char kHex[] = "0123456789abcdef";
+                const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                out.append(escaped, sizeof escaped);
+            }
+        }
+    }
+    out += '"';
+}
+
+void putValue(std::string& out, const Json::Value& value) {
+    switch (value.type()) {
+        case Json::nullValue:
+            out += "null";
+            break;
+        case Json::intValue:
+            out += Json::valueToString(value.asLargestInt());
+            break;
+        case Json::uintValue:
+            out += Json::valueToString(value.asLargestUInt());
+            break;
+        case Json::realValue:
+            out += Json::valueToString(value.asDouble(), 17, Json::PrecisionType::significantDigits);
+            break;
+        case Json::stringValue: {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            if (value.getString(&begin, &end)) putString(out, begin, end);
+            break;
+        }
+        case Json::booleanValue:
+            out += value.asBool() ? "true" : "false";
+            break;
+        case Json::arrayValue: {
+            out += '[';
+            const Json::ArrayIndex size = value.size();
+            for (Json::ArrayIndex i = 0; i < size; ++i) {
+                if (i > 0) out += ',';
+                putValue(out, value[i]);
+            }
+            out += ']';
+            break;
+        }
+        case Json::objectValue: {
+            out += '{';
+            bool first = true;
+            for (Json::Value::const_iterator it = value.begin(); it != value.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                const char* nameEnd = nullptr;
+                const char* name = it.memberName(&nameEnd);
+                putString(out, name, nameEnd);
+                out += ':';
+                putValue(out, *it);
+            }
+            out += '}';
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 std::string writeCompact(const Json::Value& value) {
-    // A writer keeps per-call state only, so one per thread can be reused.
-    thread_local std::unique_ptr<Json::StreamWriter> writer = makeWriter("");
-    return writeWith(*writer, value);
+    std::string text;
+    putValue(text, value);
+    text += '\n';
+    return text;
 }
 
 std::string writeStyled(const Json::Value& value) {

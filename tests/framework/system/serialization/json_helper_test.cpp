@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -167,6 +171,80 @@ TEST(JsonHelperTest, LongTextIsWrittenWholeAndInOrder) {
     EXPECT_EQ(json::writeCompact(doc), expected);
     const std::string styled = json::writeStyled(doc);
     EXPECT_EQ(json::writeCompact(parseJson(styled)), expected);
+}
+
+// The library's own compact writer, with the settings the wire uses.
+std::string libraryCompact(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["commentStyle"] = "None";
+    builder["emitUTF8"] = true;
+    builder["precision"] = 17;
+    builder["precisionType"] = "significant";
+    std::ostringstream out;
+    std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter())->write(value, &out);
+    return out.str() + "\n";
+}
+
+Json::Value randomValue(std::mt19937& rng, int depth) {
+    const auto text = [&rng] {
+        std::string s(rng() % 40, ' ');
+        // Every byte value turns up: quotes, backslashes, controls, NUL, UTF-8 and stray high bytes.
+        for (char& c : s) c = static_cast<char>(rng() % 3 == 0 ? rng() % 0x28 : rng() % 256);
+        return s;
+    };
+    const double reals[] = {0.0,
+                            -0.0,
+                            0.1,
+                            2.0,
+                            -1e-310,
+                            1e300,
+                            123456789.125,
+                            1.0 / 3,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    switch (depth > 4 ? rng() % 6 : rng() % 9) {
+        case 0:
+            return Json::Value();
+        case 1:
+            return Json::Value(rng() % 2 == 0);
+        case 2:
+            return Json::Value(static_cast<Json::Int64>(
+                rng() % 3 == 0 ? std::numeric_limits<Json::Int64>::min() : static_cast<std::int32_t>(rng())));
+        case 3:
+            return Json::Value(rng() % 3 == 0 ? std::numeric_limits<Json::UInt64>::max()
+                                              : static_cast<Json::UInt64>(rng()));
+        case 4:
+            return Json::Value(reals[rng() % (sizeof reals / sizeof reals[0])] * (rng() % 2 == 0 ? 1 : 7.5));
+        case 5:
+            return Json::Value(text());
+        case 6: {
+            Json::Value array(Json::arrayValue);
+            const unsigned n = rng() % 6;
+            for (unsigned i = 0; i < n; ++i) array.append(randomValue(rng, depth + 1));
+            if (rng() % 5 == 0) array[n + 2] = 1;  // a gap reads as nulls
+            return array;
+        }
+        default: {
+            Json::Value object(Json::objectValue);
+            const unsigned n = rng() % 6;
+            for (unsigned i = 0; i < n; ++i) object[text()] = randomValue(rng, depth + 1);
+            return object;
+        }
+    }
+}
+
+TEST(JsonHelperTest, CompactTextIsTheLibraryWritersByteForByte) {
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i) {
+        const Json::Value value = randomValue(rng, 0);
+        const std::string expected = libraryCompact(value);
+        ASSERT_EQ(json::writeCompact(value), expected) << i;
+    }
+    // A string past the faulted-in growth threshold, with escapes at its ends.
+    const std::string big = "\"" + std::string(3u << 20, 'x') + "\x01\\";
+    EXPECT_EQ(json::writeCompact(Json::Value(big)), libraryCompact(Json::Value(big)));
 }
 
 TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {
