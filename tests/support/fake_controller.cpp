@@ -49,10 +49,10 @@ FakeReply FakeReply::message(const Json::Value& message) {
     return r;
 }
 
-FakeReply FakeReply::raw(const std::string& bytes) {
+FakeReply FakeReply::raw(std::string bytes) {
     FakeReply r;
     r.kind = Raw;
-    r.bytes = bytes;
+    r.bytes = std::move(bytes);
     return r;
 }
 
@@ -172,7 +172,8 @@ struct FakeController::Impl {
     std::map<std::string, std::deque<FakeReply> > queued;
     FakeReply defaultReply = FakeReply::error("unsupported_command");
     std::size_t replyBatch = 1;
-    std::vector<RecordedRequest> recorded;
+    // Shared, so that recording a request (which may carry megabytes of map data) copies nothing.
+    std::vector<std::shared_ptr<const RecordedRequest> > recorded;
     std::vector<std::shared_ptr<Session> > sessions;
     int accepted = 0;
 
@@ -218,8 +219,8 @@ struct FakeController::Impl {
             const bool ok = splitter.append(
                 buffer.data(), static_cast<std::size_t>(n),
                 [&frames](const char* data, std::size_t length) { frames.emplace_back(data, length); });
-            for (const std::string& frame : frames) {
-                if (!handle(session, frame)) {
+            for (std::string& frame : frames) {
+                if (!handle(session, std::move(frame))) {
                     open = false;
                     break;
                 }
@@ -257,12 +258,13 @@ struct FakeController::Impl {
     }
 
     // Returns false when the connection was closed by the reply.
-    bool handle(const std::shared_ptr<Session>& session, const std::string& frame) {
-        RecordedRequest request;
+    bool handle(const std::shared_ptr<Session>& session, std::string&& frame) {
+        auto recording = std::make_shared<RecordedRequest>();
+        RecordedRequest& request = *recording;
         request.received = std::chrono::steady_clock::now();
-        request.text = frame;
+        request.text = std::move(frame);
         request.connection = session->id;
-        if (json::parse(frame.data(), frame.data() + frame.size(), request.message) &&
+        if (json::parse(request.text.data(), request.text.data() + request.text.size(), request.message) &&
             request.message.isObject()) {
             const Json::Value& id = request.message["request_id"];
             request.parsed = id.isUInt();
@@ -273,7 +275,7 @@ struct FakeController::Impl {
         }
         {
             std::lock_guard<std::mutex> lock(mutex);
-            recorded.push_back(request);
+            recorded.push_back(recording);
             changed.notify_all();
         }
         const FakeReply reply = pickReply(request);
@@ -306,8 +308,8 @@ struct FakeController::Impl {
             default:
                 break;
         }
-        std::string encoded;
-        for (int i = 0; i < reply.copies; ++i) encoded += encodeReply(reply, request);
+        std::string encoded = reply.copies > 0 ? encodeReply(reply, request) : std::string();
+        for (int i = 1; i < reply.copies; ++i) encoded += encodeReply(reply, request);
         if (reply.cut) {
             encoded.resize(std::min(encoded.size(), reply.cutBytes));
             writeChunks(session->fd, encoded, reply);
@@ -378,6 +380,7 @@ struct FakeController::Impl {
     static std::string encodeReply(const FakeReply& reply, const RecordedRequest& request) {
         std::string text;
         if (reply.kind == FakeReply::Raw) {
+            text.reserve(reply.bytes.size() + sizeof C_TERMINATOR - 1);
             text = reply.bytes;
         } else if (reply.kind == FakeReply::Message) {
             text = json::writeCompact(reply.payload);
@@ -521,14 +524,17 @@ void FakeController::loadScenarioFile(const std::string& path) {
 
 std::vector<RecordedRequest> FakeController::requests() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->recorded;
+    std::vector<RecordedRequest> out;
+    out.reserve(impl_->recorded.size());
+    for (const auto& r : impl_->recorded) out.push_back(*r);
+    return out;
 }
 
 std::vector<RecordedRequest> FakeController::requests(const std::string& command) const {
     std::vector<RecordedRequest> out;
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    for (const RecordedRequest& r : impl_->recorded) {
-        if (r.command == command) out.push_back(r);
+    for (const auto& r : impl_->recorded) {
+        if (r->command == command) out.push_back(*r);
     }
     return out;
 }
