@@ -8,6 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -443,21 +444,161 @@ bool cutZeroPadding(const char* begin, const char*& end) {
 
 }  // namespace
 
+namespace {
+
+// Long string values (a map's cells make megabytes of base64) are lifted out of the text before the
+// library parses it: it reads strings a character at a time and copies them twice more. The text
+// is parsed with those strings emptied, and each is then put back in one copy.
+constexpr std::size_t kLongString = 4096;
+
+struct LiftedString {
+    std::size_t quote;    // offset of the opening quote in the shortened text
+    std::size_t length;   // bytes left out after it
+    const char* content;  // the bytes, in the original text
+};
+
+// The first byte in [p, end) equal to a or b, or end.
+const char* findEither(const char* p, const char* end, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, wantA), _mm_cmpeq_epi8(v, wantB))));
+        if (mask != 0) return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != a && *p != b) ++p;
+    return p;
+}
+
+// Tokenizes as the library does only as far as telling strings and comments apart: a quote
+// outside both opens a string, a backslash inside one takes the next byte with it. Long strings
+// without escapes that are values (not followed by ':' or a comment) are left out of `shortened`.
+// False when there are none. A text the library would refuse is simply parsed whole afterwards.
+bool liftLongStrings(const char* begin, const char* end, std::string& shortened,
+                     std::vector<LiftedString>& lifted) {
+    const char* p = begin;
+    const char* copied = begin;
+    for (;;) {
+        // Only quotes and slashes (comments) matter outside strings.
+        p = findEither(p, end, '"', '/');
+        if (p == end) break;
+        if (*p == '"') {
+            const char* open = p;
+            const char* q = p + 1;
+            bool escapes = false;
+            for (;;) {
+                q = findEither(q, end, '"', '\\');
+                if (q == end || *q == '"') break;
+                escapes = true;
+                if (end - q <= 2) {
+                    q = end;
+                    break;
+                }
+                q += 2;
+            }
+            if (q == end) break;  // unterminated: the library refuses the text
+            p = q + 1;
+            const auto length = static_cast<std::size_t>(q - open - 1);
+            if (escapes || length < kLongString) continue;
+            const char* next = p;
+            while (next < end && (*next == ' ' || *next == '\t' || *next == '\r' || *next == '\n')) ++next;
+            if (next < end && (*next == ':' || *next == '/')) continue;
+            shortened.append(copied, open + 1);
+            lifted.push_back({shortened.size() - 1, length, open + 1});
+            copied = q;
+        } else if (*p == '/' && end - p >= 2 && p[1] == '*') {
+            const char* q = p + 2;
+            while (end - q >= 2 && !(q[0] == '*' && q[1] == '/')) ++q;
+            p = end - q >= 2 ? q + 2 : end;
+        } else if (*p == '/' && end - p >= 2 && p[1] == '/') {
+            p += 2;
+            while (p < end && *p != '\n' && *p != '\r') ++p;
+        } else {
+            ++p;
+        }
+    }
+    if (lifted.empty()) return false;
+    shortened.append(copied, end);
+    return true;
+}
+
+// Puts the lifted strings back and moves every offset to where it lies in the original text.
+class LiftedRestorer {
+public:
+    explicit LiftedRestorer(const std::vector<LiftedString>& lifted)
+        : lifted_(lifted), before_(lifted.size() + 1, 0) {
+        for (std::size_t i = 0; i < lifted.size(); ++i) before_[i + 1] = before_[i] + lifted[i].length;
+    }
+
+    void restore(Json::Value& value) const {
+        const std::ptrdiff_t start = value.getOffsetStart();
+        const std::ptrdiff_t limit = value.getOffsetLimit();
+        if (value.type() == Json::stringValue) {
+            const auto at =
+                std::lower_bound(lifted_.begin(), lifted_.end(), static_cast<std::size_t>(start),
+                                 [](const LiftedString& l, std::size_t offset) { return l.quote < offset; });
+            if (at != lifted_.end() && at->quote == static_cast<std::size_t>(start)) {
+                Json::Value full(at->content, at->content + at->length);
+                value.swapPayload(full);
+            }
+        } else if (value.type() == Json::arrayValue || value.type() == Json::objectValue) {
+            for (Json::Value& member : value) restore(member);
+        }
+        value.setOffsetStart(shifted(start));
+        value.setOffsetLimit(shifted(limit));
+    }
+
+private:
+    // An offset past the opening quote of a lifted string moves by that string's length.
+    std::ptrdiff_t shifted(std::ptrdiff_t offset) const {
+        const auto after = std::lower_bound(
+            lifted_.begin(), lifted_.end(), offset,
+            [](const LiftedString& l, std::ptrdiff_t o) { return static_cast<std::ptrdiff_t>(l.quote) < o; });
+        return offset +
+               static_cast<std::ptrdiff_t>(before_[static_cast<std::size_t>(after - lifted_.begin())]);
+    }
+
+    const std::vector<LiftedString>& lifted_;
+    std::vector<std::size_t> before_;  // bytes lifted before each entry
+};
+
+bool parseWithLibrary(const char* begin, const char* end, Json::Value& out, std::string& errors) {
+    thread_local std::unique_ptr<Json::CharReader> reader = makeReader();
+    try {
+        return reader->parse(begin, end, &out, &errors);
+    } catch (const std::exception& e) {
+        // The library throws for input nested beyond its stack limit.
+        errors = e.what();
+        return false;
+    }
+}
+
+}  // namespace
+
 bool parse(const char* begin, const char* end, Json::Value& out, std::string* error) {
     out = Json::Value();
     if (begin != end && !cutZeroPadding(begin, end)) {
         if (error) *error = "* Zero byte before the end of the JSON text.\n";
         return false;
     }
-    thread_local std::unique_ptr<Json::CharReader> reader = makeReader();
     std::string errors;
     bool ok = false;
-    try {
-        ok = reader->parse(begin, end, &out, &errors);
-    } catch (const std::exception& e) {
-        // The library throws for input nested beyond its stack limit.
-        errors = e.what();
-        ok = false;
+    std::string shortened;
+    std::vector<LiftedString> lifted;
+    if (static_cast<std::size_t>(end - begin) >= kLongString &&
+        liftLongStrings(begin, end, shortened, lifted)) {
+        ok = parseWithLibrary(shortened.data(), shortened.data() + shortened.size(), out, errors);
+        if (ok) LiftedRestorer(lifted).restore(out);
+    }
+    // Refused texts are parsed whole, so that the message names the place in the original.
+    if (!ok) {
+        errors.clear();
+        out = Json::Value();
+        ok = parseWithLibrary(begin, end, out, errors);
     }
     if (!ok) {
         out = Json::Value();

@@ -247,6 +247,86 @@ TEST(JsonHelperTest, CompactTextIsTheLibraryWritersByteForByte) {
     EXPECT_EQ(json::writeCompact(Json::Value(big)), libraryCompact(Json::Value(big)));
 }
 
+// The library's own reader, with the settings of json::parse.
+bool libraryParse(const std::string& text, Json::Value& out, std::string& errors) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["allowComments"] = true;
+    builder["allowTrailingCommas"] = false;
+    builder["strictRoot"] = false;
+    builder["allowDroppedNullPlaceholders"] = false;
+    builder["allowNumericKeys"] = false;
+    builder["allowSingleQuotes"] = false;
+    builder["stackLimit"] = 1000;
+    builder["failIfExtra"] = true;
+    builder["rejectDupKeys"] = false;
+    builder["allowSpecialFloats"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+// Same values, and the same places in the text (the library records where each value lies).
+void expectSameTree(const Json::Value& ours, const Json::Value& library, const std::string& path) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(ours, library);
+    EXPECT_EQ(ours.getOffsetStart(), library.getOffsetStart());
+    EXPECT_EQ(ours.getOffsetLimit(), library.getOffsetLimit());
+    if (library.isArray()) {
+        for (Json::ArrayIndex i = 0; i < library.size(); ++i)
+            expectSameTree(ours[i], library[i], path + "/" + std::to_string(i));
+    } else if (library.isObject()) {
+        for (const std::string& name : library.getMemberNames())
+            expectSameTree(ours[name], library[name], path + "/" + name.substr(0, 8));
+    }
+}
+
+TEST(JsonHelperTest, LongStringsParseAsTheLibraryParsesThem) {
+    // Long strings are taken out of the text before the library sees it; wherever they stand
+    // (values, names, inside comments, with escapes, at the ends of broken texts) the result, the
+    // recorded places and the error messages must be the library's own.
+    const std::string a(5000, 'A');
+    const std::string b(9000, 'b');
+    const std::string slashes(6000, '/');
+    const std::string texts[] = {
+        "\"" + a + "\"",
+        "{\"map\":\"" + a + "\",\"n\":1,\"more\":[\"" + b + "\", \"" + a + "\" ,2]}",
+        "{\"" + a + "\":\"" + b + "\"}",
+        "{\"" + a + "\"  :  1, \"k\" : \"" + b + "\"\n}",
+        "[\"" + a + "\" /* after */, \"" + b + "\" // line\n]",
+        "/* \"" + a + "\" */ [\"" + b + "\"]",
+        "// \"" + a + "\n[\"" + b + "\"]",
+        "[\"" + a + "\\n" + b + "\", \"" + slashes + "\"]",
+        "[\"" + a + "\\\"" + b + "\"]",
+        "{\"dup\":\"" + a + "\",\"dup\":\"" + b + "\"}",
+        "{\"dup\":\"" + a + "\",\"dup\":\"\"}",
+        "[\"" + a + "\", 1/2]",
+        "[\"" + a + "\", tru]",
+        "[\"" + a + "\",]",
+        "[\"" + a + "\"] extra",
+        "[\"" + a + "\"] /* trailing */",
+        "[\"" + a + "\", \"" + b,
+        "[\"" + a + "\", \"x\\",
+        "[\"" + a + "\"] /*/",
+        "{\"a\":\"" + a + "\"}\n\n{",
+        "[\"" + std::string(4095, 'c') + "\", \"" + std::string(4096, 'd') + "\"]",
+    };
+    for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
+        SCOPED_TRACE(i);
+        Json::Value ours;
+        Json::Value library;
+        std::string ourError;
+        std::string libraryError;
+        const bool ok = json::parse(texts[i], ours, &ourError);
+        ASSERT_EQ(ok, libraryParse(texts[i], library, libraryError));
+        if (ok) {
+            expectSameTree(ours, library, "");
+        } else {
+            EXPECT_EQ(ourError, libraryError);
+            EXPECT_TRUE(ours.isNull());
+        }
+    }
+}
+
 TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {
     struct Case {
         const char* name;
