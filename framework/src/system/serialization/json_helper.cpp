@@ -1,6 +1,7 @@
 #include "kiro/system/serialization/json_helper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "kiro/system/serialization/json_long_strings.h"
 #include "kiro/system/util/large_buffer.h"
 
 namespace kiro {
@@ -449,7 +451,7 @@ namespace {
 // Long string values (a map's cells make megabytes of base64) are lifted out of the text before the
 // library parses it: it reads strings a character at a time and copies them twice more. The text
 // is parsed with those strings emptied, and each is then put back in one copy.
-constexpr std::size_t kLongString = 4096;
+std::atomic<std::size_t> longString{4096};
 
 struct LiftedString {
     std::size_t quote;    // offset of the opening quote in the shortened text
@@ -503,7 +505,7 @@ bool liftLongStrings(const char* begin, const char* end, std::string& shortened,
             if (q == end) break;  // unterminated: the library refuses the text
             p = q + 1;
             const auto length = static_cast<std::size_t>(q - open - 1);
-            if (escapes || length < kLongString) continue;
+            if (escapes || length < longString.load(std::memory_order_relaxed)) continue;
             const char* next = p;
             while (next < end && (*next == ' ' || *next == '\t' || *next == '\r' || *next == '\n')) ++next;
             if (next < end && (*next == ':' || *next == '/')) continue;
@@ -589,7 +591,7 @@ bool parse(const char* begin, const char* end, Json::Value& out, std::string* er
     bool ok = false;
     std::string shortened;
     std::vector<LiftedString> lifted;
-    if (static_cast<std::size_t>(end - begin) >= kLongString &&
+    if (static_cast<std::size_t>(end - begin) >= longString.load(std::memory_order_relaxed) &&
         liftLongStrings(begin, end, shortened, lifted)) {
         ok = parseWithLibrary(shortened.data(), shortened.data() + shortened.size(), out, errors);
         if (ok) LiftedRestorer(lifted).restore(out);
@@ -610,6 +612,14 @@ bool parse(const char* begin, const char* end, Json::Value& out, std::string* er
 bool parse(const std::string& text, Json::Value& out, std::string* error) {
     return parse(text.data(), text.data() + text.size(), out, error);
 }
+
+namespace detail {
+
+void setLongStringLength(std::size_t length) {
+    longString.store(std::max<std::size_t>(length, 1), std::memory_order_relaxed);
+}
+
+}  // namespace detail
 
 }  // namespace json
 }  // namespace serialization

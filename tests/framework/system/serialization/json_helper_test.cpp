@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "kiro/system/serialization/json_long_strings.h"
 #include "support/json_text.h"
 
 namespace json = kiro::system::serialization::json;
@@ -309,15 +310,20 @@ TEST(JsonHelperTest, LongStringsParseAsTheLibraryParsesThem) {
         "[\"" + a + "\"] /*/",
         "{\"a\":\"" + a + "\"}\n\n{",
         "[\"" + std::string(4095, 'c') + "\", \"" + std::string(4096, 'd') + "\"]",
+        "{\"k\" /* c */ : \"v\", \"s\":\"\\u00e9\", \"e\":\"\"}",
+        "[\"a\" // c \"\r\"b\"]",
     };
-    for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
+    // Each text with the default length, then with every string lifted.
+    for (std::size_t i = 0; i < 2 * (sizeof texts / sizeof texts[0]); ++i) {
         SCOPED_TRACE(i);
+        json::detail::setLongStringLength(i < sizeof texts / sizeof texts[0] ? 4096 : 1);
         Json::Value ours;
         Json::Value library;
         std::string ourError;
         std::string libraryError;
-        const bool ok = json::parse(texts[i], ours, &ourError);
-        ASSERT_EQ(ok, libraryParse(texts[i], library, libraryError));
+        const std::string& text = texts[i % (sizeof texts / sizeof texts[0])];
+        const bool ok = json::parse(text, ours, &ourError);
+        ASSERT_EQ(ok, libraryParse(text, library, libraryError));
         if (ok) {
             expectSameTree(ours, library, "");
         } else {
@@ -325,6 +331,7 @@ TEST(JsonHelperTest, LongStringsParseAsTheLibraryParsesThem) {
             EXPECT_TRUE(ours.isNull());
         }
     }
+    json::detail::setLongStringLength(4096);
 }
 
 TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {
