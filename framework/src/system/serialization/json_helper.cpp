@@ -284,11 +284,12 @@ namespace {
 // tests compare the two), written straight into one string: a map's cells make megabytes of
 // string, which the library copies through several temporary strings on its way out.
 
-// Makes room for `extra` more bytes, doubling as append would but faulting large new room in at once.
+// Makes room for `extra` more bytes and the little text that usually follows (closing brackets,
+// a few more members), doubling as append would but faulting large new room in at once.
 void room(std::string& out, std::size_t extra) {
     if (out.capacity() - out.size() >= extra) return;
     std::string grown;
-    grown.reserve(std::max(out.size() + extra, 2 * out.capacity()));
+    grown.reserve(std::max(out.size() + extra + extra / 64 + 4096, 2 * out.capacity()));
     util::prefault(&grown[0], grown.capacity());
     grown.append(out);
     out.swap(grown);
