@@ -108,11 +108,8 @@ int MemoryWriteStream::write(const void* buffer, std::size_t length) {
         }
         if (!grown) throw std::bad_alloc();
         buffer_ = static_cast<unsigned char*>(grown);
-        const std::size_t oldCapacity = capacity_;
         capacity_ = newSize;
         util::adviseHugePages(buffer_, capacity_);
-        // The new room is about to be written: fault it in at once rather than a page per write.
-        util::prefault(buffer_ + oldCapacity, capacity_ - oldCapacity);
     }
     if (ownBytes) source = buffer_ + ownOffset;
     std::memmove(buffer_ + written_, source, length);
