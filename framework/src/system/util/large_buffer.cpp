@@ -33,6 +33,15 @@ void prefault(void* data, std::size_t size) {
     constexpr std::uintptr_t kPage = 4096;
     const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
     const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+    // Memory the allocator hands out again is mostly in place already, and walking it costs more
+    // than it saves: only a range whose first and last pages are both absent (a fresh mapping) is
+    // faulted in.
+    const std::uintptr_t firstWhole = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t lastWhole = (end & ~(kPage - 1)) - kPage;
+    if (lastWhole < firstWhole) return;
+    unsigned char resident = 0;
+    if (::mincore(reinterpret_cast<void*>(firstWhole), kPage, &resident) != 0 || (resident & 1) != 0) return;
+    if (::mincore(reinterpret_cast<void*>(lastWhole), kPage, &resident) != 0 || (resident & 1) != 0) return;
     // Advice only: where the kernel refuses it, pages fault in as they are written.
     (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
