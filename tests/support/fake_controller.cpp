@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,6 +137,35 @@ bool sendAll(int fd, const char* data, std::size_t length) {
         }
         data += n;
         length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Sends head then tail in as few calls as the socket allows (one, usually).
+bool sendAllParts(int fd, const std::string& head, const std::string& tail) {
+    std::size_t sent = 0;
+    const std::size_t total = head.size() + tail.size();
+    while (sent < total) {
+        iovec parts[2];
+        int count = 0;
+        if (sent < head.size()) {
+            parts[count].iov_base = const_cast<char*>(head.data() + sent);
+            parts[count++].iov_len = head.size() - sent;
+        }
+        const std::size_t tailSent = sent > head.size() ? sent - head.size() : 0;
+        if (tailSent < tail.size()) {
+            parts[count].iov_base = const_cast<char*>(tail.data() + tailSent);
+            parts[count++].iov_len = tail.size() - tailSent;
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = static_cast<decltype(message.msg_iovlen)>(count);
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -308,6 +338,18 @@ struct FakeController::Impl {
             default:
                 break;
         }
+        std::size_t batch;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            batch = replyBatch;
+        }
+        if (reply.kind == FakeReply::Raw && reply.copies == 1 && !reply.cut && reply.chunkBytes == 0 &&
+            batch <= 1) {
+            // The same bytes as below, without first copying a (possibly megabytes long) reply.
+            const std::string terminator = reply.terminator ? C_TERMINATOR : "";
+            sendAllParts(session->fd, reply.bytes, terminator);
+            return true;
+        }
         std::string encoded = reply.copies > 0 ? encodeReply(reply, request) : std::string();
         for (int i = 1; i < reply.copies; ++i) encoded += encodeReply(reply, request);
         if (reply.cut) {
@@ -321,11 +363,6 @@ struct FakeController::Impl {
                 ::shutdown(session->fd, SHUT_RDWR);
             }
             return false;
-        }
-        std::size_t batch;
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            batch = replyBatch;
         }
         if (batch > 1 && reply.chunkBytes == 0) {
             session->batch += encoded;
