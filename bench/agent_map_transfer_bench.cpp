@@ -133,8 +133,7 @@ struct CoreSide {
         fake.on("getmapkinds", FakeReply::result(Json::Value(Json::arrayValue)));
         fake.on("getmapdata", [this](const RecordedRequest& r) {
             if (r.args["kind"].asInt() != 0) return FakeReply::error("unsupported_command");
-            return FakeReply::raw("{\"request_id\":" + std::to_string(r.requestId) +
-                                  ",\"result\":" + mapResult + "}");
+            return FakeReply::raw(kiro::bench::mapReplyText(r.requestId, mapResult));
         });
         platform = kiro::robot_platforms::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 10000);
     }

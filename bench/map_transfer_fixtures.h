@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,18 @@ inline robot_platforms::objects::CompositeMap gridMap(const std::vector<std::uin
     grid->mapData() = cells;
     map.maps().push_back(grid);
     return map;
+}
+
+// The controller's reply carrying an encoded map result, built with one copy of the (megabytes of)
+// result: the fake controller's side of the exchange is timed too.
+inline std::string mapReplyText(std::uint32_t requestId, const std::string& mapResult) {
+    const std::string head = "{\"request_id\":" + std::to_string(requestId) + ",\"result\":";
+    std::string text;
+    text.reserve(head.size() + mapResult.size() + 1);
+    text += head;
+    text += mapResult;
+    text += '}';
+    return text;
 }
 
 // A connected loopback socket pair, both ends in this process.

@@ -84,10 +84,10 @@ void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
     std::atomic<std::size_t> downBytes{0};
     fake.on("getmapdata", [&mapResult, &downBytes](const RecordedRequest& r) {
         if (r.args["kind"].asInt() != 0) return FakeReply::error("unsupported_command");
-        const std::string text =
+        std::string text =
             "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":" + mapResult + "}";
         downBytes += text.size() + 4;
-        return FakeReply::raw(text);
+        return FakeReply::raw(std::move(text));
     });
 
     kiro::robot_platforms::TeravineCorePlatform platform =

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kiro/system/serialization/core_objects_json.h"
+#include "kiro/system/serialization/json_long_strings.h"
 
 namespace ser = kiro::system::serialization;
 
@@ -40,12 +41,35 @@ void readAll(const Json::Value& value) {
     tryRead<bool>(value);
 }
 
+bool sameOffsets(const Json::Value& a, const Json::Value& b) {
+    if (a.getOffsetStart() != b.getOffsetStart() || a.getOffsetLimit() != b.getOffsetLimit()) return false;
+    if (a.isArray()) {
+        for (Json::ArrayIndex i = 0; i < a.size(); ++i)
+            if (!sameOffsets(a[i], b[i])) return false;
+    } else if (a.isObject()) {
+        for (const std::string& name : a.getMemberNames())
+            if (!sameOffsets(a[name], b[name])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* begin = reinterpret_cast<const char*>(data);
+    // Every string lifted out before the library parses: the same result as the library's own
+    // parse (no string lifted), down to offsets and error messages.
     Json::Value value;
-    if (!ser::json::parse(begin, begin + size, value)) return 0;
+    std::string error;
+    ser::json::detail::setLongStringLength(1);
+    const bool ok = ser::json::parse(begin, begin + size, value, &error);
+    ser::json::detail::setLongStringLength(static_cast<std::size_t>(-1));
+    Json::Value plain;
+    std::string plainError;
+    const bool plainOk = ser::json::parse(begin, begin + size, plain, &plainError);
+    ser::json::detail::setLongStringLength(4096);
+    if (ok != plainOk || error != plainError || value != plain || !sameOffsets(value, plain)) std::abort();
+    if (!ok) return 0;
 
     // Written text parses back to a value that writes the same text.
     const std::string text = ser::json::writeCompact(value);

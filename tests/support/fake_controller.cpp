@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,10 +50,10 @@ FakeReply FakeReply::message(const Json::Value& message) {
     return r;
 }
 
-FakeReply FakeReply::raw(const std::string& bytes) {
+FakeReply FakeReply::raw(std::string bytes) {
     FakeReply r;
     r.kind = Raw;
-    r.bytes = bytes;
+    r.bytes = std::move(bytes);
     return r;
 }
 
@@ -140,6 +141,35 @@ bool sendAll(int fd, const char* data, std::size_t length) {
     return true;
 }
 
+// Sends head then tail in as few calls as the socket allows (one, usually).
+bool sendAllParts(int fd, const std::string& head, const std::string& tail) {
+    std::size_t sent = 0;
+    const std::size_t total = head.size() + tail.size();
+    while (sent < total) {
+        iovec parts[2];
+        int count = 0;
+        if (sent < head.size()) {
+            parts[count].iov_base = const_cast<char*>(head.data() + sent);
+            parts[count++].iov_len = head.size() - sent;
+        }
+        const std::size_t tailSent = sent > head.size() ? sent - head.size() : 0;
+        if (tailSent < tail.size()) {
+            parts[count].iov_base = const_cast<char*>(tail.data() + tailSent);
+            parts[count++].iov_len = tail.size() - tailSent;
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = static_cast<decltype(message.msg_iovlen)>(count);
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 void resetSocket(int fd) {
     linger option;
     option.l_onoff = 1;
@@ -172,7 +202,8 @@ struct FakeController::Impl {
     std::map<std::string, std::deque<FakeReply> > queued;
     FakeReply defaultReply = FakeReply::error("unsupported_command");
     std::size_t replyBatch = 1;
-    std::vector<RecordedRequest> recorded;
+    // Shared, so that recording a request (which may carry megabytes of map data) copies nothing.
+    std::vector<std::shared_ptr<const RecordedRequest> > recorded;
     std::vector<std::shared_ptr<Session> > sessions;
     int accepted = 0;
 
@@ -218,8 +249,8 @@ struct FakeController::Impl {
             const bool ok = splitter.append(
                 buffer.data(), static_cast<std::size_t>(n),
                 [&frames](const char* data, std::size_t length) { frames.emplace_back(data, length); });
-            for (const std::string& frame : frames) {
-                if (!handle(session, frame)) {
+            for (std::string& frame : frames) {
+                if (!handle(session, std::move(frame))) {
                     open = false;
                     break;
                 }
@@ -257,12 +288,13 @@ struct FakeController::Impl {
     }
 
     // Returns false when the connection was closed by the reply.
-    bool handle(const std::shared_ptr<Session>& session, const std::string& frame) {
-        RecordedRequest request;
+    bool handle(const std::shared_ptr<Session>& session, std::string&& frame) {
+        auto recording = std::make_shared<RecordedRequest>();
+        RecordedRequest& request = *recording;
         request.received = std::chrono::steady_clock::now();
-        request.text = frame;
+        request.text = std::move(frame);
         request.connection = session->id;
-        if (json::parse(frame.data(), frame.data() + frame.size(), request.message) &&
+        if (json::parse(request.text.data(), request.text.data() + request.text.size(), request.message) &&
             request.message.isObject()) {
             const Json::Value& id = request.message["request_id"];
             request.parsed = id.isUInt();
@@ -273,7 +305,7 @@ struct FakeController::Impl {
         }
         {
             std::lock_guard<std::mutex> lock(mutex);
-            recorded.push_back(request);
+            recorded.push_back(recording);
             changed.notify_all();
         }
         const FakeReply reply = pickReply(request);
@@ -306,8 +338,20 @@ struct FakeController::Impl {
             default:
                 break;
         }
-        std::string encoded;
-        for (int i = 0; i < reply.copies; ++i) encoded += encodeReply(reply, request);
+        std::size_t batch;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            batch = replyBatch;
+        }
+        if (reply.kind == FakeReply::Raw && reply.copies == 1 && !reply.cut && reply.chunkBytes == 0 &&
+            batch <= 1) {
+            // The same bytes as below, without first copying a (possibly megabytes long) reply.
+            const std::string terminator = reply.terminator ? C_TERMINATOR : "";
+            sendAllParts(session->fd, reply.bytes, terminator);
+            return true;
+        }
+        std::string encoded = reply.copies > 0 ? encodeReply(reply, request) : std::string();
+        for (int i = 1; i < reply.copies; ++i) encoded += encodeReply(reply, request);
         if (reply.cut) {
             encoded.resize(std::min(encoded.size(), reply.cutBytes));
             writeChunks(session->fd, encoded, reply);
@@ -319,11 +363,6 @@ struct FakeController::Impl {
                 ::shutdown(session->fd, SHUT_RDWR);
             }
             return false;
-        }
-        std::size_t batch;
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            batch = replyBatch;
         }
         if (batch > 1 && reply.chunkBytes == 0) {
             session->batch += encoded;
@@ -378,6 +417,7 @@ struct FakeController::Impl {
     static std::string encodeReply(const FakeReply& reply, const RecordedRequest& request) {
         std::string text;
         if (reply.kind == FakeReply::Raw) {
+            text.reserve(reply.bytes.size() + sizeof C_TERMINATOR - 1);
             text = reply.bytes;
         } else if (reply.kind == FakeReply::Message) {
             text = json::writeCompact(reply.payload);
@@ -521,14 +561,17 @@ void FakeController::loadScenarioFile(const std::string& path) {
 
 std::vector<RecordedRequest> FakeController::requests() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    return impl_->recorded;
+    std::vector<RecordedRequest> out;
+    out.reserve(impl_->recorded.size());
+    for (const auto& r : impl_->recorded) out.push_back(*r);
+    return out;
 }
 
 std::vector<RecordedRequest> FakeController::requests(const std::string& command) const {
     std::vector<RecordedRequest> out;
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    for (const RecordedRequest& r : impl_->recorded) {
-        if (r.command == command) out.push_back(r);
+    for (const auto& r : impl_->recorded) {
+        if (r->command == command) out.push_back(*r);
     }
     return out;
 }

@@ -38,7 +38,7 @@ struct FakeReply {
     /// A whole message of any JSON value (e.g. a non-object, or an object without "result").
     static FakeReply message(const Json::Value& message);
     /// These bytes as they are, followed by the terminator unless withoutTerminator().
-    static FakeReply raw(const std::string& bytes);
+    static FakeReply raw(std::string bytes);
     /// No answer at all.
     static FakeReply silent();
     /// Close the connection (FIN) instead of answering.

@@ -21,12 +21,17 @@ std::string encodeByteString(const std::uint8_t* data, std::size_t len) {
     return text;
 }
 
-bool decodeByteString(const std::string& text, std::vector<std::uint8_t>& out) {
+bool decodeByteString(const char* text, std::size_t len, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (text.empty()) return true;
+    if (len == 0) return true;
+    if (len > std::numeric_limits<std::uint32_t>::max()) return false;
     std::vector<std::uint8_t> block;
-    if (!base64Decode(text, block)) return false;
+    if (!base64Decode(text, static_cast<std::uint32_t>(len), block)) return false;
     return rleDecodeBlock(block, out);
+}
+
+bool decodeByteString(const std::string& text, std::vector<std::uint8_t>& out) {
+    return decodeByteString(text.data(), text.size(), out);
 }
 
 }  // namespace util

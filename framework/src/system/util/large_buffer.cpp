@@ -11,16 +11,44 @@ namespace util {
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
-// Worth a fresh allocation with advice: room for at least one whole huge page.
-constexpr std::size_t kLargeBuffer = 2 * kHugePage;
+// Worth a fresh allocation faulted in at once: a few dozen pages or more.
+constexpr std::size_t kLargeBuffer = std::size_t(256) << 10;
+
+#if defined(MADV_HUGEPAGE) && !defined(MADV_POPULATE_WRITE)
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
+#endif
 
 void reserveFresh(std::vector<std::uint8_t>& bytes, std::size_t size) {
     std::vector<std::uint8_t> fresh;
     fresh.reserve(size);
     adviseHugePages(fresh.data(), size);
+    prefault(fresh.data(), size);
     bytes.swap(fresh);
 }
 }  // namespace
+
+void prefault(void* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+    if (data == nullptr || size < kLargeBuffer) return;
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+    // Memory the allocator hands out again is mostly in place already, and walking it costs more
+    // than it saves: only a range whose first and last pages are both absent (a fresh mapping) is
+    // faulted in.
+    const std::uintptr_t firstWhole = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t lastWhole = (end & ~(kPage - 1)) - kPage;
+    if (lastWhole < firstWhole) return;
+    unsigned char resident = 0;
+    if (::mincore(reinterpret_cast<void*>(firstWhole), kPage, &resident) != 0 || (resident & 1) != 0) return;
+    if (::mincore(reinterpret_cast<void*>(lastWhole), kPage, &resident) != 0 || (resident & 1) != 0) return;
+    // Advice only: where the kernel refuses it, pages fault in as they are written.
+    (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
 
 void adviseHugePages(void* data, std::size_t size) {
 #ifdef MADV_HUGEPAGE

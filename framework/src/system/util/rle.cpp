@@ -1,6 +1,7 @@
 #include "kiro/system/util/rle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -8,8 +9,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define KIRO_RLE_X86_FAST 1
+#endif
 
 #include "kiro/system/util/large_buffer.h"
+#include "kiro/system/util/rle_dispatch.h"
 
 namespace kiro {
 namespace system {
@@ -122,6 +128,187 @@ void encodeItems(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& i
     }
     in = i;
     out = o;
+}
+
+#if defined(KIRO_RLE_X86_FAST)
+
+// Writes one item for a run of n (1..255) bytes of b as one 4-byte store, without branching on
+// n: the spare bytes of a short item are overwritten by the next one. Only for scratch buffers
+// (rleEncodeAppend), since up to three bytes past the last item may change.
+inline void emitItem(std::uint8_t* dst, std::uint32_t& o, std::uint8_t b, std::uint32_t n, std::uint8_t esc) {
+    const bool run = n >= 3;
+    const std::uint32_t literals = 0x010101u * b;
+    const std::uint32_t item = esc | n << 8 | static_cast<std::uint32_t>(b) << 16;
+    const std::uint32_t word = run ? item : literals;
+    std::memcpy(dst + o, &word, 4);  // x86 only: little-endian
+    o += run ? 3 : n;
+}
+
+// Room for the items of the runs that start inside one 64-byte step: at most 64 runs, each with a
+// sentinel switch and a 4-byte store.
+constexpr std::uint32_t kStepRoom = 64 * 6 + 4;
+
+// Emits the items of the whole runs that end in one 64-byte step at src + base: bit j of `ends`
+// is set where byte base + j differs from the next. i is the first byte not yet encoded. Returns
+// false, with i inside the pending runs, when dst runs out of room.
+inline bool emitRuns(const std::uint8_t* src, std::uint32_t base, std::uint64_t ends, std::uint32_t& i,
+                     std::uint8_t* dst, std::uint32_t dstCap, std::uint32_t& o, std::uint8_t& esc,
+                     std::uint8_t& sw) {
+    const auto emitSwitchIfEscape = [&](std::uint8_t b) {
+        if (b == esc) {
+            // As in encodeItems: trade the sentinels so the byte becomes a literal.
+            dst[o] = esc;
+            dst[o + 1] = 0;
+            dst[o + 2] = sw;
+            o += 3;
+            std::swap(esc, sw);
+        }
+    };
+    bool first = true;
+    while (ends != 0) {
+        const std::uint32_t stop = base + static_cast<std::uint32_t>(__builtin_ctzll(ends)) + 1;
+        ends &= ends - 1;
+        const std::uint8_t b = src[i];
+        if (!first && dstCap - o >= kStepRoom) {
+            // Every run after the step's first one starts inside the step: no split, room known.
+            do {
+                emitSwitchIfEscape(b);
+                emitItem(dst, o, b, stop - i, esc);
+                i = stop;
+            } while (false);
+            while (ends != 0) {
+                const std::uint32_t next = base + static_cast<std::uint32_t>(__builtin_ctzll(ends)) + 1;
+                ends &= ends - 1;
+                const std::uint8_t c = src[i];
+                emitSwitchIfEscape(c);
+                emitItem(dst, o, c, next - i, esc);
+                i = next;
+            }
+            return true;
+        }
+        first = false;
+        // The step's first run may have begun steps ago: split it into items of at most 255.
+        for (;;) {
+            if (dstCap - o < kMinFreeForItem) return false;
+            emitSwitchIfEscape(b);
+            const std::uint32_t n = std::min(stop - i, kMaxRun);
+            emitItem(dst, o, b, n, esc);
+            i += n;
+            if (i == stop) break;
+        }
+    }
+    return true;
+}
+
+// The same items as encodeItems, for whole 64-byte steps that have one more byte after them; the
+// caller finishes the rest with encodeItems. Runs are found from a mask of where the bytes change,
+// so neither long runs nor runs of one cost a branch per byte. Two copies, as a target attribute
+// does not reach into a template.
+void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& in, std::uint8_t* dst,
+                    std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
+    // Locals, so stores into dst (bytes, which may alias anything) don't force reloads.
+    std::uint32_t i = in;
+    std::uint32_t o = out;
+    std::uint8_t e = esc;
+    std::uint8_t s = sw;
+    for (std::uint32_t base = i; srcLen - base > 64; base += 64) {
+        const auto same = [&](int k) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base) + k);
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 1) + k);
+            return static_cast<std::uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next))));
+        };
+        const std::uint64_t ends = ~(same(0) | same(1) << 16 | same(2) << 32 | same(3) << 48);
+        if (ends == ~std::uint64_t{0} && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+            // 64 runs of one byte: literals as they stand, unless one is the escape.
+            const __m128i want = _mm_set1_epi8(static_cast<char>(e));
+            __m128i hit = _mm_setzero_si128();
+            for (int k = 0; k < 4; ++k)
+                hit = _mm_or_si128(
+                    hit,
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base) + k), want));
+            if (_mm_movemask_epi8(hit) == 0) {
+                std::memcpy(dst + o, src + base, 64);
+                o += 64;
+                i += 64;
+                continue;
+            }
+        }
+        if (!emitRuns(src, base, ends, i, dst, dstCap, o, e, s)) break;
+    }
+    in = i;
+    out = o;
+    esc = e;
+    sw = s;
+}
+
+__attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std::uint32_t srcLen,
+                                                    std::uint32_t& in, std::uint8_t* dst,
+                                                    std::uint32_t dstCap, std::uint32_t& out,
+                                                    std::uint8_t& esc, std::uint8_t& sw) {
+    // Locals, so stores into dst (bytes, which may alias anything) don't force reloads.
+    std::uint32_t i = in;
+    std::uint32_t o = out;
+    std::uint8_t e = esc;
+    std::uint8_t s = sw;
+    for (std::uint32_t base = i; srcLen - base > 64; base += 64) {
+        const __m256i* here = reinterpret_cast<const __m256i*>(src + base);
+        const __m256i* next = reinterpret_cast<const __m256i*>(src + base + 1);
+        const unsigned lo = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(here), _mm256_loadu_si256(next))));
+        const unsigned hi = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(here + 1), _mm256_loadu_si256(next + 1))));
+        const std::uint64_t ends = ~(static_cast<std::uint64_t>(hi) << 32 | lo);
+        if (ends == ~std::uint64_t{0} && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+            // 64 runs of one byte: literals as they stand, unless one is the escape.
+            const __m256i want = _mm256_set1_epi8(static_cast<char>(e));
+            const __m256i a = _mm256_loadu_si256(here);
+            const __m256i b = _mm256_loadu_si256(here + 1);
+            const __m256i hit = _mm256_or_si256(_mm256_cmpeq_epi8(a, want), _mm256_cmpeq_epi8(b, want));
+            if (_mm256_movemask_epi8(hit) == 0) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + o), a);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + o) + 1, b);
+                o += 64;
+                i += 64;
+                continue;
+            }
+        }
+        if (!emitRuns(src, base, ends, i, dst, dstCap, o, e, s)) break;
+    }
+    in = i;
+    out = o;
+    esc = e;
+    sw = s;
+}
+
+using FastEncoder = void (*)(const std::uint8_t*, std::uint32_t, std::uint32_t&, std::uint8_t*, std::uint32_t,
+                             std::uint32_t&, std::uint8_t&, std::uint8_t&);
+
+FastEncoder detectedFastEncoder() {
+    static const FastEncoder chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? encodeFastAvx2 : encodeFastSse2;
+    }();
+    return chosen;
+}
+
+// Tests pin the SSE2 loop to check it on machines that have AVX2.
+std::atomic<bool> avx2Allowed{true};
+
+FastEncoder fastEncoder() {
+    return avx2Allowed.load(std::memory_order_relaxed) ? detectedFastEncoder() : encodeFastSse2;
+}
+
+#endif  // KIRO_RLE_X86_FAST
+
+// encodeItems, first through the vector loop where the processor has one. The output may have up
+// to three changed bytes past `out` (see emitItem), so dst must be scratch room.
+void encodeItemsToScratch(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& in, std::uint8_t* dst,
+                          std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
+#if defined(KIRO_RLE_X86_FAST)
+    fastEncoder()(src, srcLen, in, dst, dstCap, out, esc, sw);
+#endif
+    encodeItems(src, srcLen, in, dst, dstCap, out, esc, sw);
 }
 
 void writeHeader(std::uint8_t* dst, std::uint8_t escape, std::uint8_t switchByte, std::uint32_t srcLen) {
@@ -237,10 +424,15 @@ void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std:
         // input shrinks a hundredfold, so most of the reserve is never touched. Random data grows
         // by about 1.2 % (bytes equal to the escape cost four); the reserve allows for that.
         const std::size_t room = start + static_cast<std::size_t>(len) + len / 32 + C_RLE_HEADER_SIZE;
+        // Fresh room is faulted in a piece at a time just ahead of the items (see prefault); a
+        // reused vector's room already is.
+        std::size_t faulted = room;
         if (out.capacity() < room) {
             out.reserve(room);
             adviseHugePages(out.data() + start, room - start);
+            faulted = start;
         }
+        constexpr std::size_t kFaultAhead = std::size_t(1) << 20;
         std::uint8_t head[C_RLE_HEADER_SIZE];
         writeHeader(head, C_RLE_DEFAULT_ESCAPE, C_RLE_DEFAULT_SWITCH, srcLen);
         out.insert(out.end(), head, head + C_RLE_HEADER_SIZE);
@@ -250,9 +442,14 @@ void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std:
         std::uint32_t in = 0;
         while (in < srcLen) {
             std::uint32_t produced = 0;
-            encodeItems(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw);
+            encodeItemsToScratch(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw);
             if (out.size() - start > std::numeric_limits<std::uint32_t>::max() - produced) {
                 throw std::length_error("run-length block exceeds 4 GiB");
+            }
+            if (out.size() + produced > faulted) {
+                const std::size_t upTo = std::min(room, out.size() + produced + kFaultAhead);
+                prefault(out.data() + faulted, upTo - faulted);
+                faulted = upTo;
             }
             out.insert(out.end(), scratch, scratch + produced);
         }
@@ -261,6 +458,18 @@ void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std:
         throw;
     }
 }
+
+namespace detail {
+
+void rleAllowAvx2(bool allow) {
+#if defined(KIRO_RLE_X86_FAST)
+    avx2Allowed.store(allow, std::memory_order_relaxed);
+#else
+    (void)allow;
+#endif
+}
+
+}  // namespace detail
 
 std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t len) {
     std::vector<std::uint8_t> block;

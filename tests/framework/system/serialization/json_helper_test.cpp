@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "kiro/system/serialization/json_long_strings.h"
 #include "support/json_text.h"
 
 namespace json = kiro::system::serialization::json;
@@ -150,6 +155,183 @@ TEST(JsonHelperTest, CompactTextEndsWithLineFeedAndKeepsBytes) {
     EXPECT_NE(styled.find('\n'), styled.size() - 1);
     EXPECT_NE(styled.find("\xC4\xE3"), std::string::npos);
     EXPECT_EQ(json::writeCompact(parseJson(styled)), "{\"a\":[1,2],\"s\":\"\xC4\xE3\"}\n");
+}
+
+TEST(JsonHelperTest, LongTextIsWrittenWholeAndInOrder) {
+    // Small tokens and strings larger than the writer's staging room, in turn, so that pieces that
+    // fit, pieces that don't and the final flush all come out in order.
+    Json::Value doc(Json::arrayValue);
+    std::string expected = "[";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string big(i % 500 == 7 ? 5000 + i : 3, static_cast<char>('a' + i % 26));
+        doc.append(i);
+        doc.append(big);
+        expected += std::to_string(i) + ",\"" + big + "\"" + (i + 1 < 3000 ? "," : "");
+    }
+    expected += "]\n";
+    EXPECT_EQ(json::writeCompact(doc), expected);
+    const std::string styled = json::writeStyled(doc);
+    EXPECT_EQ(json::writeCompact(parseJson(styled)), expected);
+}
+
+// The library's own compact writer, with the settings the wire uses.
+std::string libraryCompact(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["commentStyle"] = "None";
+    builder["emitUTF8"] = true;
+    builder["precision"] = 17;
+    builder["precisionType"] = "significant";
+    std::ostringstream out;
+    std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter())->write(value, &out);
+    return out.str() + "\n";
+}
+
+Json::Value randomValue(std::mt19937& rng, int depth) {
+    const auto text = [&rng] {
+        std::string s(rng() % 40, ' ');
+        // Every byte value turns up: quotes, backslashes, controls, NUL, UTF-8 and stray high bytes.
+        for (char& c : s) c = static_cast<char>(rng() % 3 == 0 ? rng() % 0x28 : rng() % 256);
+        return s;
+    };
+    const double reals[] = {0.0,
+                            -0.0,
+                            0.1,
+                            2.0,
+                            -1e-310,
+                            1e300,
+                            123456789.125,
+                            1.0 / 3,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    switch (depth > 4 ? rng() % 6 : rng() % 9) {
+        case 0:
+            return Json::Value();
+        case 1:
+            return Json::Value(rng() % 2 == 0);
+        case 2:
+            return Json::Value(static_cast<Json::Int64>(
+                rng() % 3 == 0 ? std::numeric_limits<Json::Int64>::min() : static_cast<std::int32_t>(rng())));
+        case 3:
+            return Json::Value(rng() % 3 == 0 ? std::numeric_limits<Json::UInt64>::max()
+                                              : static_cast<Json::UInt64>(rng()));
+        case 4:
+            return Json::Value(reals[rng() % (sizeof reals / sizeof reals[0])] * (rng() % 2 == 0 ? 1 : 7.5));
+        case 5:
+            return Json::Value(text());
+        case 6: {
+            Json::Value array(Json::arrayValue);
+            const unsigned n = rng() % 6;
+            for (unsigned i = 0; i < n; ++i) array.append(randomValue(rng, depth + 1));
+            if (rng() % 5 == 0) array[n + 2] = 1;  // a gap reads as nulls
+            return array;
+        }
+        default: {
+            Json::Value object(Json::objectValue);
+            const unsigned n = rng() % 6;
+            for (unsigned i = 0; i < n; ++i) object[text()] = randomValue(rng, depth + 1);
+            return object;
+        }
+    }
+}
+
+TEST(JsonHelperTest, CompactTextIsTheLibraryWritersByteForByte) {
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i) {
+        const Json::Value value = randomValue(rng, 0);
+        const std::string expected = libraryCompact(value);
+        ASSERT_EQ(json::writeCompact(value), expected) << i;
+    }
+    // A string past the faulted-in growth threshold, with escapes at its ends.
+    const std::string big = "\"" + std::string(3u << 20, 'x') + "\x01\\";
+    EXPECT_EQ(json::writeCompact(Json::Value(big)), libraryCompact(Json::Value(big)));
+}
+
+// The library's own reader, with the settings of json::parse.
+bool libraryParse(const std::string& text, Json::Value& out, std::string& errors) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["allowComments"] = true;
+    builder["allowTrailingCommas"] = false;
+    builder["strictRoot"] = false;
+    builder["allowDroppedNullPlaceholders"] = false;
+    builder["allowNumericKeys"] = false;
+    builder["allowSingleQuotes"] = false;
+    builder["stackLimit"] = 1000;
+    builder["failIfExtra"] = true;
+    builder["rejectDupKeys"] = false;
+    builder["allowSpecialFloats"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+// Same values, and the same places in the text (the library records where each value lies).
+void expectSameTree(const Json::Value& ours, const Json::Value& library, const std::string& path) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(ours, library);
+    EXPECT_EQ(ours.getOffsetStart(), library.getOffsetStart());
+    EXPECT_EQ(ours.getOffsetLimit(), library.getOffsetLimit());
+    if (library.isArray()) {
+        for (Json::ArrayIndex i = 0; i < library.size(); ++i)
+            expectSameTree(ours[i], library[i], path + "/" + std::to_string(i));
+    } else if (library.isObject()) {
+        for (const std::string& name : library.getMemberNames())
+            expectSameTree(ours[name], library[name], path + "/" + name.substr(0, 8));
+    }
+}
+
+TEST(JsonHelperTest, LongStringsParseAsTheLibraryParsesThem) {
+    // Long strings are taken out of the text before the library sees it; wherever they stand
+    // (values, names, inside comments, with escapes, at the ends of broken texts) the result, the
+    // recorded places and the error messages must be the library's own.
+    const std::string a(5000, 'A');
+    const std::string b(9000, 'b');
+    const std::string slashes(6000, '/');
+    const std::string texts[] = {
+        "\"" + a + "\"",
+        "{\"map\":\"" + a + "\",\"n\":1,\"more\":[\"" + b + "\", \"" + a + "\" ,2]}",
+        "{\"" + a + "\":\"" + b + "\"}",
+        "{\"" + a + "\"  :  1, \"k\" : \"" + b + "\"\n}",
+        "[\"" + a + "\" /* after */, \"" + b + "\" // line\n]",
+        "/* \"" + a + "\" */ [\"" + b + "\"]",
+        "// \"" + a + "\n[\"" + b + "\"]",
+        "[\"" + a + "\\n" + b + "\", \"" + slashes + "\"]",
+        "[\"" + a + "\\\"" + b + "\"]",
+        "{\"dup\":\"" + a + "\",\"dup\":\"" + b + "\"}",
+        "{\"dup\":\"" + a + "\",\"dup\":\"\"}",
+        "[\"" + a + "\", 1/2]",
+        "[\"" + a + "\", tru]",
+        "[\"" + a + "\",]",
+        "[\"" + a + "\"] extra",
+        "[\"" + a + "\"] /* trailing */",
+        "[\"" + a + "\", \"" + b,
+        "[\"" + a + "\", \"x\\",
+        "[\"" + a + "\"] /*/",
+        "{\"a\":\"" + a + "\"}\n\n{",
+        "[\"" + std::string(4095, 'c') + "\", \"" + std::string(4096, 'd') + "\"]",
+        "{\"k\" /* c */ : \"v\", \"s\":\"\\u00e9\", \"e\":\"\"}",
+        "[\"a\" // c \"\r\"b\"]",
+    };
+    // Each text with the default length, then with every string lifted.
+    for (std::size_t i = 0; i < 2 * (sizeof texts / sizeof texts[0]); ++i) {
+        SCOPED_TRACE(i);
+        json::detail::setLongStringLength(i < sizeof texts / sizeof texts[0] ? 4096 : 1);
+        Json::Value ours;
+        Json::Value library;
+        std::string ourError;
+        std::string libraryError;
+        const std::string& text = texts[i % (sizeof texts / sizeof texts[0])];
+        const bool ok = json::parse(text, ours, &ourError);
+        ASSERT_EQ(ok, libraryParse(text, library, libraryError));
+        if (ok) {
+            expectSameTree(ours, library, "");
+        } else {
+            EXPECT_EQ(ourError, libraryError);
+            EXPECT_TRUE(ours.isNull());
+        }
+    }
+    json::detail::setLongStringLength(4096);
 }
 
 TEST(JsonHelperTest, ParseNeverThrowsAndRejectsBadInput) {

@@ -88,8 +88,10 @@ TEST(Base64, EmptyOrNullTextFailsWithEmptyOutput) {
 }
 
 TEST(Base64, MatchesOpenSslAndRoundTripsEveryLengthModThree) {
+    // Every length up to a few vector steps (the vector loops stop 4 and 8 bytes short of the end),
+    // then some longer ones.
     std::mt19937 rng(2024);
-    for (std::size_t len = 1; len < 600; len += (len < 20 ? 1 : 37)) {
+    for (std::size_t len = 1; len < 5000; len += (len < 150 ? 1 : 997)) {
         SCOPED_TRACE(len);
         Bytes plain(len);
         for (auto& b : plain) b = static_cast<unsigned char>(rng());
@@ -103,6 +105,42 @@ TEST(Base64, MatchesOpenSslAndRoundTripsEveryLengthModThree) {
         Bytes out;
         ASSERT_TRUE(decodeExact(text, out));
         ASSERT_EQ(out, plain);
+    }
+}
+
+// The decoding rule one character at a time: the standard alphabet, the variants, zero for the rest.
+Bytes referenceDecodeGroups(const std::string& text) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto sextetOf = [&](char c) -> std::uint32_t {
+        if (c == '-' || c == '.') return 62;
+        if (c == '_' || c == ',') return 63;
+        const std::size_t at = alphabet.find(c);
+        return at == std::string::npos ? 0 : static_cast<std::uint32_t>(at);
+    };
+    Bytes out;
+    for (std::size_t i = 0; i + 4 <= text.size(); i += 4) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = v << 6 | sextetOf(text[i + k]);
+        out.insert(out.end(), {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
+                               static_cast<unsigned char>(v)});
+    }
+    return out;
+}
+
+TEST(Base64, EveryByteValueAtEveryPositionDecodesByTheTable) {
+    // Texts long enough for the vector loop, each with one byte value (alphabet, variant, padding
+    // or junk) at one position of a 32-character step.
+    std::mt19937 rng(9);
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t pos = 0; pos < 32; ++pos) {
+            std::string text(96, 'A');
+            for (char& c : text) c = alphabet[rng() % 64];
+            text[32 + pos] = static_cast<char>(value);
+            Bytes out;
+            ASSERT_TRUE(decodeExact(text, out));
+            ASSERT_EQ(out, referenceDecodeGroups(text)) << "byte " << value << " at " << pos;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "kiro/system/util/rle.h"
+#include "kiro/system/util/rle_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -119,12 +120,25 @@ TEST(RleEncode, RunsOfEveryLengthAtEveryAlignmentMatchTheRule) {
     while (plain.size() < 200000)
         plain.insert(plain.end(), rng() % 20 + 1,
                      static_cast<std::uint8_t>(rng() % 4 == 0 ? 0x81 : rng() % 3));
-    for (std::size_t len :
-         {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{5000}, plain.size()}) {
-        SCOPED_TRACE(len);
-        const Bytes part(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(len));
-        EXPECT_EQ(rleEncodeBlock(part), referenceEncode(part));
+    // Runs of one byte only (copied as they stand unless one is a sentinel), then one run whose
+    // items alone overflow the encoder's scratch room.
+    while (plain.size() < 300000) {
+        const auto b = static_cast<std::uint8_t>(rng());
+        if (b != plain.back()) plain.push_back(b);
     }
+    plain.insert(plain.end(), 3000000, 0x81);
+    plain.push_back(0x81 ^ 1);
+    for (bool avx2 : {true, false}) {
+        // Each vector loop the processor may run must give the rule's bytes.
+        kiro::system::util::detail::rleAllowAvx2(avx2);
+        for (std::size_t len : {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{5000},
+                                std::size_t{200000}, plain.size()}) {
+            SCOPED_TRACE(testing::Message() << "avx2 " << avx2 << ", length " << len);
+            const Bytes part(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(len));
+            EXPECT_EQ(rleEncodeBlock(part), referenceEncode(part));
+        }
+    }
+    kiro::system::util::detail::rleAllowAvx2(true);
 }
 
 TEST(RleEncode, AppendKeepsWhatTheVectorHeld) {

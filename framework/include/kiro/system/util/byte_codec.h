@@ -23,6 +23,8 @@ inline std::string encodeByteString(const std::vector<std::uint8_t>& bytes) {
 /// Reads a byte-string text into out. "" gives no bytes and true. Returns false, with out empty,
 /// when the decoded text is not a valid run-length block (see RLEDecode). Throws only std::bad_alloc.
 bool decodeByteString(const std::string& text, std::vector<std::uint8_t>& out);
+/// Same over len characters at text (not copied); false also for texts longer than 32 bits.
+bool decodeByteString(const char* text, std::size_t len, std::vector<std::uint8_t>& out);
 
 }  // namespace util
 }  // namespace system

@@ -17,13 +17,19 @@ namespace util {
 /// Does nothing for small ranges or where the kernel has no such advice.
 void adviseHugePages(void* data, std::size_t size);
 
+/// Faults in the pages of [data, data + size) with one call, for memory about to be written
+/// whole. Pages faulted one at a time by the writes cost far more, above all on virtual machines
+/// (there, tens of times the kernel's batch). Does nothing below a few dozen pages or where the
+/// kernel has no such advice; never changes the contents.
+void prefault(void* data, std::size_t size);
+
 /// Makes `bytes` hold `size` bytes that the caller is about to overwrite; their old contents
 /// are kept only when no new allocation is needed. A large new allocation gets adviseHugePages
-/// before it is touched.
+/// and prefault before it is touched.
 void resizeLarge(std::vector<std::uint8_t>& bytes, std::size_t size);
 
 /// Makes `bytes` a copy of [data, data + size) with one copy (no zero-fill first); a large new
-/// allocation gets adviseHugePages before it is touched.
+/// allocation gets adviseHugePages and prefault before it is touched.
 void assignLarge(std::vector<std::uint8_t>& bytes, const std::uint8_t* data, std::size_t size);
 
 }  // namespace util

@@ -30,7 +30,7 @@ std::vector<unsigned char> convertFromJson<std::vector<unsigned char>>(const Jso
     const char* end = nullptr;
     value.getString(&begin, &end);
     if (begin == end) return bytes;
-    if (!kiro::system::util::decodeByteString(std::string(begin, end), bytes))
+    if (!kiro::system::util::decodeByteString(begin, static_cast<std::size_t>(end - begin), bytes))
         throw std::invalid_argument("value");
     return bytes;
 }
