@@ -421,6 +421,10 @@ std::string writeCompact(const Json::Value& value) {
     return text;
 }
 
+void appendCompact(std::string& out, const Json::Value& value) {
+    putValue(out, value);
+}
+
 std::string writeStyled(const Json::Value& value) {
     thread_local std::unique_ptr<Json::StreamWriter> writer = makeWriter("   ");
     return writeWith(*writer, value);

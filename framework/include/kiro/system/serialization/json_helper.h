@@ -79,6 +79,9 @@ std::string asString(const Json::Value& value);
 /// control characters, quote and backslash are escaped. Doubles keep 17 significant digits.
 std::string writeCompact(const Json::Value& value);
 
+/// Appends the compact text of `value` to `out`, without the final line feed.
+void appendCompact(std::string& out, const Json::Value& value);
+
 /// Indented text for people (files, logs), with the same byte rules as writeCompact.
 std::string writeStyled(const Json::Value& value);
 

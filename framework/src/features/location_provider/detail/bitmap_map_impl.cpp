@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kiro/system/util/large_buffer.h"
+
 namespace kiro {
 namespace features {
 namespace location_provider {
@@ -26,8 +28,8 @@ void BitmapMapImpl::setMapData(float positionX, float positionY, std::int32_t di
     resolution_ = Eigen::Vector2f(resolution, resolution);
     area_ = kiro::core::RectangleF(positionX, positionY, static_cast<float>(dimensionX) * resolution,
                                    static_cast<float>(dimensionY) * resolution);
-    data_.resize(data.size());
-    if (!data.empty()) std::memcpy(data_.data(), data.data(), data.size());
+    // One pass: a resize would zero every cell before the copy overwrites it.
+    kiro::system::util::assignLarge(data_, data.data(), data.size());
     timestamp_ = timestamp;
 }
 

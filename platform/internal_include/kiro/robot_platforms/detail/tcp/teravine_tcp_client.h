@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <json/value.h>
 #include <boost/bind/bind.hpp>
@@ -54,11 +55,12 @@ public:
     void setMaxMessageSize(std::size_t bytes);
 
     /// The request frame: sends `command` with `args` and completes `callback` with the reply's "result"
-    /// read as T (see onResponse). Every operation ends in one call of it.
+    /// read as T (see onResponse). Every operation ends in one call of it. `args` is taken over: a
+    /// temporary is moved, not copied.
     template <class T>
-    void request(const std::string& command, const Json::Value& args, Callback<T> callback) {
+    void request(const std::string& command, Json::Value args, Callback<T> callback) {
         boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
-        request->setArgs(args);
+        request->setArgs(std::move(args));
         const TcpResponseHandler handler =
             boost::bind(&TeravineTcpClient::onResponse<T>, callback, boost::placeholders::_1,
                         boost::placeholders::_2, boost::placeholders::_3);
@@ -66,7 +68,7 @@ public:
     }
 
     /// The request frame of operations without a result value.
-    void request(const std::string& command, const Json::Value& args, ErrorCallback callback);
+    void request(const std::string& command, Json::Value args, ErrorCallback callback);
 
     /// Typed completion: an error code is passed on with T(); otherwise "result" is converted with
     /// fromJson<T>, and a conversion that throws becomes teravine::parse_invalid with T().

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <json/value.h>
 
@@ -16,10 +17,11 @@ public:
     /// A request for `command` whose args are null until set.
     explicit TeravineTcpRequest(const std::string& command) : command_(command) {}
 
-    std::string command() const { return command_; }
+    const std::string& command() const { return command_; }
     Json::Value& args() { return args_; }
     const Json::Value& args() const { return args_; }
-    void setArgs(const Json::Value& args) { args_ = args; }
+    /// Takes `args` over; pass a temporary or std::move to avoid a copy (map uploads are large).
+    void setArgs(Json::Value args) { args_ = std::move(args); }
 
 private:
     std::string command_;

@@ -27,9 +27,9 @@ void TeravineTcpClient::setMaxMessageSize(std::size_t bytes) {
     connection_->setMaxMessageSize(bytes);
 }
 
-void TeravineTcpClient::request(const std::string& command, const Json::Value& args, ErrorCallback callback) {
+void TeravineTcpClient::request(const std::string& command, Json::Value args, ErrorCallback callback) {
     boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
-    request->setArgs(args);
+    request->setArgs(std::move(args));
     void (*complete)(ErrorCallback, const boost::system::error_code&, const TeravineTcpRequest&,
                      const TeravineTcpResponse&) = &TeravineTcpClient::onResponse;
     const TcpResponseHandler handler = boost::bind(complete, callback, boost::placeholders::_1,

@@ -40,7 +40,7 @@ void TeravineTcpClient::addRectangleArea(ap::ArtifactUsage usage, const ap::Rect
     Json::Value args;
     args["area"] = toJson<ap::RectangleArea>(area);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>("addrectanglearea", args, callback);
+    request<bool>("addrectanglearea", std::move(args), callback);
 }
 
 void TeravineTcpClient::addRectangleAreas(ap::ArtifactUsage usage,
@@ -49,7 +49,7 @@ void TeravineTcpClient::addRectangleAreas(ap::ArtifactUsage usage,
     Json::Value args;
     args["areas"] = toJson<std::vector<ap::RectangleArea> >(areas);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>("addrectangleareas", args, callback);
+    request<bool>("addrectangleareas", std::move(args), callback);
 }
 
 void TeravineTcpClient::removeRectangleAreaByIds(ap::ArtifactUsage usage,
@@ -58,7 +58,7 @@ void TeravineTcpClient::removeRectangleAreaByIds(ap::ArtifactUsage usage,
     Json::Value args;
     args["ids"] = toJson<std::vector<unsigned int> >(ids);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>("removerectangleareabyids", args, callback);
+    request<bool>("removerectangleareabyids", std::move(args), callback);
 }
 
 void TeravineTcpClient::clearRectangleAreas(ap::ArtifactUsage usage, Callback<bool> callback) {
@@ -79,7 +79,7 @@ void TeravineTcpClient::addLine(ap::ArtifactUsage usage, const kiro::core::Line&
     Json::Value args;
     args["line"] = toJson<kiro::core::Line>(line);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>(isWall(usage) ? "addwall" : "addline", args, callback);
+    request<bool>(isWall(usage) ? "addwall" : "addline", std::move(args), callback);
 }
 
 void TeravineTcpClient::addLines(ap::ArtifactUsage usage, const std::vector<kiro::core::Line>& lines,
@@ -87,14 +87,14 @@ void TeravineTcpClient::addLines(ap::ArtifactUsage usage, const std::vector<kiro
     Json::Value args;
     args["lines"] = toJson<std::vector<kiro::core::Line> >(lines);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>(isWall(usage) ? "addwalls" : "addlines", args, callback);
+    request<bool>(isWall(usage) ? "addwalls" : "addlines", std::move(args), callback);
 }
 
 void TeravineTcpClient::removeLineById(ap::ArtifactUsage usage, unsigned int id, Callback<bool> callback) {
     Json::Value args;
     args["id"] = toJson<unsigned int>(id);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>(isWall(usage) ? "clearwallbyid" : "removelinebyid", args, callback);
+    request<bool>(isWall(usage) ? "clearwallbyid" : "removelinebyid", std::move(args), callback);
 }
 
 void TeravineTcpClient::clearLines(ap::ArtifactUsage usage, Callback<bool> callback) {
@@ -111,7 +111,7 @@ void TeravineTcpClient::moveLine(ap::ArtifactUsage usage, const kiro::core::Line
     Json::Value args;
     args["line"] = toJson<kiro::core::Line>(line);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>("moveline", args, callback);
+    request<bool>("moveline", std::move(args), callback);
 }
 
 void TeravineTcpClient::moveLines(ap::ArtifactUsage usage, const std::vector<kiro::core::Line>& lines,
@@ -119,7 +119,7 @@ void TeravineTcpClient::moveLines(ap::ArtifactUsage usage, const std::vector<kir
     Json::Value args;
     args["lines"] = toJson<std::vector<kiro::core::Line> >(lines);
     args["usage"] = toJson<ap::ArtifactUsage>(usage);
-    request<bool>("movelines", args, callback);
+    request<bool>("movelines", std::move(args), callback);
 }
 
 void TeravineTcpClient::getMapDiscrepancyMonitorAreas(

@@ -51,7 +51,7 @@ void TeravineTcpClient::setMapAndPose(const kiro::core::Pose& pose, const lp::Ma
     Json::Value args(Json::arrayValue);
     args.append(toJson<MapPackage>(MapPackage(map, type, kind, partially)));
     args.append(toJson<kiro::core::Pose>(pose));
-    request<bool>("setmapandpose", args, callback);
+    request<bool>("setmapandpose", std::move(args), callback);
 }
 
 void TeravineTcpClient::getKnownArea(const lp::MapType& type, const lp::MapKind& kind,
@@ -90,13 +90,13 @@ void TeravineTcpClient::setMapLocalization(bool value, Callback<bool> callback) 
 void TeravineTcpClient::getMapUpdate(lp::MapKind kind, Callback<bool> callback) {
     Json::Value args;
     args["kind"] = toJson<lp::MapKind>(kind);
-    request<bool>("getupdate", args, callback);
+    request<bool>("getupdate", std::move(args), callback);
 }
 
 void TeravineTcpClient::setMapUpdate(bool value, lp::MapKind kind, Callback<bool> callback) {
     Json::Value args = valueArgs(value);
     args["kind"] = toJson<lp::MapKind>(kind);
-    request<bool>("setupdate", args, callback);
+    request<bool>("setupdate", std::move(args), callback);
 }
 
 void TeravineTcpClient::getLoopClosure(Callback<bool> callback) {
@@ -139,7 +139,7 @@ void TeravineTcpClient::getAuxLocalizationStatus(lp::AuxLocalizationSource sourc
                                                  Callback<lp::AuxLocalizationStatus> callback) {
     Json::Value args;
     args["source"] = toJson<lp::AuxLocalizationSource>(source);
-    request<lp::AuxLocalizationStatus>("getauxlocalizationstatus", args, callback);
+    request<lp::AuxLocalizationStatus>("getauxlocalizationstatus", std::move(args), callback);
 }
 
 void TeravineTcpClient::publishAuxiliaryPose(const std::string& source, const kiro::core::Pose& pose,
@@ -147,7 +147,7 @@ void TeravineTcpClient::publishAuxiliaryPose(const std::string& source, const ki
     Json::Value args;
     args["source"] = toJson<std::string>(source);
     args["pose"] = toJson<kiro::core::Pose>(pose);
-    request("publishauxiliarypose", args, callback);
+    request("publishauxiliarypose", std::move(args), callback);
 }
 
 void TeravineTcpClient::getImuInRobotCoordinate(Callback<boost::optional<kiro::core::Imu> > callback) {

@@ -72,11 +72,11 @@ void TeravineTcpClient::moveTo(const std::vector<kiro::core::Location>& points,
         // Any option beyond appending/milestone needs the full form, which carries the whole record.
         args["options"] = toJson<mp::MoveOptions>(options);
         args["yaw"] = toJson<float>(yaw);
-        request<MoveActionInfo>("moveto", args, callback);
+        request<MoveActionInfo>("moveto", std::move(args), callback);
         return;
     }
     // The compact form names the two flags by its command; yaw, speed ratio and retry count are not sent.
-    request<MoveActionInfo>(compactMoveCommand(flags), args, callback);
+    request<MoveActionInfo>(compactMoveCommand(flags), std::move(args), callback);
 }
 
 void TeravineTcpClient::moveBy(const kiro::core::Direction& direction, const mp::MoveOptions& options,
@@ -84,7 +84,7 @@ void TeravineTcpClient::moveBy(const kiro::core::Direction& direction, const mp:
     Json::Value args;
     args["direction"] = toJson<kiro::core::Direction>(direction);
     args["options"] = toJson<mp::MoveOptions>(options);
-    request<MoveActionInfo>("moveby", args, callback);
+    request<MoveActionInfo>("moveby", std::move(args), callback);
 }
 
 void TeravineTcpClient::moveByTheta(float theta, const mp::MoveOptions& options,
@@ -93,7 +93,7 @@ void TeravineTcpClient::moveByTheta(float theta, const mp::MoveOptions& options,
     Json::Value args;
     args["theta"] = toJson<float>(theta);
     args["options"] = toJson<mp::MoveOptions>(options);
-    request<MoveActionInfo>("moveby", args, callback);
+    request<MoveActionInfo>("moveby", std::move(args), callback);
 }
 
 void TeravineTcpClient::rotateTo(const kiro::core::Rotation& rotation, const mp::MoveOptions& options,
@@ -112,7 +112,7 @@ void TeravineTcpClient::recoverLocalization(const kiro::core::RectangleF& area,
     Json::Value args;
     args["area"] = toJson<kiro::core::RectangleF>(area);
     args["options"] = toJson<mp::RecoverLocalizationOptions>(options);
-    request<MoveActionInfo>("recoverlocalization", args, callback);
+    request<MoveActionInfo>("recoverlocalization", std::move(args), callback);
 }
 
 void TeravineTcpClient::recoverLocalizationByDock(Callback<MoveActionInfo> callback) {
@@ -151,7 +151,7 @@ void TeravineTcpClient::searchPathByRemote(const kiro::core::Location& begin, co
     args["eyeshot_map_pose"] = pose;
     args["robot_pose"] = pose;
     args["map_is_update"] = toJson<bool>(resource.mapIsUpdate);
-    request<mp::RemotePathFinderResult>("searchpathbyremote", args, callback);
+    request<mp::RemotePathFinderResult>("searchpathbyremote", std::move(args), callback);
 }
 
 void TeravineTcpClient::cancelRemotePathFinder(Callback<bool> callback) {
@@ -161,7 +161,7 @@ void TeravineTcpClient::cancelRemotePathFinder(Callback<bool> callback) {
 void TeravineTcpClient::setMovementEnable(bool enable, Callback<bool> callback) {
     Json::Value args;
     args["value"] = toJson<bool>(enable);
-    request<bool>("setmovementenable", args, callback);
+    request<bool>("setmovementenable", std::move(args), callback);
 }
 
 void TeravineTcpClient::getMovementEnable(Callback<bool> callback) {
@@ -182,7 +182,7 @@ void TeravineTcpClient::setVelocity(const unsigned int& id, float vx, float vy, 
     args["vx"] = toJson<float>(vx);
     args["vy"] = toJson<float>(vy);
     args["omega"] = toJson<float>(omega);
-    request("setvelocity", args, callback);
+    request("setvelocity", std::move(args), callback);
 }
 
 }  // namespace detail

@@ -38,13 +38,13 @@ void TeravineTcpClient::getSensorValuesById(const std::vector<int>& sensors,
                                             Callback<std::vector<is::ImpactSensorValue> > callback) {
     Json::Value args;
     args["sensors"] = toJson<std::vector<int> >(sensors);
-    request<std::vector<is::ImpactSensorValue> >("getsensorvaluesbyid", args, callback);
+    request<std::vector<is::ImpactSensorValue> >("getsensorvaluesbyid", std::move(args), callback);
 }
 
 void TeravineTcpClient::getSensorValue(int sensorId, Callback<is::ImpactSensorValue> callback) {
     Json::Value args;
     args["sensorId"] = toJson<int>(sensorId);
-    request<is::ImpactSensorValue>("getsensorvalue", args, callback);
+    request<is::ImpactSensorValue>("getsensorvalue", std::move(args), callback);
 }
 
 void TeravineTcpClient::getFirmwareInfo(Callback<objs::UpdateInfo> callback) {
@@ -72,14 +72,14 @@ void TeravineTcpClient::getStatistics(kiro::features::statistics_provider::Stati
                                       Callback<Json::Value> callback) {
     Json::Value args;
     args["option"] = toJson<kiro::features::statistics_provider::StatisticsOption>(option);
-    request<Json::Value>("getstatistics", args, callback);
+    request<Json::Value>("getstatistics", std::move(args), callback);
 }
 
 void TeravineTcpClient::startFwUpgrade(const std::vector<unsigned char>& image, ErrorCallback callback) {
     // The whole image travels inside this one request.
     Json::Value args;
     args["binary"] = toJson<std::vector<unsigned char> >(image);
-    request("startfwupgrade", args, callback);
+    request("startfwupgrade", std::move(args), callback);
 }
 
 void TeravineTcpClient::publishSensorData(const std::string& topic, const std::string& datatype,
@@ -88,7 +88,7 @@ void TeravineTcpClient::publishSensorData(const std::string& topic, const std::s
     args["topic"] = toJson<std::string>(topic);
     args["datatype"] = toJson<std::string>(datatype);
     args["data"] = data;
-    request("publishsensordata", args, callback);
+    request("publishsensordata", std::move(args), callback);
 }
 
 void TeravineTcpClient::getDisabledSensorsMaskData(
@@ -101,7 +101,7 @@ void TeravineTcpClient::setSensorsMaskCtrlData(const std::vector<kiro::core::Sen
                                                Callback<bool> callback) {
     Json::Value args;
     args["mask_ctrl_data"] = toJson<std::vector<kiro::core::SensorMaskCtrlData> >(masks);
-    request<bool>("setsensorsmaskctrldata", args, callback);
+    request<bool>("setsensorsmaskctrldata", std::move(args), callback);
 }
 
 void TeravineTcpClient::getSensorsBriefInfo(Callback<std::vector<kiro::core::SensorBriefInfo> > callback) {
@@ -112,7 +112,7 @@ void TeravineTcpClient::shutdownTessan(const kiro::core::TessanShutdownParam& pa
                                        Callback<bool> callback) {
     Json::Value args;
     args["tessan_shutdown_param"] = toJson<kiro::core::TessanShutdownParam>(param);
-    request<bool>("shutdowntessan", args, callback);
+    request<bool>("shutdowntessan", std::move(args), callback);
 }
 
 void TeravineTcpClient::customerLog(const std::string& command, const Json::Value& args,

@@ -25,7 +25,7 @@ Json::Value regionsArgs(const std::vector<kiro::features::Region>& regions) {
 void TeravineTcpClient::sweepSpot(const kiro::core::Location& point, Callback<MoveActionInfo> callback) {
     Json::Value args;
     args["point"] = toJson<kiro::core::Location>(point);
-    request<MoveActionInfo>("sweepspot", args, callback);
+    request<MoveActionInfo>("sweepspot", std::move(args), callback);
 }
 
 void TeravineTcpClient::startSweep(Callback<MoveActionInfo> callback) {
@@ -40,7 +40,7 @@ void TeravineTcpClient::backHome(mp::GoHomeFlag flag, Callback<MoveActionInfo> c
 void TeravineTcpClient::getRobotTrack(int count, Callback<mp::Path> callback) {
     Json::Value args;
     args["count"] = toJson<int>(count);
-    request<mp::Path>("getrobottrack", args, callback);
+    request<mp::Path>("getrobottrack", std::move(args), callback);
 }
 
 void TeravineTcpClient::getSweepArea(Callback<float> callback) {
@@ -53,7 +53,7 @@ void TeravineTcpClient::startRegionSweep(const std::vector<unsigned int>& ids,
     Json::Value args;
     args["ids"] = toJson<std::vector<unsigned int> >(ids);
     args["numbers"] = toJson<std::vector<unsigned int> >(numbers);
-    request<MoveActionInfo>("startregionsweep", args, callback);
+    request<MoveActionInfo>("startregionsweep", std::move(args), callback);
 }
 
 void TeravineTcpClient::insertRegions(const std::vector<kiro::features::Region>& regions,
@@ -64,7 +64,7 @@ void TeravineTcpClient::insertRegions(const std::vector<kiro::features::Region>&
 void TeravineTcpClient::removeRegions(const std::vector<unsigned int>& ids, ErrorCallback callback) {
     Json::Value args;
     args["ids"] = toJson<std::vector<unsigned int> >(ids);
-    request("removeregions", args, callback);
+    request("removeregions", std::move(args), callback);
 }
 
 void TeravineTcpClient::updateRegions(const std::vector<kiro::features::Region>& regions,
@@ -83,7 +83,7 @@ void TeravineTcpClient::getSweepingRegions(Callback<std::vector<kiro::features::
 void TeravineTcpClient::startFollowPathSweep(const mp::Path& path, Callback<MoveActionInfo> callback) {
     Json::Value args;
     args["path"] = toJson<mp::Path>(path);
-    request<MoveActionInfo>("startfollowpathsweep", args, callback);
+    request<MoveActionInfo>("startfollowpathsweep", std::move(args), callback);
 }
 
 void TeravineTcpClient::startFollowPathsSweep(const std::vector<std::vector<kiro::core::Location> >& paths,
@@ -91,7 +91,7 @@ void TeravineTcpClient::startFollowPathsSweep(const std::vector<std::vector<kiro
     // Bare point lists, one per path (unlike the single-path form, which sends a Path object).
     Json::Value args;
     args["paths"] = toJson<std::vector<std::vector<kiro::core::Location> > >(paths);
-    request<MoveActionInfo>("startfollowpathssweep", args, callback);
+    request<MoveActionInfo>("startfollowpathssweep", std::move(args), callback);
 }
 
 void TeravineTcpClient::getPaintedSweepPath(Callback<mp::Path> callback) {

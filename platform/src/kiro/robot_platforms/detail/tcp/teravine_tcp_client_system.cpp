@@ -71,13 +71,13 @@ void TeravineTcpClient::setSystemParameter(const std::string& param, const std::
     Json::Value args;
     args["param"] = toJson<std::string>(param);
     args["value"] = toJson<std::string>(value);
-    request<bool>("setsystemparameter", args, callback);
+    request<bool>("setsystemparameter", std::move(args), callback);
 }
 
 void TeravineTcpClient::getSystemParameter(const std::string& param, Callback<std::string> callback) {
     Json::Value args;
     args["param"] = toJson<std::string>(param);
-    request<std::string>("getsystemparameter", args, callback);
+    request<std::string>("getsystemparameter", std::move(args), callback);
 }
 
 void TeravineTcpClient::getRobotHealth(Callback<sr::BaseHealthInfo> callback) {
@@ -93,7 +93,7 @@ void TeravineTcpClient::configNetwork(sr::NetworkMode mode, const std::map<std::
     Json::Value args;
     args["networkmode"] = toJson<sr::NetworkMode>(mode);
     args["option"] = toJson<std::map<std::string, std::string> >(options);
-    request<bool>("confignetwork", args, callback);
+    request<bool>("confignetwork", std::move(args), callback);
 }
 
 void TeravineTcpClient::getNetworkStatus(Callback<sr::NetworkStatus> callback) {
@@ -103,19 +103,19 @@ void TeravineTcpClient::getNetworkStatus(Callback<sr::NetworkStatus> callback) {
 void TeravineTcpClient::startHeartbeat(int timeout, Callback<unsigned int> callback) {
     Json::Value args = heartbeatArgs("start");
     args["timeout"] = toJson<int>(timeout);
-    request<unsigned int>("heartbeat", args, callback);
+    request<unsigned int>("heartbeat", std::move(args), callback);
 }
 
 void TeravineTcpClient::refreshHeartbeat(unsigned int token, ErrorCallback callback) {
     Json::Value args = heartbeatArgs("refresh");
     args["token"] = toJson<unsigned int>(token);
-    request("heartbeat", args, callback);
+    request("heartbeat", std::move(args), callback);
 }
 
 void TeravineTcpClient::stopHeartbeat(unsigned int token, ErrorCallback callback) {
     Json::Value args = heartbeatArgs("stop");
     args["token"] = toJson<unsigned int>(token);
-    request("heartbeat", args, callback);
+    request("heartbeat", std::move(args), callback);
 }
 
 void TeravineTcpClient::getBinaryConfig(Callback<std::string> callback) {
@@ -129,13 +129,13 @@ void TeravineTcpClient::getRobotConfig(Callback<std::string> callback) {
 void TeravineTcpClient::updateBinaryConfig(const Json::Value& config, Callback<bool> callback) {
     Json::Value args;
     args["config_to_update"] = config;
-    request<bool>("updatebinaryconfig", args, callback);
+    request<bool>("updatebinaryconfig", std::move(args), callback);
 }
 
 void TeravineTcpClient::updateRobotConfig(const Json::Value& config, Callback<bool> callback) {
     Json::Value args;
     args["custom_config"] = config;
-    request<bool>("updaterobotconfig", args, callback);
+    request<bool>("updaterobotconfig", std::move(args), callback);
 }
 
 void TeravineTcpClient::getRobotFeaturesInfo(Callback<std::string> callback) {

@@ -255,11 +255,9 @@ std::string TeravineTcpConnection::frameText(const TeravineTcpRequest& request, 
     // The same text as the compact form of {"args", "command", "request_id"} (members in key order)
     // followed by the terminator, without copying the arguments into a new document.
     std::string text = "{\"args\":";
-    text += json::writeCompact(request.args());
-    text.pop_back();  // the compact form's final newline
+    json::appendCompact(text, request.args());
     text += ",\"command\":";
-    text += json::writeCompact(Json::Value(request.command()));
-    text.pop_back();
+    json::appendCompact(text, Json::Value(request.command()));
     text += ",\"request_id\":";
     text += std::to_string(requestId);
     text += "}\n\r\n\r\n";
