@@ -25,6 +25,7 @@
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/serialization/json_serialization.h"
 #include "support/fake_controller.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -67,16 +68,11 @@ bool threadsSettleTo(std::size_t threads) {
 class SilentListener {
 public:
     SilentListener() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        listener_ = kiro::test::listenOnLoopback(0, port_);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return;
-        if (::listen(listener_, 0) != 0) return;
-        socklen_t length = sizeof(address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        address.sin_port = htons(static_cast<std::uint16_t>(port_));
         for (int i = 0; i < 2; ++i) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));

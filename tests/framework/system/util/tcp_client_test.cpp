@@ -3,7 +3,6 @@
 
 #include "kiro/system/util/tcp_client.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <boost/make_shared.hpp>
 
 #include "support/fake_controller.h"
+#include "support/loopback_listener.h"
 
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
@@ -140,17 +140,7 @@ TEST(TcpClient, ConnectsOnceAndDeliversBytesInOrder) {
 class SlowReader {
 public:
     SlowReader() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("listen");
-        }
-        port_ = ntohs(address.sin_port);
+        listener_ = kiro::test::listenOnLoopback(1, port_);
         thread_ = std::thread([this] {
             const int fd = ::accept(listener_, nullptr, nullptr);
             std::unique_lock<std::mutex> lock(mutex_);
