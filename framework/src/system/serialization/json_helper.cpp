@@ -150,7 +150,7 @@ std::string writeWith(Json::StreamWriter& writer, const Json::Value& value) {
     return text;
 }
 
-std::unique_ptr<Json::CharReader> makeReader() {
+std::unique_ptr<Json::CharReader> makeReaderWithOurSettings() {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["allowComments"] = true;
@@ -574,7 +574,7 @@ private:
 };
 
 bool parseWithLibrary(const char* begin, const char* end, Json::Value& out, std::string& errors) {
-    thread_local std::unique_ptr<Json::CharReader> reader = makeReader();
+    thread_local std::unique_ptr<Json::CharReader> reader = makeReaderWithOurSettings();
     try {
         return reader->parse(begin, end, &out, &errors);
     } catch (const std::exception& e) {
@@ -622,6 +622,10 @@ namespace detail {
 
 void setLongStringLength(std::size_t length) {
     longString.store(std::max<std::size_t>(length, 1), std::memory_order_relaxed);
+}
+
+std::unique_ptr<Json::CharReader> makeLibraryReader() {
+    return makeReaderWithOurSettings();
 }
 
 }  // namespace detail

@@ -250,19 +250,7 @@ TEST(JsonHelperTest, CompactTextIsTheLibraryWritersByteForByte) {
 
 // The library's own reader, with the settings of json::parse.
 bool libraryParse(const std::string& text, Json::Value& out, std::string& errors) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["allowComments"] = true;
-    builder["allowTrailingCommas"] = false;
-    builder["strictRoot"] = false;
-    builder["allowDroppedNullPlaceholders"] = false;
-    builder["allowNumericKeys"] = false;
-    builder["allowSingleQuotes"] = false;
-    builder["stackLimit"] = 1000;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = false;
-    builder["allowSpecialFloats"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const std::unique_ptr<Json::CharReader> reader = json::detail::makeLibraryReader();
     return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
 }
 

@@ -6,6 +6,9 @@
 // on small texts, or raise it to compare with the library's parse.
 
 #include <cstddef>
+#include <memory>
+
+#include <json/reader.h>
 
 namespace kiro {
 namespace system {
@@ -16,6 +19,9 @@ namespace detail {
 /// Sets the length from which strings are lifted (default 4096; at least 1). Thread-safe; takes
 /// effect for later calls.
 void setLongStringLength(std::size_t length);
+
+/// The library's reader with json::parse's settings, for comparing a parse with the library's own.
+std::unique_ptr<Json::CharReader> makeLibraryReader();
 
 }  // namespace detail
 }  // namespace json
