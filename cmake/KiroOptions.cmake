@@ -25,6 +25,16 @@ if(KIRO_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the many test programs several times faster than the default linker; it is used when
+# installed (scripts/install-deps.sh installs it). -DKIRO_USE_LLD=OFF keeps the default linker.
+option(KIRO_USE_LLD "Link with lld when it is installed" ON)
+if(KIRO_USE_LLD)
+  find_program(KIRO_LLD_PROGRAM ld.lld)
+  if(KIRO_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Applies the project's warning set to one of our own targets.
 function(kiro_target_warnings target)
   target_compile_options(${target} PRIVATE ${KIRO_WARNINGS})
