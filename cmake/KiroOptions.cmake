@@ -1,5 +1,9 @@
 # Warnings are errors in our own code; third-party headers come in as SYSTEM.
 set(KIRO_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # typeid(*pointer) on a smart pointer, as the tests use to name a case, is meant to be evaluated.
+  list(APPEND KIRO_WARNINGS -Wno-potentially-evaluated-expression)
+endif()
 
 if(KIRO_SANITIZE STREQUAL "asan")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

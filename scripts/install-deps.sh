@@ -9,7 +9,7 @@ packages=(
   libjsoncpp-dev libcurl4-openssl-dev libssl-dev libeigen3-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format-14
+  clang-14 libclang-rt-14-dev clang-format-14 llvm
   doxygen file dpkg-dev binutils lld
 )
 missing=()

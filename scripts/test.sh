@@ -19,9 +19,10 @@ stamp "format"
   | xargs clang-format-14 --dry-run -Werror
 
 stamp "ASan+UBSan build"
-# -g1 (line tables: file:line in the sanitizers' reports) replaces the Debug type's full -g, which
-# would come last and win.
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=asan \
+# clang compiles the test suite about twice as fast as gcc; gcc still builds the SDK, the tool and
+# the threaded tests (TSan build, package check). -g1 (line tables: file:line in the sanitizers'
+# reports) replaces the Debug type's full -g, which would come last and win.
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=asan \
   -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
 cmake --build build/asan -j "$jobs"
 
