@@ -30,8 +30,11 @@ fail() { echo "package check: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
 
 # ---- 1. build once, install into a staging prefix ------------------------------------------------
-step "build the installable targets (Release, unoptimised)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" \
+step "build the installable targets (Release, unoptimised, clang)"
+# clang builds them in about half of gcc's time; the examples below are built with the default
+# compiler against them, as a user's would be.
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" \
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DKIRO_BUILD_TESTS=ON -DKIRO_BUILD_APP=ON -DKIRO_BUILD_BENCH=OFF -DKIRO_BUILD_FUZZ=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
