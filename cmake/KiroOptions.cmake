@@ -1,5 +1,9 @@
 # Warnings are errors in our own code; third-party headers come in as SYSTEM.
 set(KIRO_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # typeid(*pointer) on a smart pointer, as the tests use to name a case, is meant to be evaluated.
+  list(APPEND KIRO_WARNINGS -Wno-potentially-evaluated-expression)
+endif()
 
 if(KIRO_SANITIZE STREQUAL "asan")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -23,6 +27,16 @@ if(KIRO_BUILD_FUZZ)
   # Instrument everything for coverage; the fuzz driver itself links -fsanitize=fuzzer.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# lld links the many test programs several times faster than the default linker; it is used when
+# installed (scripts/install-deps.sh installs it). -DKIRO_USE_LLD=OFF keeps the default linker.
+option(KIRO_USE_LLD "Link with lld when it is installed" ON)
+if(KIRO_USE_LLD)
+  find_program(KIRO_LLD_PROGRAM ld.lld)
+  if(KIRO_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Applies the project's warning set to one of our own targets.

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 and runs each for a bounded time (seconds, default 20)
-# on its seed corpus. An allocation above the RSS limit counts as a finding.
+# on its seed corpus, as many at a time as there are cores (KIRO_FUZZ_JOBS overrides). An allocation
+# above the RSS limit counts as a finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${1:-20}
 jobs=$(nproc)
-CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g1" \
+parallel=${KIRO_FUZZ_JOBS:-$jobs}
+# -g1: line tables for the reports (the Debug type's -g would come last and win). No precompiled
+# headers here: this build is the one that shows a missing #include in the SDK's sources.
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DKIRO_PRECOMPILED_HEADERS=OFF \
   -DKIRO_BUILD_FUZZ=ON -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs" --target kiro_fuzzers
 # Per-input time limit (seconds). The grid target gets a short one, so an input whose work
@@ -18,15 +23,39 @@ input_timeout() {
     *) echo 10 ;;
   esac
 }
-shopt -s nullglob
-for src in fuzz/*_fuzz.cpp; do
-  name=$(basename "$src" .cpp)
-  corpus="build/fuzz/corpus/$name"
+# fuzz_one <name>: one bounded run on a copy of the seeds; its output goes to build/fuzz/<name>.log.
+fuzz_one() {
+  local name=$1 corpus="build/fuzz/corpus/$1"
   mkdir -p "$corpus"
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
-  echo "fuzzing $name for ${seconds}s"
   "build/fuzz/fuzz/$name" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \
-    -malloc_limit_mb=512 -timeout="$(input_timeout "$name")" -print_final_stats=0 2>"build/fuzz/$name.log" \
-    || { tail -n 60 "build/fuzz/$name.log"; echo "fuzz target $name found a problem"; exit 1; }
-  grep -E "^(Done|#[0-9]+ *DONE)" "build/fuzz/$name.log" | tail -n 1 || true
+    -malloc_limit_mb=512 -timeout="$(input_timeout "$name")" -print_final_stats=0 >"build/fuzz/$name.log" 2>&1
+}
+shopt -s nullglob
+names=()
+for src in fuzz/*_fuzz.cpp; do names+=("$(basename "$src" .cpp)"); done
+# Runs them in batches of $parallel; every run is waited for and checked.
+failed=()
+for ((i = 0; i < ${#names[@]}; i += parallel)); do
+  batch=("${names[@]:i:parallel}")
+  pids=()
+  for name in "${batch[@]}"; do
+    echo "fuzzing $name for ${seconds}s"
+    fuzz_one "$name" &
+    pids+=($!)
+  done
+  for j in "${!batch[@]}"; do
+    name=${batch[$j]}
+    if wait "${pids[$j]}"; then
+      grep -E "^(Done|#[0-9]+ *DONE)" "build/fuzz/$name.log" | tail -n 1 || true
+    else
+      failed+=("$name")
+    fi
+  done
+  [ ${#failed[@]} -eq 0 ] || break
 done
+for name in "${failed[@]}"; do
+  tail -n 60 "build/fuzz/$name.log"
+  echo "fuzz target $name found a problem"
+done
+[ ${#failed[@]} -eq 0 ]

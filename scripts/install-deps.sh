@@ -9,8 +9,8 @@ packages=(
   libjsoncpp-dev libcurl4-openssl-dev libssl-dev libeigen3-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format-14
-  doxygen file dpkg-dev binutils
+  clang-14 libclang-rt-14-dev clang-format-14 llvm
+  doxygen file dpkg-dev binutils lld
 )
 missing=()
 for p in "${packages[@]}"; do

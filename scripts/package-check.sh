@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Proves that the SDK works as an installed package, as a user would meet it:
-#   1. builds the installable targets once (Release, without the tests), installs them into a staging
+#   1. builds the installable targets once (Release type, but -O0: packaging is what is checked here,
+#      and the tests ran on the sanitizer builds; without the tests), installs them into a staging
 #      prefix and checks that the installed headers need nothing outside it;
 #   2. configures and builds the examples (a separate project, from a copy outside the source tree)
 #      against the staging prefix with find_package(kiro), and runs each example against the
@@ -29,8 +30,12 @@ fail() { echo "package check: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
 
 # ---- 1. build once, install into a staging prefix ------------------------------------------------
-step "build the installable targets (Release)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+step "build the installable targets (Release, unoptimised, clang)"
+# clang builds them in about half of gcc's time; the examples below are built with the default
+# compiler against them, as a user's would be.
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" \
+  -DCMAKE_INSTALL_PREFIX=/usr \
   -DKIRO_BUILD_TESTS=ON -DKIRO_BUILD_APP=ON -DKIRO_BUILD_BENCH=OFF -DKIRO_BUILD_FUZZ=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target kiro_installables

@@ -19,13 +19,16 @@ stamp "format"
   | xargs clang-format-14 --dry-run -Werror
 
 stamp "ASan+UBSan build"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=asan \
-  -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
+# clang compiles the test suite about twice as fast as gcc; gcc still builds the SDK, the tool and
+# the threaded tests (TSan build, package check). -g1 (line tables: file:line in the sanitizers'
+# reports) replaces the Debug type's full -g, which would come last and win.
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=asan \
+  -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
 cmake --build build/asan -j "$jobs"
 
 stamp "TSan build (threaded tests)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=tsan -DKIRO_BUILD_APP=OFF \
-  -DCMAKE_CXX_FLAGS="-O1 -g1" >/dev/null
+  -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
 cmake --build build/tsan -j "$jobs" --target kiro_threaded_tests
 
 stamp "fuzz"
