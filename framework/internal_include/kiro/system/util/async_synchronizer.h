@@ -75,26 +75,24 @@ public:
         // Only a lone waiter watches: with several calls in flight each waits longer than a watch lasts,
         // and watchers would take the cores their completions need.
         const bool alone = waiters().fetch_add(1, std::memory_order_relaxed) == 0;
-        bool done = false;
-        if (alone) {
-            const std::chrono::steady_clock::time_point watchUntil =
-                std::min(deadline, start + std::chrono::nanoseconds(spinNs_()));
-            for (unsigned i = 1; !(done = published()); ++i) {
-                pause_();
-                if ((i & 63u) == 0 && std::chrono::steady_clock::now() >= watchUntil) break;
-            }
-        }
-        if (done) {
-            waiters().fetch_sub(1, std::memory_order_relaxed);
-            return true;
-        }
-        done = sleep_(deadline);
+        const bool done =
+            (alone && watch_(std::min(deadline, start + std::chrono::nanoseconds(spinNs_())))) ||
+            sleep_(deadline);
         waiters().fetch_sub(1, std::memory_order_relaxed);
         return done;
     }
 
 private:
     enum { Open = 0, Claimed = 1, Published = 2 };
+
+    // Looks until published or until `until`; the clock is read only every few dozen looks.
+    bool watch_(std::chrono::steady_clock::time_point until) const {
+        for (unsigned i = 1;; ++i) {
+            if (published()) return true;
+            pause_();
+            if ((i & 63u) == 0 && std::chrono::steady_clock::now() >= until) return false;
+        }
+    }
 
     // Sleeps on the state word itself: the kernel only puts the thread to sleep while the word still
     // holds what was last seen, so a publication between the look and the sleep is never missed.
@@ -130,7 +128,7 @@ private:
                   0);
     }
 
-    // Waiters of the process that have not been completed yet.
+    // Threads of the process now inside wait().
     static std::atomic<int>& waiters() {
         static std::atomic<int> count(0);
         return count;

@@ -29,7 +29,6 @@
 #include <boost/thread/thread.hpp>
 #include <boost/weak_ptr.hpp>
 
-#include "kiro/system/util/adaptive_mutex.h"
 #include "kiro/system/util/this_thread.h"
 
 namespace kiro {
@@ -150,7 +149,7 @@ public:
     /// Never blocks on the socket. Throws only on allocation failure.
     void send(const char* data, std::size_t size) {
         if (size == 0) return;
-        boost::unique_lock<AdaptiveMutex> lock(sendMutex_);
+        boost::unique_lock<boost::mutex> lock(sendMutex_);
         if (sending_) {
             // Whoever is writing picks these bytes up after its own, so the order holds.
             pending_.insert(pending_.end(), data, data + size);
@@ -443,7 +442,7 @@ private:
 
     void beginWriteLocked_() {
         {
-            boost::lock_guard<AdaptiveMutex> lock(sendMutex_);
+            boost::lock_guard<boost::mutex> lock(sendMutex_);
             inFlight_.swap(pending_);
             pending_.clear();
             written_ = 0;
@@ -478,7 +477,7 @@ private:
         }
         bool more = false;
         {
-            boost::lock_guard<AdaptiveMutex> lock(sendMutex_);
+            boost::lock_guard<boost::mutex> lock(sendMutex_);
             more = !pending_.empty();
             if (!more) sending_ = false;
         }
@@ -499,7 +498,7 @@ private:
     int state_;
     bool closeRequested_;
     std::unique_ptr<Handler> handler_;
-    AdaptiveMutex sendMutex_;
+    boost::mutex sendMutex_;
     bool sending_;
     boost::mutex receiveMutex_;
     bool receiving_;

@@ -1,7 +1,5 @@
 #include "kiro/features/location_provider/detail/bitmap_map_impl.h"
 
-#include <cstring>
-
 #include "kiro/system/util/large_buffer.h"
 
 namespace kiro {

@@ -17,7 +17,6 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_request.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_response.h"
-#include "kiro/system/util/adaptive_mutex.h"
 #include "kiro/system/util/tcp_client.h"
 
 namespace kiro {
@@ -157,8 +156,7 @@ private:
     static void invokeHandler_(const TcpResponseHandler& handler, const boost::system::error_code& ec,
                                const TeravineTcpRequest& request, const TeravineTcpResponse& response);
 
-    typedef kiro::system::util::AdaptiveMutex Mutex;
-    mutable Mutex mutex_;
+    mutable boost::mutex mutex_;
     std::uint32_t nextRequestId_;
     std::uint64_t nextSequence_;
     PendingMap pending_;

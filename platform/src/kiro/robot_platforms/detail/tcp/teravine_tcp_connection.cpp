@@ -168,18 +168,18 @@ void TeravineTcpConnection::setMaxMessageSize(std::size_t bytes) {
 }
 
 int TeravineTcpConnection::connectionState() const {
-    boost::lock_guard<Mutex> lock(mutex_);
+    boost::lock_guard<boost::mutex> lock(mutex_);
     return state_;
 }
 
 std::size_t TeravineTcpConnection::pendingCount() const {
-    boost::lock_guard<Mutex> lock(mutex_);
+    boost::lock_guard<boost::mutex> lock(mutex_);
     return pending_.size();
 }
 
 void TeravineTcpConnection::connect(const std::string& host, int port, ConnectHandler handler) {
     {
-        boost::lock_guard<Mutex> lock(mutex_);
+        boost::lock_guard<boost::mutex> lock(mutex_);
         if (!connectCalled_) {
             connectCalled_ = true;
             connectHandler_ = handler;
@@ -195,7 +195,7 @@ void TeravineTcpConnection::connect(const std::string& host, int port, ConnectHa
 
 void TeravineTcpConnection::disconnect() {
     // Marked before the close is queued, so that no request made after this call can still be written.
-    boost::lock_guard<Mutex> lock(mutex_);
+    boost::lock_guard<boost::mutex> lock(mutex_);
     if (stop()) closing_ = true;
 }
 
@@ -222,7 +222,7 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
     bool writeNow = false;
     const boost::shared_ptr<TeravineTcpRequest> request = context.request;  // context moves into the map
     {
-        boost::lock_guard<Mutex> lock(mutex_);
+        boost::lock_guard<boost::mutex> lock(mutex_);
         takeExpired_(context.start, expired);
         if (state_ == Failed || closing_) {
             failed = true;
@@ -280,7 +280,7 @@ void TeravineTcpConnection::onConnected() {
     ConnectHandler handler;
     std::vector<TcpRequestContext> expired;
     {
-        boost::lock_guard<Mutex> lock(mutex_);
+        boost::lock_guard<boost::mutex> lock(mutex_);
         takeExpired_(Clock::now(), expired);
         std::vector<TcpRequestContext*> waiting;
         for (PendingMap::iterator it = pending_.begin(); it != pending_.end(); ++it) {
@@ -307,7 +307,7 @@ void TeravineTcpConnection::onConnectFailed(const boost::system::error_code& ec)
     boost::system::error_code error;
     ConnectHandler handler;
     {
-        boost::lock_guard<Mutex> lock(mutex_);
+        boost::lock_guard<boost::mutex> lock(mutex_);
         error = markFailedAndTake_(ec, taken);
         handler = connectHandler_;
     }
@@ -339,7 +339,7 @@ void TeravineTcpConnection::failAllRequests_(const boost::system::error_code& ec
     PendingMap taken;
     boost::system::error_code error;
     {
-        boost::lock_guard<Mutex> lock(mutex_);
+        boost::lock_guard<boost::mutex> lock(mutex_);
         error = markFailedAndTake_(ec, taken);
     }
     completeTaken_(taken, error);
@@ -431,7 +431,7 @@ void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t
     bool found = false;
     std::vector<TcpRequestContext> expired;
     {
-        boost::lock_guard<Mutex> lock(mutex_);
+        boost::lock_guard<boost::mutex> lock(mutex_);
         PendingMap::iterator it = pending_.find(id);
         if (it != pending_.end()) {
             found = true;
