@@ -217,8 +217,10 @@ extern template void metadataSetValue<int>(MetadataDictionary&, const std::strin
 extern template void metadataSetValue<unsigned int>(MetadataDictionary&, const std::string&,
                                                     const unsigned int&);
 /// The int instance of metadataTryGetValue.
+/// @return See metadataTryGetValue.
 extern template bool metadataTryGetValue<int>(const MetadataDictionary&, const std::string&, int&);
 /// The unsigned int instance of metadataTryGetValue.
+/// @return See metadataTryGetValue.
 extern template bool metadataTryGetValue<unsigned int>(const MetadataDictionary&, const std::string&,
                                                        unsigned int&);
 
