@@ -104,20 +104,30 @@ public:
     std::size_t size() const { return innerDict_.size(); }
 
 private:
+    /// Type-erased holder of one value.
     class abs_holder {
     public:
+        /// Destroys the value.
         virtual ~abs_holder() = default;
+        /// The value's address.
         virtual void* value() = 0;
+        /// The value's exact type.
         virtual const std::type_info& type() const = 0;
+        /// A new holder with a copy of the value (owned by the caller).
         virtual abs_holder* clone() const = 0;
     };
 
     template <class T>
+    /// The holder of a value of type T.
     class holder : public abs_holder {
     public:
+        /// Holds a copy of v.
         explicit holder(const T& v) : held_(v) {}
+        /// The value's address.
         void* value() override { return &held_; }
+        /// typeid(T).
         const std::type_info& type() const override { return typeid(T); }
+        /// A new holder with a copy of the value.
         abs_holder* clone() const override { return new holder<T>(held_); }
 
     private:

@@ -85,7 +85,9 @@ public:
     explicit ConfigPathScope(std::size_t index);
     /// Steps back out.
     ~ConfigPathScope();
+    /// Not copyable: a scope steps out exactly once.
     ConfigPathScope(const ConfigPathScope&) = delete;
+    /// Not copyable.
     ConfigPathScope& operator=(const ConfigPathScope&) = delete;
 };
 /// Object test with the old rules (null passes).

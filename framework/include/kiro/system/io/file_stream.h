@@ -31,7 +31,9 @@ public:
     FileStream();
     /// Closes the file.
     ~FileStream() override;
+    /// Not copyable: the stream owns its open file.
     FileStream(const FileStream&) = delete;
+    /// Not copyable.
     FileStream& operator=(const FileStream&) = delete;
 
     /// Closes any open file, then opens `path`.

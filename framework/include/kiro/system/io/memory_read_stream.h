@@ -41,7 +41,9 @@ public:
     MemoryReadStream(const void* data, std::size_t length, MemoryReadStreamFlag flag);
     /// Releases a copy, or an adopted buffer (flags 2 and 3).
     ~MemoryReadStream() override;
+    /// Not copyable: the stream may own an adopted buffer.
     MemoryReadStream(const MemoryReadStream&) = delete;
+    /// Not copyable.
     MemoryReadStream& operator=(const MemoryReadStream&) = delete;
 
     /// Always open.
