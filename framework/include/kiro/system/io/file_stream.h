@@ -57,13 +57,13 @@ public:
     /// Whether the open file can be written.
     /// @return True when open with FileOpenModeWrite or FileOpenModeReadWrite.
     bool canWrite() override;
-    /// Whether a file is open (every open file is seekable).
+    /// Whether tell() and seek() may be called: whenever a file is open.
     /// @return True when a file is open.
     bool canSeek() override;
     /// Closes the file; does nothing when closed.
     void close() override;
     /// Whether no byte is left to read.
-    /// @return True at the end of the file, or when closed.
+    /// @return True at the end of the file, or when the stream cannot read (closed or write-only).
     bool endOfStream() override;
     /// Reads exactly `length` bytes, all or nothing.
     /// @param buffer Destination of at least `length` bytes.
