@@ -21,9 +21,11 @@ count_functions() {
   done
   [ ${#files[@]} -gt 0 ] || { echo "0 0"; return; }
   awk '
-    FNR == 1 { inFunction = 0 }
+    FNR == 1 { inFunction = 0; privateClass = 0 }
+    # Public members of a private nested class are no public functions.
+    /<compounddef / && /prot="private"/ { privateClass = 1 }
     /<memberdef kind="function"/ {
-      inFunction = ($0 ~ /prot="public"/)
+      inFunction = !privateClass && ($0 ~ /prot="public"/)
       id = $0; sub(/.*id="/, "", id); sub(/".*/, "", id)
       documented = 0
       next
