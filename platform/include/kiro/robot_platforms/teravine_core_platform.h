@@ -810,7 +810,7 @@ public:
     // ---- motion planner (actions: see kiro/actions/move_action.h) ----------------------------------
 
     /// Starts a move to the target(s) along a path the controller plans.
-    /// @param target Target position in metres, map frame (z is ignored by a ground robot).
+    /// @param target Target position in metres, map frame.
     /// @param options Options of the motion; unset optionals are not sent.
     /// @param yaw Heading to end with, in radians (-pi to pi), map frame; used when options carry
     ///     MoveOptionFlagWithYaw.
@@ -849,7 +849,7 @@ public:
                                      float yaw) const;
     /// Starts a move to the target(s) with default options and no final heading; `appending` and
     /// `isMilestone` become the MoveOptionFlagAppending and MoveOptionFlagMilestone flags.
-    /// @param target Target position in metres, map frame (z is ignored by a ground robot).
+    /// @param target Target position in metres, map frame.
     /// @param appending True to append the targets to the running move instead of replacing it.
     /// @param isMilestone True to mark the targets as milestones of the path.
     /// @return The move's action; follow it with waitUntilDone() or getStatus().
@@ -1053,7 +1053,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     kiro::actions::MoveAction getCurrentAction() const;
     /// Asks the controller to plan a path from the robot to `target`, without moving.
-    /// @param target Target position in metres, map frame (z is ignored by a ground robot).
+    /// @param target Target position in metres, map frame.
     /// @return The planned path, locations in metres, map frame; empty when none was found.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
