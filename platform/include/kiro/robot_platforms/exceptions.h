@@ -26,7 +26,7 @@ namespace robot_platforms {
 /// reply within 30000 ms (the controller may still carry the request out).
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(ConnectionTimeOutException);
-/// The connection is already established; no current call of the SDK raises it.
+/// A connection was asked to connect a second time; a platform made by connect() never does this.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(AlreadyConnectedException);
 /// The connection was reset or aborted, or the agent platform was disconnected; there is no reconnect:
@@ -37,7 +37,8 @@ KIRO_DECLARE_PLATFORM_EXCEPTION(ConnectionLostException);
 /// planner ("Unauthorized request", nothing sent).
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(UnauthorizedRequestException);
-/// The request ran out of time in the transport (an HTTP(S) transfer timed out).
+/// A request's transport deadline passed: 60000 ms on the TCP connection, or the HTTP(S) transfer's own
+/// timeout. Blocking calls give up after 30000 ms, so they usually throw ConnectionTimeOutException first.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(RequestTimeOutException);
 /// The controller answered "path_find_fail": it found no path for the motion.
