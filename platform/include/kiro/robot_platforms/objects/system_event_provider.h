@@ -32,7 +32,8 @@ public:
     /// being replaced are not delivered. Blocks the calling thread; not for the client's IO thread.
     /// @param[in,out] events The events read are appended here, oldest first.
     /// @return True when the read succeeded (possibly with no new events); false when it failed twice.
-    /// @blocks Up to 30000 ms per request; up to four requests (read, re-subscribe, read again).
+    /// @blocks Up to 30000 ms per request: subscribe (first read) and read, and after a failure
+    /// unsubscribe, subscribe and read once more.
     bool readEvents(std::vector<kiro::core::DiagnosisInfoInternalSystemEvent>& events);
 
 private:
