@@ -81,7 +81,7 @@ public:
     Metadata& metadata() { return metadata_; }
     /// @return The layer's name.
     const std::string& name() const { return name_; }
-    /// @return What the layer is for, e.g. "explore_map" (the controller's usage words).
+    /// @return What the layer is for, e.g. "explore", "virtual_walls" (the controller's usage words).
     const std::string& usage() const { return usage_; }
     /// @return The layer's media type (one of the k...MapLayerType constants, or another).
     const std::string& type() const { return type_; }
