@@ -227,7 +227,7 @@ public:
     ///     end.
     virtual kiro::actions::VelocityControlMoveAction velocityControl() const;
     /// The action the controller is running now.
-    /// @return The running action; its status is final or its id 0 when none runs.
+    /// @return The running action; an empty-action handle when none runs.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -236,7 +236,9 @@ public:
     kiro::actions::MoveAction getCurrentAction() const;
     /// Asks the controller to plan a path from the robot to `target`, without moving.
     /// @param target Target position in metres, map frame.
-    /// @return The planned path, locations in metres, map frame; empty when none was found.
+    /// @return The planned path, locations in metres, map frame, in the controller's order.
+    /// @throws kiro::robot_platforms::PathFindFailException when the controller reports that it found no
+    ///     path.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -245,7 +247,7 @@ public:
     motion_planner::Path searchPath(const kiro::core::Location& target) const;
     /// The robot's recently travelled track.
     /// @param count Number of most recent track points to read (> 0).
-    /// @return The track's points in metres, map frame, oldest first.
+    /// @return The track's points in metres, map frame, in the controller's order.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

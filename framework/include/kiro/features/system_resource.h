@@ -107,7 +107,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     void hibernate() const;
     /// Temperature of the main board.
-    /// @return Temperature in degrees Celsius.
+    /// @return Temperature in whole degrees Celsius (truncated toward zero).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -116,7 +116,7 @@ public:
     int getBoardTemperature() const;
     /// The controller's software version text (the version of the "Morla" controller software running on the
     /// robot, not of this SDK).
-    /// @return The version text, e.g. "3.4.1"; empty when the controller sends none.
+    /// @return The version text as the controller reports it.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -285,7 +285,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     void publishSensorData(const std::string& topic, const std::string& dataType, Json::Value data) const;
     /// The controller's audit log of operations (who did what, when).
-    /// @return The entries, oldest first as the controller sends them.
+    /// @return The entries, in the controller's order.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

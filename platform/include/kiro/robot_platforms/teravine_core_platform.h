@@ -1041,7 +1041,7 @@ public:
     ///     end.
     kiro::actions::VelocityControlMoveAction velocityControl() const;
     /// The action the controller is running now.
-    /// @return The running action; its status is final or its id 0 when none runs.
+    /// @return The running action; an empty-action handle when none runs.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1054,7 +1054,9 @@ public:
     kiro::actions::MoveAction getCurrentAction() const;
     /// Asks the controller to plan a path from the robot to `target`, without moving.
     /// @param target Target position in metres, map frame.
-    /// @return The planned path, locations in metres, map frame; empty when none was found.
+    /// @return The planned path, locations in metres, map frame, in the controller's order.
+    /// @throws kiro::robot_platforms::PathFindFailException when the controller reports that it found no
+    ///     path.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1067,7 +1069,7 @@ public:
     kiro::features::motion_planner::Path searchPath(const kiro::core::Location& target) const;
     /// The robot's recently travelled track.
     /// @param count Number of most recent track points to read (> 0).
-    /// @return The track's points in metres, map frame, oldest first.
+    /// @return The track's points in metres, map frame, in the controller's order.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1403,7 +1405,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     void hibernate() const;
     /// Temperature of the main board.
-    /// @return Temperature in degrees Celsius.
+    /// @return Temperature in whole degrees Celsius (truncated toward zero).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1416,7 +1418,7 @@ public:
     int getBoardTemperature() const;
     /// The controller's software version text (the version of the "Morla" controller software running on the
     /// robot, not of this SDK).
-    /// @return The version text, e.g. "3.4.1"; empty when the controller sends none.
+    /// @return The version text as the controller reports it.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1643,7 +1645,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     void publishSensorData(const std::string& topic, const std::string& dataType, Json::Value data) const;
     /// The controller's audit log of operations (who did what, when).
-    /// @return The entries, oldest first as the controller sends them.
+    /// @return The entries, in the controller's order.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the

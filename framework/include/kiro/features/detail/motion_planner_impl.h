@@ -136,12 +136,12 @@ public:
     /* 19 */ virtual kiro::actions::VelocityControlMoveAction velocityControl() = 0;
     /// The action the controller is running now.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The running action; its status is final or its id 0 when none runs.
+    /// @return The running action; an empty-action handle when none runs.
     /* 20 */ virtual kiro::actions::MoveAction getCurrentAction() = 0;
     /// Asks the controller to plan a path from the robot to `target`, without moving.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param target Target position in metres, map frame.
-    /// @return The planned path, locations in metres, map frame; empty when none was found.
+    /// @return The planned path, locations in metres, map frame, in the controller's order.
     /* 21 */ virtual motion_planner::Path searchPath(const kiro::core::Location& target) = 0;
     /// Asks the controller to plan a path from `begin` to `end` on the map given in `resource`.
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -159,7 +159,7 @@ public:
     /// The robot's recently travelled track.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param count Number of most recent track points to read (> 0).
-    /// @return The track's points in metres, map frame, oldest first.
+    /// @return The track's points in metres, map frame, in the controller's order.
     /* 24 */ virtual motion_planner::Path getRobotTrack(int count) = 0;
 };
 

@@ -60,12 +60,12 @@ public:
     /* 11 */ virtual void hibernate() = 0;
     /// Temperature of the main board.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return Temperature in degrees Celsius.
+    /// @return Temperature in whole degrees Celsius (truncated toward zero).
     /* 12 */ virtual int getBoardTemperature() = 0;
     /// The controller's software version text (the version of the "Morla" controller software running on the
     /// robot, not of this SDK).
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The version text, e.g. "3.4.1"; empty when the controller sends none.
+    /// @return The version text as the controller reports it.
     /* 13 */ virtual std::string getMorlaVersion() = 0;
     /// The latest laser scan.
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -178,7 +178,7 @@ public:
     /* 36 */ virtual void sendInternalEvent(const InternalEventMessage& event) = 0;
     /// The controller's audit log of operations (who did what, when).
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The entries, oldest first as the controller sends them.
+    /// @return The entries, in the controller's order.
     /* 37 */ virtual std::vector<system_resource::OperationAuditLog> getOperationAuditLogs() = 0;
     /// Sends a user-defined message over the robot's internal bus and reads the reply.
     /// Implemented by the platform's feature implementation; applications call the facade.
