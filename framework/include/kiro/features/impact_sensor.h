@@ -47,7 +47,7 @@ public:
 
     /// The robot's impact sensors (bumpers, cliff sensors, sonars, wall sensors).
     /// @param[out] sensors Receives the sensor descriptions.
-    /// @return True when the list was read (then `sensors` is set).
+    /// @return Always true, with `sensors` set; failures throw.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -68,7 +68,7 @@ public:
                              std::vector<impact_sensor::ImpactSensorValue>& values) const;
     /// Readings of every impact sensor.
     /// @param[out] values Receives the readings by sensor id.
-    /// @return True with `values` set, by sensor id.
+    /// @return Always true, with `values` set; failures throw.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

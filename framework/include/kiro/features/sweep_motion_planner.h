@@ -56,7 +56,7 @@ public:
     /// A planner sharing the feature's implementation when it is a sweep motion planner, else empty.
     static SweepMotionPlanner fromFeature(const kiro::core::Feature& feature);
 
-    /// Starts a cleaning sweep of the whole map.
+    /// Starts a cleaning sweep; the controller chooses the area and the path.
     /// @return The sweep's action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)

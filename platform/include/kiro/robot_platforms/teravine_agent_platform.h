@@ -1114,7 +1114,7 @@ public:
 
     // ---- sweep motion planner ----------------------------------------------------------------------
 
-    /// Starts a cleaning sweep of the whole map.
+    /// Starts a cleaning sweep; the controller chooses the area and the path.
     /// @return The sweep's action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
@@ -1472,7 +1472,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     void hibernate() const;
     /// Temperature of the main board.
-    /// @return Temperature in whole degrees Celsius (truncated toward zero).
+    /// @return Temperature in whole degrees Celsius, as the controller reports it.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
@@ -1878,7 +1878,7 @@ public:
 
     /// The robot's impact sensors (bumpers, cliff sensors, sonars, wall sensors).
     /// @param[out] sensors Receives the sensor descriptions.
-    /// @return True when the list was read (then `sensors` is set).
+    /// @return Always true, with `sensors` set; failures throw.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
@@ -1909,7 +1909,7 @@ public:
                              std::vector<kiro::features::impact_sensor::ImpactSensorValue>& values) const;
     /// Readings of every impact sensor.
     /// @param[out] values Receives the readings by sensor id.
-    /// @return True with `values` set, by sensor id.
+    /// @return Always true, with `values` set; failures throw.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).

@@ -1083,7 +1083,7 @@ public:
 
     // ---- sweep motion planner ----------------------------------------------------------------------
 
-    /// Starts a cleaning sweep of the whole map.
+    /// Starts a cleaning sweep; the controller chooses the area and the path.
     /// @return The sweep's action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
@@ -1800,7 +1800,7 @@ public:
 
     /// The robot's impact sensors (bumpers, cliff sensors, sonars, wall sensors).
     /// @param[out] sensors Receives the sensor descriptions.
-    /// @return True when the list was read (then `sensors` is set).
+    /// @return Always true, with `sensors` set; failures throw.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1829,7 +1829,7 @@ public:
                              std::vector<kiro::features::impact_sensor::ImpactSensorValue>& values) const;
     /// Readings of every impact sensor.
     /// @param[out] values Receives the readings by sensor id.
-    /// @return True with `values` set, by sensor id.
+    /// @return Always true, with `values` set; failures throw.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the

@@ -26,7 +26,7 @@ public:
     /// The robot's impact sensors (bumpers, cliff sensors, sonars, wall sensors).
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param[out] sensors Receives the sensor descriptions.
-    /// @return True when the list was read (then `sensors` is set).
+    /// @return Always true, with `sensors` set; failures throw.
     /* 6 */ virtual bool getSensors(std::vector<impact_sensor::ImpactSensorInfo>& sensors) = 0;
     /// Readings of the given sensors.
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -39,7 +39,7 @@ public:
     /// Readings of every impact sensor.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param[out] values Receives the readings by sensor id.
-    /// @return True with `values` set, by sensor id.
+    /// @return Always true, with `values` set; failures throw.
     /* 8 */ virtual bool getSensorValues(std::map<int, impact_sensor::ImpactSensorValue>& values) = 0;
     /// Reading of one sensor.
     /// Implemented by the platform's feature implementation; applications call the facade.

@@ -28,7 +28,7 @@ public:
     /// Empty.
     std::vector<std::string> getDependencies() override;
 
-    /// Starts a cleaning sweep of the whole map.
+    /// Starts a cleaning sweep; the controller chooses the area and the path.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @return The sweep's action.
     /* 25 */ virtual kiro::actions::SweepMoveAction startSweep() = 0;
