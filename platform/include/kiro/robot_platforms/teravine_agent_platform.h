@@ -1501,8 +1501,9 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     std::string getMorlaVersion() const;
     /// The latest laser scan.
-    /// @return The scan: returns with distance in metres and angle in radians (robot frame), the laser pose
-    ///     and a timestamp; not valid (isValid() false) when the reply's point data was malformed.
+    /// @return The scan: returns with distance in metres and angle in radians relative to the laser, the
+    ///     laser pose (map frame) and a timestamp; not valid (isValid() false) when the reply's point data
+    ///     was malformed.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).

@@ -69,8 +69,9 @@ public:
     /* 13 */ virtual std::string getMorlaVersion() = 0;
     /// The latest laser scan.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The scan: returns with distance in metres and angle in radians (robot frame), the laser pose
-    ///     and a timestamp; not valid (isValid() false) when the reply's point data was malformed.
+    /// @return The scan: returns with distance in metres and angle in radians relative to the laser, the
+    ///     laser pose (map frame) and a timestamp; not valid (isValid() false) when the reply's point data
+    ///     was malformed.
     /* 14 */ virtual system_resource::LaserScan getLaserScan() = 0;
     /// Restarts a module of the controller.
     /// Implemented by the platform's feature implementation; applications call the facade.

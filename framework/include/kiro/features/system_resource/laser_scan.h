@@ -47,7 +47,7 @@ public:
     /// True when the scan has a body whose valid flag is set (a well-formed reply).
     /// @return True for a well-formed scan.
     bool isValid() const;
-    /// The returns: distance in metres, angle in radians in the laser frame, valid flag.
+    /// The returns: distance in metres, angle in radians relative to the laser, valid flag.
     /// @return Mutable access to the points (a scan without a body first gets one).
     std::vector<kiro::core::LaserPoint>& getLaserPoints();
     /// The points; an empty list for a scan without a body.
