@@ -58,8 +58,9 @@ class TeravineAsyncClient;
 /// OutOfResourceException, "operation_fail" to OperationFailException, an unknown word to
 /// ConnectionFailException; a reply whose result cannot be read throws ParseInvalidException. Each
 /// operation below lists the exceptions it throws most; every request-sending operation may throw any
-/// of these. Setters return the controller's answer (the reply's "code" read as a truth value, or a
-/// bare boolean reply); false means the controller did not apply the change.
+/// of these. Setters return the controller's answer: the reply's "code" read as a truth value (non-zero
+/// is true), or a bare boolean reply. A reply {"code":0,"codestr":"done"} is a success that reads as
+/// false; only the error words above throw.
 ///
 /// Units: positions in metres and angles in radians in the map frame (angles counter-clockwise from
 /// the x axis), times in milliseconds, unless a call says otherwise.
