@@ -26,6 +26,8 @@ namespace kiro {
 namespace robot_platforms {
 namespace objects {
 
+/// Key/value texts (UTF-8) stored with a composite map, a layer or an entry.
+/// @ingroup api_composite_maps
 using Metadata = std::map<std::string, std::string>;
 
 /// Thrown by the composite map reader and writer. The message is one of the format's error words
