@@ -78,11 +78,11 @@ struct TeravineAgentTlsOptions {
 /// Calling anything but getSDKVersion on an empty handle (default constructed) throws
 /// kiro::core::EmptyHandleException.
 ///
-/// Requests are REST calls under "/teravine/" on the controller; a path argument containing "/" is sent
-/// as several path segments, each percent-encoded, and an empty, "." or ".." segment is refused with
-/// std::invalid_argument before anything is sent. A reply body over 256 MiB is refused and the call
-/// fails. Units: positions in metres and angles in radians in the map frame, unless a call says
-/// otherwise.
+/// Requests are REST calls under "/teravine/" on the controller. A word that becomes part of a path (a
+/// diagnosis command or sensor topic given to the asynchronous client) is percent-encoded; a "/" in it
+/// separates path segments, and an empty, "." or ".." segment is refused with std::invalid_argument
+/// before anything is sent. A reply body over 256 MiB is refused and the call fails. Units: positions in
+/// metres and angles in radians in the map frame, unless a call says otherwise.
 /// @threadsafety Safe to call from several threads at once, on one handle or on copies.
 /// @ingroup api_platforms
 class TeravineAgentPlatform {
