@@ -70,8 +70,9 @@ echo "== locator_tool -l site dock_front relocalization.txt"
 echo "Uploads site.pxqr with the robot at target dock_front, relocalizes it there and measures how far the"
 echo "located position lies from the target. Below: Map Position is the grid's origin in metres, Map"
 echo "Resolution the cell size in metres, Map Dimension the size in cells; get_location/best_location are"
-echo "x and y in metres and the localization quality (the controller's scale, higher is better); *_dis are"
-echo "distances to the target in metres."
+echo "x and y in metres and the localization quality (the controller's scale, higher is better); the"
+echo "Chinese line is the map-localization switch (1 = on); a bare number is one round's distance to the"
+echo "target and *_dis the best and final distances, all in metres."
 "$tool" -l site dock_front relocalization.txt | show
 echo "relocalization.txt: $(cat relocalization.txt) m (best distance between located position and target)"
 
