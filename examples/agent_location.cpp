@@ -45,9 +45,11 @@ int main(int argc, char** argv) {
         const kiro::robot_platforms::TeravineAgentPlatform platform =
             kiro::robot_platforms::TeravineAgentPlatform::connect(kControllerHost, static_cast<int>(port),
                                                                   options);
+        std::printf("# where the robot is, in the map frame (the first request over HTTPS):\n");
         const kiro::core::Location location = platform.getLocation();
         std::printf("location: x %.3f m, y %.3f m, z %.3f m\n", location.x(), location.y(), location.z());
-        std::printf("localization quality: %d\n", platform.getLocalizationQuality());
+        std::printf("# how sure the controller is of that position (its own scale, higher is better):\n");
+        std::printf("localization quality: %d (controller scale)\n", platform.getLocalizationQuality());
         platform.disconnect();
     } catch (const kiro::robot_platforms::ConnectionFailException& e) {
         std::fprintf(stderr,

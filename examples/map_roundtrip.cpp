@@ -46,20 +46,24 @@ int main(int argc, char** argv) {
         using kiro::robot_platforms::TeravineCorePlatform;
         TeravineCorePlatform platform = TeravineCorePlatform::connect(argv[1], std::atoi(argv[2]), 10000);
 
+        std::printf("# downloads the controller's map state, one request per step:\n");
         PrintingProgress progress;
         CompositeMapGetter getter(platform.getAsyncClient(), &progress);
         const boost::shared_ptr<obj::CompositeMap> map = getter.getCompositeMap();
         if (!map) throw std::runtime_error("the download was canceled");
+        std::printf("# the layers of the downloaded map (usage and media type):\n");
         for (const auto& layer : map->maps()) {
             std::printf("layer: %s (%s)\n", layer->usage().c_str(), layer->type().c_str());
         }
 
+        std::printf("# saves the map as a composite map file and reads it back:\n");
         const std::string path = argv[3];
         obj::CompositeMapWriter().saveFile(path, *map);
         // Read the file back to show it is complete.
         const boost::shared_ptr<obj::CompositeMap> saved = obj::CompositeMapReader().loadFile(path);
         std::printf("saved %s: %zu layers\n", path.c_str(), saved->maps().size());
 
+        std::printf("# uploads the saved map with the robot's current pose:\n");
         platform.setCompositeMap(*saved, platform.getPose());
         std::printf("uploaded %zu layers\n", saved->maps().size());
     } catch (const std::exception& e) {

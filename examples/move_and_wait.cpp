@@ -42,18 +42,21 @@ int main(int argc, char** argv) {
         // A precise stop at the target, at half the configured speed.
         mp::MoveOptions options(mp::MoveOptionFlagMilestone | mp::MoveOptionFlagPrecise);
         options.speedRatio() = 0.5;
+        std::printf("# starts the move; returns once the controller accepted it:\n");
         const kiro::actions::MoveAction action = platform.moveTo(target, options, 0.0f);
-        std::printf("started action %d (%s) to x=%.3f y=%.3f\n", action.getActionId(),
+        std::printf("started action %d (%s) to x=%.3f m y=%.3f m\n", action.getActionId(),
                     action.getActionName().c_str(), target.x(), target.y());
 
+        std::printf("# waits for the move to end, asking for its status every 1000 ms:\n");
         const kiro::core::ActionStatus status = action.waitUntilDone();
         std::printf("action ended: %s\n", statusName(status));
         if (status != kiro::core::ActionStatusFinished) {
             std::printf("reason: %s\n", action.getReason().c_str());
             return 1;
         }
+        std::printf("# where the robot stopped, in the map frame:\n");
         const kiro::core::Location location = platform.getLocation();
-        std::printf("location: x=%.3f y=%.3f\n", location.x(), location.y());
+        std::printf("location: x=%.3f m y=%.3f m\n", location.x(), location.y());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "move_and_wait: %s\n", e.what());
         return 1;

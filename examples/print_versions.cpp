@@ -20,10 +20,13 @@ int main(int argc, char** argv) {
         using kiro::robot_platforms::TeravineCorePlatform;
         // Waits up to 10 s for the connection.
         TeravineCorePlatform platform = TeravineCorePlatform::connect(argv[1], std::atoi(argv[2]), 10000);
+        std::printf("# the version of this SDK (the client library), answered without a request:\n");
         std::printf("SDK version: %s\n", platform.getSDKVersion().c_str());
+        std::printf("# the version of the controller software (\"Morla\") running on the robot:\n");
         std::printf("controller version: %s\n", platform.getMorlaVersion().c_str());
+        std::printf("# where the robot is, in the map frame:\n");
         const kiro::core::Location location = platform.getLocation();
-        std::printf("location: x=%.3f y=%.3f z=%.3f\n", location.x(), location.y(), location.z());
+        std::printf("location: x=%.3f m y=%.3f m z=%.3f m\n", location.x(), location.y(), location.z());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "print_versions: %s\n", e.what());
         return 1;

@@ -58,11 +58,14 @@ int main(int argc, char** argv) {
         TeravineCorePlatform platform = TeravineCorePlatform::connect(argv[1], std::atoi(argv[2]), 10000);
 
         namespace rp = kiro::robot_platforms;
+        std::printf("# asks the controller's customer-log service for its status:\n");
         const boost::shared_ptr<rp::CustomerLogReceiver> receiver = rp::CustomerLogReceiver::create(platform);
         // A stored CustomerLogReceiverStatus would resume after its last record; none: from the start.
         if (receiver->initialize(rp::CustomerLogReceiverStatus()) != rp::CustomerLogResultOk) {
             throw std::runtime_error("the controller's customer log is not available");
         }
+        std::printf("# reads up to 100 records and passes each to the SDK's logging:\n");
+        std::fflush(stdout);
         rp::CustomerLogReadResponse response;
         if (receiver->receive(response, 100) != rp::CustomerLogResultOk) {
             throw std::runtime_error("reading the customer log failed");

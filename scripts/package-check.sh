@@ -126,7 +126,7 @@ run_examples() {
   start_fake "$fake" "$work/examples/scenarios/print_versions.json"
   out="$run/print_versions.out"
   (cd "$run" && "$bin/print_versions" 127.0.0.1 "$port") >"$out" 2>&1 || { cat "$out"; fail "print_versions failed"; }
-  expect "$out" '^SDK version: [0-9]' '^controller version: 4\.2\.0-example$' '^location: x=1\.600 y=2\.500 z=0\.000$'
+  expect "$out" '^SDK version: [0-9]' '^controller version: 4\.2\.0-example$' '^location: x=1\.600 m y=2\.500 m z=0\.000 m$'
   stop_fake
 
   start_fake "$fake" "$work/examples/scenarios/map_roundtrip.json"
@@ -141,8 +141,8 @@ run_examples() {
   start_fake "$fake" "$work/examples/scenarios/move_and_wait.json"
   out="$run/move_and_wait.out"
   (cd "$run" && "$bin/move_and_wait" 127.0.0.1 "$port" 1.5 -0.5) >"$out" 2>&1 || { cat "$out"; fail "move_and_wait failed"; }
-  expect "$out" '^started action 12 \(MoveAction\) to x=1\.500 y=-0\.500$' '^action ended: finished$' \
-    '^location: x=1\.500 y=-0\.500$'
+  expect "$out" '^started action 12 \(MoveAction\) to x=1\.500 m y=-0\.500 m$' '^action ended: finished$' \
+    '^location: x=1\.500 m y=-0\.500 m$'
   stop_fake
 
   start_fake "$fake" "$work/examples/scenarios/read_customer_log.json"
@@ -156,7 +156,7 @@ run_examples() {
   start_fake "$2/bin/fake_rest_controller" "$work/examples/scenarios/agent_location.json" --tls "$run/fake-ca.pem"
   out="$run/agent_location.out"
   (cd "$run" && "$bin/agent_location" "$port" "$run/fake-ca.pem") >"$out" 2>&1 || { cat "$out"; fail "agent_location failed"; }
-  expect "$out" '^location: x 1\.250 m, y -0\.500 m, z 0\.000 m$' '^localization quality: 87$'
+  expect "$out" '^location: x 1\.250 m, y -0\.500 m, z 0\.000 m$' '^localization quality: 87 \(controller scale\)$'
   stop_fake
   echo "examples ran against $1"
 }

@@ -30,9 +30,11 @@ show() {
 }
 
 echo "== sample map"
+echo "Writes a composite map file with an explore grid and named target poses (positions in metres)."
 "$build/app/sample_map" "$work/site.pxqr"
 
 echo "== fake controller"
+echo "Starts a fake robot controller on a free loopback port; it answers with the demo scenario's values."
 "$build/tests/fake_controller" 0 "$root/scripts/demo/scenario.json" >"$work/fake.out" 2>&1 &
 fake_pid=$!
 port=""
@@ -52,21 +54,31 @@ cd "$work"
 
 echo
 echo "== locator_tool -i"
+echo "Checks the connection: prints the SDK's version and the controller's software version (\"Morla\","
+echo "the program on the robot that answers every request)."
 "$tool" -i | show
 if [ -e log.txt ]; then echo "./log.txt:"; show log.txt; else echo "(no ./log.txt: the connection check passed)"; fi
 
 echo
 echo "== locator_tool -t distance.txt"
+echo "Samples ten laser scans and writes the mean of the smallest distance to a return ahead of the robot."
 "$tool" -t distance.txt | show
-echo "distance.txt: $(cat distance.txt)"
+echo "distance.txt: $(cat distance.txt) m (mean distance to the nearest obstacle ahead, in metres)"
 
 echo
 echo "== locator_tool -l site dock_front relocalization.txt"
+echo "Uploads site.pxqr with the robot at target dock_front, relocalizes it there and measures how far the"
+echo "located position lies from the target. Below: Map Position is the grid's origin in metres, Map"
+echo "Resolution the cell size in metres, Map Dimension the size in cells; get_location/best_location are"
+echo "x and y in metres and the localization quality (the controller's scale, higher is better); the"
+echo "Chinese line is the map-localization switch (1 = on); a bare number is one round's distance to the"
+echo "target and *_dis the best and final distances, all in metres."
 "$tool" -l site dock_front relocalization.txt | show
-echo "relocalization.txt: $(cat relocalization.txt)"
+echo "relocalization.txt: $(cat relocalization.txt) m (best distance between located position and target)"
 
 echo
 echo "== an unreachable robot: locator_tool -i after the fake controller stopped (its port is closed)"
+echo "Shows how a failed connection is reported: on the console and in ./log.txt."
 kill "$fake_pid" && wait "$fake_pid" 2>/dev/null || true
 fake_pid=""
 "$tool" -i | show

@@ -270,6 +270,25 @@ TEST_F(AgentPlatformTest, ErrorStatusesBecomeTheirExceptions) {
     EXPECT_THROW(platform.getPose(), rp::ParseInvalidException);
 }
 
+// A 404 is an error only for calls with a bool or map result; a call with another result reads it as
+// that result's default, and a call without a result as success, so a missing route looks like a robot
+// standing at the origin.
+TEST_F(AgentPlatformTest, NotFoundFailsOnlyBoolAndMapCalls) {
+    fake.on("GET", rest("locationprovider/location"), FakeHttpReply::status(404));
+    fake.on("GET", rest("systemresource/boardtemperature"), FakeHttpReply::status(404));
+    fake.on("POST", rest("systemresource/wakeup"), FakeHttpReply::status(404));
+    fake.on("POST", rest("locationprovider/pose"), FakeHttpReply::status(404));
+    TeravineAgentPlatform platform = connect();
+
+    const kiro::core::Location location = platform.getLocation();
+    EXPECT_EQ(0.0, location.x());
+    EXPECT_EQ(0.0, location.y());
+    EXPECT_EQ(0, platform.getBoardTemperature());
+    EXPECT_NO_THROW(platform.wakeUp());
+    EXPECT_THROW(platform.setPose(kiro::core::Pose()), rp::HttpNotFoundException);
+    EXPECT_EQ(1u, fake.requests("GET", rest("locationprovider/location")).size());
+}
+
 TEST_F(AgentPlatformTest, CopiesShareOneClient) {
     const TeravineAgentPlatform platform = connect();
     TeravineAgentPlatform copy(platform);

@@ -291,6 +291,47 @@ TEST_F(CorePlatformTest, ErrorRepliesBecomeTheirExceptions) {
     EXPECT_THROW(platform.getLocalizationQuality(), rp::InvalidArgumentsException);
 }
 
+// A setter's result is the reply's "code" read as a truth value, apart from the status word: a plain
+// success ("done" with code 0) reads as false, and a status word the SDK does not know throws
+// ConnectionFailException although the connection stays usable.
+TEST_F(CorePlatformTest, SetterResultFollowsTheCodeNotTheDoneWord) {
+    enum Outcome { kTrue, kFalse, kOperationFail, kConnectionFail };
+    const struct {
+        const char* reply;
+        Outcome outcome;
+    } rows[] = {
+        {R"({"code":1})", kTrue},
+        {"true", kTrue},
+        {R"({"code":0,"codestr":"done"})", kFalse},
+        {R"({"code":0})", kFalse},
+        {R"({"code":0,"codestr":"operation_fail"})", kOperationFail},
+        {R"({"code":0,"codestr":"not_a_known_word"})", kConnectionFail},
+    };
+    TeravineCorePlatform platform = connect();
+    const kiro::core::Pose pose(kiro::core::Location(1, 2, 0), kiro::core::Rotation(0.5, 0, 0));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reply);
+        fake.on("setpose", FakeReply::result(parseJson(row.reply)));
+        switch (row.outcome) {
+            case kTrue:
+                EXPECT_TRUE(platform.setPose(pose));
+                break;
+            case kFalse:
+                EXPECT_FALSE(platform.setPose(pose));
+                break;
+            case kOperationFail:
+                EXPECT_THROW(platform.setPose(pose), rp::OperationFailException);
+                break;
+            case kConnectionFail:
+                EXPECT_THROW(platform.setPose(pose), rp::ConnectionFailException);
+                break;
+        }
+    }
+    // The unknown word failed only its own call.
+    fake.on("getlocalizationquality", FakeReply::result(Json::Value(5)));
+    EXPECT_EQ(5, platform.getLocalizationQuality());
+}
+
 TEST_F(CorePlatformTest, RecoverLocalizationReturnsAnActionThatIsFollowedToItsEnd) {
     fake.on("recoverlocalization",
             FakeReply::result(parseJson(

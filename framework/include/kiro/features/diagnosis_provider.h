@@ -11,6 +11,7 @@ namespace features {
 ///
 /// Threads: diagnosis() blocks the calling thread and runs no user callback; not for a completion
 /// callback of the platform's client.
+/// @ingroup api_diagnosis
 class DiagnosisProvider {
 public:
     virtual ~DiagnosisProvider() {}
@@ -19,6 +20,12 @@ public:
     /// when a success carries none). Throws std::runtime_error with the controller's message for an
     /// error reply, and the implementation's exceptions for malformed replies, timeouts and lost
     /// connections.
+    /// @param command The diagnosis command name (the controller's word).
+    /// @param args Its arguments as JSON (null for none).
+    /// @return The reply's "response"; null when a success carries none.
+    /// @throws std::runtime_error with the controller's message when it answers with an error.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
+    /// @blocks Up to 30000 ms (one request).
     virtual Json::Value diagnosis(const std::string& command, const Json::Value& args) = 0;
 };
 

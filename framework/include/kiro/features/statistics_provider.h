@@ -17,18 +17,64 @@ class StatisticsProviderImpl;
 /// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
 /// several at once); no user callback is run. Never call from a completion callback of the
 /// platform's asynchronous client: its IO thread would wait for itself until the timeout.
+/// @threadsafety Safe to call from several threads at once; copies may live on different threads.
+/// @ingroup api_statistics
 class StatisticsProvider : public kiro::core::Feature {
 public:
+    /// An empty handle: every operation throws kiro::core::EmptyHandleException.
     StatisticsProvider();
+    /// Views a feature handle as StatisticsProvider; shares its implementation, whatever its kind (operations
+    /// throw kiro::core::EmptyHandleException when it is not a statistics provider).
+    /// @param feature The feature handle, e.g. from RobotPlatform::getFeature.
     StatisticsProvider(const kiro::core::Feature& feature);  // NOLINT: a plain handle conversion
+    /// Copies the handle; both share one implementation.
+    /// @param other The handle to copy.
     StatisticsProvider(const StatisticsProvider& other);
+    /// Wraps an implementation (platforms make these; applications get handles from the platform).
+    /// @param impl The implementation; an empty pointer gives an empty handle.
     explicit StatisticsProvider(boost::shared_ptr<detail::StatisticsProviderImpl> impl);
+    /// Makes this handle share `other`'s implementation.
+    /// @param other The handle to copy.
+    /// @return This handle.
     StatisticsProvider& operator=(const StatisticsProvider& other);
+    /// Releases the handle; the implementation goes with its last holder.
     ~StatisticsProvider();
 
+    /// Robot statistic 0 (the controller's statistics option 0), read as an integer: null reads 0, true 1,
+    /// reals are truncated.
+    /// @return The statistic.
+    /// @throws std::runtime_error when the value does not fit a signed 32-bit integer.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
+    ///     pass unchanged.
+    /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
+    /// @blocks Up to 30000 ms (one request to the controller).
     int getStatistic0() const;
+    /// Robot statistic 1 (the controller's statistics option 1), read as a real number.
+    /// @return The statistic.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
+    ///     pass unchanged.
+    /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
+    /// @blocks Up to 30000 ms (one request to the controller).
     double getStatistic1() const;
+    /// Robot statistic 2 (the controller's statistics option 2), read as a real number.
+    /// @return The statistic.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
+    ///     pass unchanged.
+    /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
+    /// @blocks Up to 30000 ms (one request to the controller).
     double getStatistic2() const;
+    /// Robot statistic 3 (the controller's statistics option 3), read as an integer: null reads 0, true 1,
+    /// reals are truncated.
+    /// @return The statistic.
+    /// @throws std::runtime_error when the value does not fit a signed 32-bit integer.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
+    ///     pass unchanged.
+    /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
+    /// @blocks Up to 30000 ms (one request to the controller).
     int getStatistic3() const;
 };
 

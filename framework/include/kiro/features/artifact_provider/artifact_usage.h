@@ -6,13 +6,15 @@ namespace kiro {
 namespace features {
 namespace artifact_provider {
 
-/// What an artifact (line or rectangle area) is for; stored as a 32-bit number.
+/// What an artifact (line or rectangle area) is for; selects the controller's list the artifact
+/// calls read and change, and travels as its 32-bit number.
+/// @ingroup api_artifacts
 enum ArtifactUsage : std::int32_t {
-    ArtifactUsageVirtualWall = 0,
-    ArtifactUsageVirtualTrack = 1,
-    ArtifactUsageScheduleArea = 2,
-    ArtifactUsageMaintenanceArea = 3,
-    ArtifactUsageForbiddenArea = 4,
+    ArtifactUsageVirtualWall = 0,      ///< a line the robot must not cross
+    ArtifactUsageVirtualTrack = 1,     ///< a line the robot follows (also filters the operational map)
+    ArtifactUsageScheduleArea = 2,     ///< an area for scheduled work
+    ArtifactUsageMaintenanceArea = 3,  ///< an area for maintenance (the default of RectangleArea)
+    ArtifactUsageForbiddenArea = 4,    ///< an area the robot must not enter
 };
 
 }  // namespace artifact_provider

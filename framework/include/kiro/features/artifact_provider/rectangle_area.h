@@ -14,6 +14,7 @@ namespace artifact_provider {
 
 /// A rectangle-area artifact: an oriented rectangle with an id, a usage and free-form metadata.
 /// The fields stay public, so an area can also be built field by field from the default.
+/// @ingroup api_artifacts
 struct RectangleArea {
     /// Id 0, a zero rectangle, usage "maintenance area" (not 0, "virtual wall"), no metadata.
     RectangleArea() = default;
@@ -28,9 +29,11 @@ struct RectangleArea {
         : area(Eigen::Vector2f(start.x(), start.y()), Eigen::Vector2f(end.x(), end.y()), halfWidth),
           usage(areaUsage) {}
 
-    std::uint32_t id = 0;
+    std::uint32_t id = 0;  ///< The controller's id of the area (0 for an area not yet stored).
+    /// The rectangle: a segment and a half width to each side, in metres, map frame.
     kiro::core::OrientedRectangleF area;
-    ArtifactUsage usage = ArtifactUsageMaintenanceArea;
+    ArtifactUsage usage = ArtifactUsageMaintenanceArea;  ///< What the area is for.
+    /// Free-form key/value pairs stored with the area (UTF-8).
     std::map<std::string, std::string> metadata;
 };
 

@@ -11,6 +11,7 @@ namespace detail {
 
 /// Implementation interface of the statistics provider: four statistics, read on the controller with
 /// the statistics options 0 to 3 in slot order.
+/// @ingroup api_statistics
 class StatisticsProviderImpl : public kiro::core::detail::FeatureImpl {
 public:
     ~StatisticsProviderImpl() override;
@@ -20,9 +21,23 @@ public:
     /// Empty.
     std::vector<std::string> getDependencies() override;
 
+    /// Robot statistic 0 (the controller's statistics option 0), read as an integer: null reads 0, true 1,
+    /// reals are truncated.
+    /// Implemented by the platform's feature implementation; applications call the facade.
+    /// @return The statistic.
     /* 6 */ virtual int getStatistic0() = 0;
+    /// Robot statistic 1 (the controller's statistics option 1), read as a real number.
+    /// Implemented by the platform's feature implementation; applications call the facade.
+    /// @return The statistic.
     /* 7 */ virtual double getStatistic1() = 0;
+    /// Robot statistic 2 (the controller's statistics option 2), read as a real number.
+    /// Implemented by the platform's feature implementation; applications call the facade.
+    /// @return The statistic.
     /* 8 */ virtual double getStatistic2() = 0;
+    /// Robot statistic 3 (the controller's statistics option 3), read as an integer: null reads 0, true 1,
+    /// reals are truncated.
+    /// Implemented by the platform's feature implementation; applications call the facade.
+    /// @return The statistic.
     /* 9 */ virtual int getStatistic3() = 0;
 };
 

@@ -7,6 +7,7 @@ namespace features {
 namespace location_provider {
 
 /// Which of the controller's maps a request means.
+/// @ingroup api_location
 enum MapKind : std::int32_t {
     MapKindExploreMap = 0,         ///< grid map of the explored environment (bitmap map)
     MapKindReserved10 = 10,        ///< accepted by the map package reader; no map of its own here
@@ -18,11 +19,12 @@ enum MapKind : std::int32_t {
 };
 
 /// The implementation behind a map; each implementation reports its own value.
+/// @ingroup api_location
 enum MapType : std::int32_t {
-    MapTypeBitmap = 0,
-    MapTypePoints = 1,
-    MapTypeImageFeatures = 2,
-    MapTypeRectangleArea = 3,
+    MapTypeBitmap = 0,         ///< grid of one byte per cell (BitmapMap)
+    MapTypePoints = 1,         ///< reference points (PointsMap)
+    MapTypeImageFeatures = 2,  ///< visual observations (ImageFeaturesMap)
+    MapTypeRectangleArea = 3,  ///< rectangle areas (RectangleAreaMap)
 };
 
 }  // namespace location_provider

@@ -17,10 +17,13 @@ namespace location_provider {
 
 /// A point of interest with its uncertainty: the position lies within
 /// `circular_error_probability` metres of `location`. A default point is all zero, no tags.
+/// @ingroup api_location
 struct PointPDF {
-    std::uint32_t id = 0;
-    kiro::core::Location location;
+    std::uint32_t id = 0;           ///< Id of the point.
+    kiro::core::Location location;  ///< Position in metres, map frame.
+    /// Radius of uncertainty around location, in metres (>= 0).
     float circular_error_probability = 0.0f;
+    /// Free-form tags (UTF-8); the binary form holds at most 255, each at most 65535 bytes.
     std::vector<std::string> tags;
 };
 
