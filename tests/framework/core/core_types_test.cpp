@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "kiro/core/core_types.h"
 
@@ -88,6 +89,21 @@ TEST(CoreTypesTest, PoseEqualityIsExactAndOrderIsByYThenX) {
 
     EXPECT_TRUE(WeightedPose(0.5f, y1x5) < WeightedPose(0.1f, y2x0));
     EXPECT_FALSE(WeightedPose(0.5f, a) == WeightedPose(0.1f, a));
+}
+
+// The order looks at y and x only: poses that differ in z or heading are equivalent, so an ordered
+// container keeps only the first of them. Callers keying by pose must not expect one entry per heading.
+TEST(CoreTypesTest, PosesDifferingOnlyInHeadingOrHeightShareOneOrderedSlot) {
+    const Pose facingEast(Location(1, 2, 0), Rotation(0, 0, 0));
+    const Pose facingNorth(Location(1, 2, 0), Rotation(kPi / 2, 0, 0));
+    const Pose raised(Location(1, 2, 5), Rotation(0, 0, 0));
+    EXPECT_FALSE(facingEast == facingNorth);
+    EXPECT_FALSE(facingEast < facingNorth);
+    EXPECT_FALSE(facingNorth < facingEast);
+
+    std::set<Pose> poses{facingEast, facingNorth, raised};
+    ASSERT_EQ(1u, poses.size());
+    EXPECT_EQ(0.0, poses.begin()->yaw());  // the first inserted stays
 }
 
 TEST(CoreTypesTest, KeyFramePoseIdentityIsTheId) {

@@ -15,27 +15,54 @@ class MoveActionImpl;
 /// The handle stores its implementation as an ActionImpl pointer; the move operations cast it and
 /// throw kiro::core::EmptyHandleException when it is missing or not a MoveActionImpl.
 ///
-/// Threads: every call blocks the calling thread until the controller's reply (any thread may call,
-/// several at once); no user callback is run. Never call from a completion callback of the
+/// @threadsafety Every call blocks the calling thread until the controller's reply (any thread may
+/// call, several at once); no user callback is run. Never call from a completion callback of the
 /// platform's asynchronous client: its IO thread would wait for itself until the timeout.
+/// @ingroup api_motion
 class MoveAction : public kiro::core::Action {
 public:
     /// An empty handle.
     MoveAction();
-    /// Shares the action's implementation, whatever its kind.
+    /// Shares the action's implementation, whatever its kind; the move operations check the kind
+    /// when called.
+    /// @param action The action to share.
     MoveAction(const kiro::core::Action& action);  // NOLINT: a plain handle conversion
-    /// An empty pointer gives a handle without implementation.
+    /// A handle over the given implementation.
+    /// @param impl The implementation; an empty pointer gives a handle without implementation.
     explicit MoveAction(boost::shared_ptr<detail::MoveActionImpl> impl);
+    /// Shares the other handle's action.
+    /// @param other The handle to copy.
     MoveAction(const MoveAction& other);
+    /// Shares the other handle's action.
+    /// @param other The handle to copy.
+    /// @return This handle.
     MoveAction& operator=(const MoveAction& other);
+    /// Drops this handle's reference; the action goes on.
     ~MoveAction();
 
-    /// A handle over the action's implementation when it is a MoveActionImpl, else an empty handle.
+    /// Checked conversion from a generic action. Does not throw or block.
+    /// @param action The action to convert.
+    /// @return A handle over the action's implementation when it is a MoveActionImpl, else an
+    /// empty handle.
     static MoveAction fromAction(const kiro::core::Action& action);
 
-    /// One request each.
+    /// The part of the planned path the robot has not travelled yet, in the map frame (metres).
+    /// @return The remaining path; empty for an action that stands for no motion.
+    /// @blocks Up to 30000 ms (one request).
+    /// @throws kiro::core::EmptyHandleException when the handle holds no move implementation.
+    /// @request_errors{30000}
     kiro::features::motion_planner::Path getRemainingPath() const;
+    /// The milestones (the planner's way points) not reached yet, in the map frame (metres).
+    /// @return The remaining milestones as a path; empty for an action that stands for no motion.
+    /// @blocks Up to 30000 ms (one request).
+    /// @throws kiro::core::EmptyHandleException when the handle holds no move implementation.
+    /// @request_errors{30000}
     kiro::features::motion_planner::Path getRemainingMilestones() const;
+    /// How long the action has run, as the controller counts it (its number, passed through).
+    /// @return The run time; 0 for an action that stands for no motion.
+    /// @blocks Up to 30000 ms (one request).
+    /// @throws kiro::core::EmptyHandleException when the handle holds no move implementation.
+    /// @request_errors{30000}
     int getRuntime() const;
 };
 

@@ -14,6 +14,7 @@ namespace features {
 /// @ingroup api_diagnosis
 class DiagnosisProvider {
 public:
+    /// Releases the provider.
     virtual ~DiagnosisProvider() {}
 
     /// Sends `command` with `args`, blocks until the reply, and returns the reply's "response" (null

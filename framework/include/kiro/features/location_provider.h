@@ -34,6 +34,7 @@ public:
     /// An empty handle: every operation throws kiro::core::EmptyHandleException.
     LocationProvider();
     /// Shares the feature's implementation, whatever its kind.
+    /// @param feature The feature to share.
     LocationProvider(const kiro::core::Feature& feature);  // NOLINT: a plain handle conversion
     /// Copies the handle; both share one implementation.
     /// @param other The handle to copy.

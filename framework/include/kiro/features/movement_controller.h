@@ -11,6 +11,7 @@ namespace features {
 /// @ingroup api_motion
 class MovementController {
 public:
+    /// Releases the controller.
     virtual ~MovementController() {}
 
     /// Sets the switch; returns the controller's answer. Blocks until the reply.

@@ -53,7 +53,10 @@ public:
     /// Releases the handle; the implementation goes with its last holder.
     ~SweepMotionPlanner();
 
-    /// A planner sharing the feature's implementation when it is a sweep motion planner, else empty.
+    /// Checked conversion from a generic feature. Does not throw or block.
+    /// @param feature The feature to convert.
+    /// @return A planner sharing the feature's implementation when it is a sweep motion planner,
+    /// else an empty handle.
     static SweepMotionPlanner fromFeature(const kiro::core::Feature& feature);
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.

@@ -74,6 +74,17 @@ TEST_F(ActionImplsTest, WaitUntilDonePollsOnceASecondUntilAFinalStatus) {
     }
 }
 
+// A status number the SDK has no name for (the controller may add some) is not final: the wait goes
+// on polling rather than ending early with a status no caller can interpret.
+TEST_F(ActionImplsTest, UnknownStatusNumberKeepsTheWaitPolling) {
+    fake.queue("actionstatus", FakeReply::result(status(6)));
+    fake.queue("actionstatus", FakeReply::result(status(-1)));
+    fake.queue("actionstatus", FakeReply::result(status(4)));
+    TeravineMoveActionImpl action(client, 12, "MoveAction");
+    EXPECT_EQ(kiro::core::ActionStatusStopped, action.waitUntilDone());
+    EXPECT_EQ(std::vector<unsigned>(3, 12u), statusRequestIds());
+}
+
 TEST_F(ActionImplsTest, FailedStatusRequestEndsTheWaitAtOnce) {
     fake.queue("actionstatus", FakeReply::result(status(1)));
     fake.queue("actionstatus", FakeReply::error("operation_fail"));

@@ -19,11 +19,18 @@ struct RectangleArea {
     /// Id 0, a zero rectangle, usage "maintenance area" (not 0, "virtual wall"), no metadata.
     RectangleArea() = default;
     /// The given usage, rectangle and id; no metadata.
+    /// @param areaUsage What the area is for.
+    /// @param rectangle The area, in metres (map frame).
+    /// @param areaId The controller's id of the area (0 for a new one).
     RectangleArea(ArtifactUsage areaUsage, const kiro::core::OrientedRectangleF& rectangle,
                   std::uint32_t areaId)
         : id(areaId), area(rectangle), usage(areaUsage) {}
     /// A new area (id 0, not yet stored on the controller) around the segment from `start` to `end`,
     /// `halfWidth` to each side (metres); no metadata.
+    /// @param areaUsage What the area is for.
+    /// @param start One end of the centre line, in metres (map frame).
+    /// @param end The other end of the centre line, in metres (map frame).
+    /// @param halfWidth Distance from the centre line to each long side, in metres.
     RectangleArea(ArtifactUsage areaUsage, const kiro::core::Point& start, const kiro::core::Point& end,
                   float halfWidth)
         : area(Eigen::Vector2f(start.x(), start.y()), Eigen::Vector2f(end.x(), end.y()), halfWidth),

@@ -19,11 +19,14 @@ namespace detail {
 /// @ingroup api_artifacts
 class ArtifactProviderImpl : public kiro::core::detail::FeatureImpl {
 public:
+    /// Releases the implementation.
     ~ArtifactProviderImpl() override;
-    /// "kiro.features.location_provider"
+    /// The feature's dotted id.
+    /// @return "kiro.features.location_provider".
     std::string getFeatureId() override;
     std::string getDescription() override;
-    /// Empty.
+    /// The features this one needs.
+    /// @return Empty.
     std::vector<std::string> getDependencies() override;
 
     /// The controller's rectangle areas of one usage (command "getrectangleareas").

@@ -18,8 +18,10 @@ namespace detail {
 /// @ingroup api_impact_sensor
 class ImpactSensorImpl : public kiro::core::detail::FeatureImpl {
 public:
+    /// Releases the implementation.
     ~ImpactSensorImpl() override;
-    /// "zt.teravine.features.impact_sensor"
+    /// The feature's dotted id.
+    /// @return "zt.teravine.features.impact_sensor".
     std::string getFeatureId() override;
     std::string getDescription() override;
 

@@ -22,11 +22,14 @@ namespace detail {
 /// @ingroup api_location
 class LocationProviderImpl : public kiro::core::detail::FeatureImpl {
 public:
+    /// Releases the implementation.
     ~LocationProviderImpl() override;
-    /// "kiro.features.location_provider"
+    /// The feature's dotted id.
+    /// @return "kiro.features.location_provider".
     std::string getFeatureId() override;
     std::string getDescription() override;
-    /// Empty.
+    /// The features this one needs.
+    /// @return Empty.
     std::vector<std::string> getDependencies() override;
 
     /// The map kinds this platform offers: always the explore map (kind 0) alone.

@@ -23,11 +23,14 @@ namespace detail {
 /// @ingroup api_motion
 class MotionPlannerImpl : public kiro::core::detail::FeatureImpl {
 public:
+    /// Releases the implementation.
     ~MotionPlannerImpl() override;
-    /// "kiro.features.motion_planner"
+    /// The feature's dotted id.
+    /// @return "kiro.features.motion_planner".
     std::string getFeatureId() override;
     std::string getDescription() override;
-    /// Empty.
+    /// The features this one needs.
+    /// @return Empty.
     std::vector<std::string> getDependencies() override;
 
     /// Starts a move to the target(s) along a path the controller plans.

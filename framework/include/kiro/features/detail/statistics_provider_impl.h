@@ -14,11 +14,14 @@ namespace detail {
 /// @ingroup api_statistics
 class StatisticsProviderImpl : public kiro::core::detail::FeatureImpl {
 public:
+    /// Releases the implementation.
     ~StatisticsProviderImpl() override;
-    /// "kiro.features.statistics_provider"
+    /// The feature's dotted id.
+    /// @return "kiro.features.statistics_provider".
     std::string getFeatureId() override;
     std::string getDescription() override;
-    /// Empty.
+    /// The features this one needs.
+    /// @return Empty.
     std::vector<std::string> getDependencies() override;
 
     /// Robot statistic 0 (the controller's statistics option 0), read as an integer: null reads 0, true 1,

@@ -21,11 +21,14 @@ namespace detail {
 /// @ingroup api_sweep
 class SweepMotionPlannerImpl : public MotionPlannerImpl {
 public:
+    /// Releases the implementation.
     ~SweepMotionPlannerImpl() override;
-    /// "kiro.features.sweep_motion_planner"
+    /// The feature's dotted id.
+    /// @return "kiro.features.sweep_motion_planner".
     std::string getFeatureId() override;
     std::string getDescription() override;
-    /// Empty.
+    /// The features this one needs.
+    /// @return Empty.
     std::vector<std::string> getDependencies() override;
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.

@@ -26,11 +26,14 @@ namespace detail {
 /// @ingroup api_system_resource
 class SystemResourceImpl : public kiro::core::detail::FeatureImpl {
 public:
+    /// Releases the implementation.
     ~SystemResourceImpl() override;
-    /// "kiro.features.system_resource"
+    /// The feature's dotted id.
+    /// @return "kiro.features.system_resource".
     std::string getFeatureId() override;
     std::string getDescription() override;
-    /// Empty.
+    /// The features this one needs.
+    /// @return Empty.
     std::vector<std::string> getDependencies() override;
 
     /// The battery's charge.

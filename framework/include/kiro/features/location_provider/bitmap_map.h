@@ -32,6 +32,7 @@ public:
     /// @param other The handle to copy.
     /// @return This handle.
     BitmapMap& operator=(const BitmapMap& other);
+    /// Drops this handle's reference; the map goes with its last handle.
     ~BitmapMap() override;
 
     /// A new map with every field zero or empty.

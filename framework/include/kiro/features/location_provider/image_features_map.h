@@ -43,6 +43,7 @@ public:
     /// @param other The handle to copy.
     /// @return This handle.
     ImageFeaturesMap& operator=(const ImageFeaturesMap& other);
+    /// Drops this handle's reference; the map goes with its last handle.
     ~ImageFeaturesMap() override;
 
     /// A new map with the given timestamp, feature type 0 and no observations.

@@ -48,6 +48,7 @@ public:
     /// @param other The handle to copy.
     /// @return This handle.
     Map& operator=(const Map& other);
+    /// Drops this handle's reference; the map goes with its last handle.
     ~Map() override;
 
     /// Extent of the map in metres (lower-left corner and size).
@@ -104,6 +105,7 @@ public:
 
 protected:
     /// The implementation, or std::logic_error for an empty handle.
+    /// @return The implementation, valid while this handle holds it.
     detail::MapImpl& impl_ref_() const;
 };
 

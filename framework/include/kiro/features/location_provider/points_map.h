@@ -39,6 +39,7 @@ public:
     /// @param other The handle to copy.
     /// @return This handle.
     PointsMap& operator=(const PointsMap& other);
+    /// Drops this handle's reference; the map goes with its last handle.
     ~PointsMap() override;
 
     /// A new empty map with resolution 0.05 m and the given timestamp.

@@ -36,6 +36,7 @@ public:
     /// @param other The handle to copy.
     /// @return This handle.
     RectangleAreaMap& operator=(const RectangleAreaMap& other);
+    /// Drops this handle's reference; the map goes with its last handle.
     ~RectangleAreaMap() override;
 
     /// A new map with the given timestamp, an empty id and no areas.

@@ -42,6 +42,7 @@ public:
     /// @param other The scan to copy.
     /// @return This scan.
     LaserScan& operator=(const LaserScan& other);
+    /// Drops this handle's reference; the scan goes with its last handle.
     ~LaserScan();
 
     /// True when the scan has a body whose valid flag is set (a well-formed reply).

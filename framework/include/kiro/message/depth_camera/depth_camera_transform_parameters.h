@@ -8,9 +8,17 @@ namespace depth_camera {
 
 /// Mounting and filter parameters of one depth camera, as kept in the robot configuration.
 /// A default-constructed record holds the values used when a configuration key is absent.
+/// @ingroup api_messages
 struct DepthCameraTransformParameters {
+    /// The defaults used when the configuration says nothing.
     DepthCameraTransformParameters() = default;
-    /// Note the argument order differs from the field order.
+    /// Parameters from their values. Note the argument order differs from the field order.
+    /// @param enableUseFilter Selects the flattening with these parameters.
+    /// @param enableUseMorphologyFilter Opens the depth image with a 3 x 3 window before flattening.
+    /// @param installationPose Camera pose on the robot (robot frame; metres, radians).
+    /// @param inversion The camera is mounted upside down.
+    /// @param minFilterHeight Lowest height of the points kept, in metres (negative: not given).
+    /// @param maxFilterHeight Highest height of the points kept, in metres (negative: not given).
     DepthCameraTransformParameters(bool enableUseFilter, bool enableUseMorphologyFilter,
                                    const kiro::core::Pose& installationPose, bool inversion,
                                    float minFilterHeight, float maxFilterHeight)
@@ -28,9 +36,9 @@ struct DepthCameraTransformParameters {
     /// Camera pose on the robot: z is the mounting height, pitch the downward tilt
     /// ("installation_pose").
     kiro::core::Pose installationPose;
-    /// Height band of the points kept, in metres; negative means not given
-    /// ("min_filter_height", "max_filter_height").
+    /// Lowest height of the points kept, in metres; negative means not given ("min_filter_height").
     float minFilterHeight = -1.0f;
+    /// Highest height of the points kept, in metres; negative means not given ("max_filter_height").
     float maxFilterHeight = -1.0f;
     /// The camera is mounted upside down ("inversion").
     bool inversion = false;

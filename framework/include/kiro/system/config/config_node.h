@@ -37,36 +37,68 @@ struct LogConfig;
 
 namespace config {
 
-/// Logs the printf-formatted message as a warning, then the path and kind of `node`. Returns false.
+/// Logs the printf-formatted message as a warning on "kiro.system.config", then the path and kind
+/// of `node`.
+/// @param node The node the failure is about.
+/// @param format printf format of the message; must not contain configuration values.
+/// @param ... Its arguments.
+/// @return False, so a reader can `return reportConfigError(...)`.
+/// @ingroup api_config
 bool reportConfigError(const Json::Value& node, const char* format, ...) KIRO_PRINTF_FORMAT(2, 3);
 
 namespace detail {
+/// Logs only the formatted message as a warning.
+/// @param format printf format.
+/// @param ... Its arguments.
+/// @return False.
 bool reportConfigMessage(const char* format, ...) KIRO_PRINTF_FORMAT(1, 2);
 }  // namespace detail
 
 /// Logs only the formatted message (printf arguments). Returns false. (A template, so that a call
 /// with a text argument is not mistaken for the node form above.)
 template <class... Args>
+/// Logs only the formatted message (printf arguments) as a warning. (A template, so that a call with
+/// a text argument is not mistaken for the node form above.)
+/// @param format printf format; must not contain configuration values.
+/// @param args Its arguments.
+/// @return False.
+/// @ingroup api_config
 bool reportConfigError(const char* format, Args... args) {
     return detail::reportConfigMessage(format, args...);
 }
 
-/// The path of the node being read on this thread ("" at the root), as shown in the reports.
+/// The path of the node being read on this thread, as shown in the reports.
+/// @return E.g. "files[1].filename"; "" at the root.
+/// @ingroup api_config
 std::string currentConfigPath();
 
 namespace detail {
-/// Marks, for the reports, that a reader descends into a member or an element.
+/// Marks, for the reports, that a reader descends into a member or an element; the destructor
+/// steps back out. Per thread.
 class ConfigPathScope {
 public:
+    /// Descends into a member.
+    /// @param key The member's name.
     explicit ConfigPathScope(const std::string& key);
+    /// Descends into an array element.
+    /// @param index The element's index.
     explicit ConfigPathScope(std::size_t index);
+    /// Steps back out.
     ~ConfigPathScope();
+    /// Not copyable: a scope steps out exactly once.
     ConfigPathScope(const ConfigPathScope&) = delete;
+    /// Not copyable.
     ConfigPathScope& operator=(const ConfigPathScope&) = delete;
 };
+/// Object test with the old rules (null passes).
+/// @param node The node.
+/// @return True for null or an object.
 inline bool isObjectNode(const Json::Value& node) {
     return serialization::json::isObject(node);
 }
+/// Array test with the old rules (null passes).
+/// @param node The node.
+/// @return True for null or an array.
 inline bool isArrayNode(const Json::Value& node) {
     return serialization::json::isArray(node);
 }
@@ -74,34 +106,92 @@ inline bool isArrayNode(const Json::Value& node) {
 
 // ---- node readers ----
 
-/// A string node.
+/// Reads a string node.
+/// @param node The node.
+/// @param[out] out The string.
+/// @return False (with a warning logged) when the node is not a string.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, std::string& out);
-/// A boolean node.
+/// Reads a boolean node.
+/// @param node The node.
+/// @param[out] out The flag.
+/// @return False (with a warning logged) when the node is not a bool.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, bool& out);
-/// A number (taken as it is, in base units) or a text of a number with units such as "5cm",
+/// Reads a number (taken as it is, in base units) or a text of a number with units such as "5cm",
 /// "90deg" or "0.3 m/s", converted to the base unit (metre, radian, second...; precision of a
-/// float). Blank text and unknown units fail with "Failed to parse number value: config node is not
-/// a number or a value with unit".
+/// float; see units::parseValueInBaseUnit).
+/// @param node The node.
+/// @param[out] out The value in base units.
+/// @return False (with a warning "Failed to parse number value: config node is not a number or a
+/// value with unit") for blank text, unknown units or another kind of node.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, double& out);
+/// As the double reader, narrowed to float.
+/// @param node The node.
+/// @param[out] out The value in base units.
+/// @return False (with a warning logged) as the double reader.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, float& out);
-/// An array of strings (null reads as empty). `out` is cleared first; on a bad element the elements
-/// before it stay.
+/// Reads an array of strings (null reads as empty).
+/// @param node The node.
+/// @param[out] out Cleared first; on a bad element the elements before it stay.
+/// @return False (with a warning logged) when the node is not an array or an element not a string.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, std::vector<std::string>& out);
 
-/// A level name: "debug", "info", "warn", "error" or "fatal". Fails without a message of its own.
+/// Reads a level name: "debug", "info", "warn", "error" or "fatal".
+/// @param node The node.
+/// @param[out] out The level.
+/// @return False, without a message of its own, for anything else.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, util::LogLevel& out);
-/// Records of the log configuration (see log_config.h).
+/// Reads the common appender settings (see log_config.h).
+/// @param node The node.
+/// @param[out] out The settings.
+/// @return False (with warnings logged) on a bad member.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, util::LogAppenderConfig& out);
+/// Reads a file appender's settings (see log_config.h).
+/// @param node The node.
+/// @param[out] out The settings.
+/// @return False (with warnings logged) on a bad member.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, util::FileLogAppenderConfig& out);
+/// Reads a diagnosis publisher's settings (see log_config.h).
+/// @param node The node.
+/// @param[out] out The settings.
+/// @return False (with warnings logged) on a bad member.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, util::DiagnosisPublisherLogAppenderConfig& out);
+/// Reads a whole log configuration (see log_config.h).
+/// @param node The node.
+/// @param[out] out The configuration.
+/// @return False (with warnings logged) on a bad member.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, util::LogConfig& out);
-/// "x", "y" (numbers or unit texts, 0 when absent), "width" and "height" (required).
+/// Reads a rectangle: "x", "y" (numbers or unit texts, 0 when absent), "width" and "height"
+/// (required).
+/// @param node The node.
+/// @param[out] out The rectangle, in base units (metres).
+/// @return False (with warnings logged) on a bad or missing member.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, core::RectangleF& out);
-/// "x", "y", "z", "yaw", "pitch", "roll" (numbers or unit texts, 0 when absent).
+/// Reads a pose: "x", "y", "z", "yaw", "pitch", "roll" (numbers or unit texts, 0 when absent).
+/// @param node The node.
+/// @param[out] out The pose, in metres and radians.
+/// @return False (with warnings logged) on a bad member.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, core::Pose& out);
 
 /// An array of records, each read with its reader.
 template <class R>
+/// Reads an array of records, each with its reader.
+/// @tparam R The record type.
+/// @param node The node (null reads as empty).
+/// @param[out] out Cleared first; on a bad element the elements before it stay.
+/// @return False (with warnings logged) when the node is not an array or an element fails.
+/// @ingroup api_config
 bool readConfigNode(const Json::Value& node, std::vector<R>& out) {
     if (!detail::isArrayNode(node)) {
         return reportConfigError(node, "Failed to parse array: config node is not a JSON array");
@@ -123,6 +213,16 @@ bool readConfigNode(const Json::Value& node, std::vector<R>& out) {
 /// An absent member is read from a null node, which succeeds for arrays and for records whose members
 /// all have defaults; otherwise "Child `<key>' not found" is reported.
 template <class T>
+/// Reads a required member `key` of the object `parent`. A member whose value is null counts as
+/// present. An absent member is read from a null node, which succeeds for arrays and for records
+/// whose members all have defaults; otherwise "Child `<key>' not found" is reported.
+/// @tparam T The value type (any type with a readConfigNode).
+/// @param parent The object.
+/// @param key The member's name.
+/// @param[out] out The value.
+/// @return False (with warnings logged) when parent is not an object, or the member is missing or
+/// bad.
+/// @ingroup api_config
 bool readConfigChild(const Json::Value& parent, const std::string& key, T& out) {
     if (!detail::isObjectNode(parent)) {
         return reportConfigError(parent, "Failed to parse child `%s': config node is not a JSON object",
@@ -140,6 +240,14 @@ bool readConfigChild(const Json::Value& parent, const std::string& key, T& out) 
 
 /// An optional member: when absent `out` receives `defaultValue`.
 template <class T>
+/// Reads an optional member: when absent `out` receives `defaultValue`.
+/// @tparam T The value type (any type with a readConfigNode).
+/// @param parent The object.
+/// @param key The member's name.
+/// @param[out] out The value.
+/// @param defaultValue The value when the member is absent.
+/// @return False (with warnings logged) when parent is not an object or the member is bad.
+/// @ingroup api_config
 bool readConfigChild(const Json::Value& parent, const std::string& key, T& out, const T& defaultValue) {
     if (!detail::isObjectNode(parent)) {
         return reportConfigError(parent, "Failed to parse child `%s': config node is not a JSON object",
@@ -155,27 +263,93 @@ bool readConfigChild(const Json::Value& parent, const std::string& key, T& out, 
 
 // ---- writers ----
 
+/// A JSON real.
+/// @param value The value.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(float value);
+/// A JSON real.
+/// @param value The value.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(double value);
+/// A JSON string.
+/// @param value The value.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(const std::string& value);
+/// A JSON string.
+/// @param value The value (not null).
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(const char* value);
+/// A JSON bool.
+/// @param value The value.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(bool value);
+/// A JSON array of strings.
+/// @param value The strings.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(const std::vector<std::string>& value);
 /// An integer when the value fits 32 signed bits, else a string of its decimal digits.
+/// @param value The value.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(long long value);
 /// An integer when the value fits 32 unsigned bits, else a string of its decimal digits.
+/// @param value The value.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(unsigned long long value);
-/// The level's name. Throws std::invalid_argument "invalid log level" outside 0..4.
+/// The level's name ("debug" ... "fatal").
+/// @param value The level (0 to 4).
+/// @return The node.
+/// @throws std::invalid_argument "invalid log level" outside 0..4.
+/// @ingroup api_config
 Json::Value writeConfigNode(util::LogLevel value);
-/// Records; a level outside 0..4 throws as above.
+/// The common appender settings as an object.
+/// @param value The settings.
+/// @return The node.
+/// @throws std::invalid_argument for a level outside 0..4.
+/// @ingroup api_config
 Json::Value writeConfigNode(const util::LogAppenderConfig& value);
+/// A file appender's settings as an object.
+/// @param value The settings.
+/// @return The node.
+/// @throws std::invalid_argument for a level outside 0..4.
+/// @ingroup api_config
 Json::Value writeConfigNode(const util::FileLogAppenderConfig& value);
+/// A diagnosis publisher's settings as an object.
+/// @param value The settings.
+/// @return The node.
+/// @throws std::invalid_argument for a level outside 0..4.
+/// @ingroup api_config
 Json::Value writeConfigNode(const util::DiagnosisPublisherLogAppenderConfig& value);
+/// A whole log configuration as an object.
+/// @param value The configuration.
+/// @return The node.
+/// @throws std::invalid_argument for a level outside 0..4.
+/// @ingroup api_config
 Json::Value writeConfigNode(const util::LogConfig& value);
+/// A rectangle as {"x", "y", "width", "height"} in metres.
+/// @param value The rectangle.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(const core::RectangleF& value);
+/// A pose as {"x", "y", "z", "yaw", "pitch", "roll"} in metres and radians.
+/// @param value The pose.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(const core::Pose& value);
 
 template <class R>
+/// An array of records, each written with its writer.
+/// @tparam R The record type.
+/// @param value The records.
+/// @return The node.
+/// @ingroup api_config
 Json::Value writeConfigNode(const std::vector<R>& value) {
     Json::Value array(Json::arrayValue);
     for (const R& element : value) array.append(writeConfigNode(element));
@@ -184,18 +358,29 @@ Json::Value writeConfigNode(const std::vector<R>& value) {
 
 /// parent[key] = writeConfigNode(value), replacing an existing member.
 template <class T>
+/// Sets parent[key] = writeConfigNode(value), replacing an existing member.
+/// @tparam T The value type.
+/// @param value The value.
+/// @param[in,out] parent The object.
+/// @param key The member's name.
+/// @ingroup api_config
 void writeConfigChild(const T& value, Json::Value& parent, const std::string& key) {
     parent[key] = writeConfigNode(value);
 }
 
 // ---- comments ----
 
-/// At least two bytes, the first "/" and the second "/" or "*".
+/// Whether a text is a comment of a configuration document.
+/// @param text The text.
+/// @return True for at least two bytes, the first "/" and the second "/" or "*".
+/// @ingroup api_config
 bool isConfigComment(const std::string& text);
-/// Prepares `text`, in place, as a comment of a configuration document. singleLine: "// " goes before
-/// a text that is neither empty nor a comment already. Otherwise a text already starting with "//\n"
-/// stays; any other gets "// " in front when its left-trimmed form is neither empty nor a comment,
-/// and then "//\n" in front of that.
+/// Prepares `text`, in place, as a comment of a configuration document.
+/// @param[in,out] text The text.
+/// @param singleLine When true, "// " goes before a text that is neither empty nor a comment
+/// already. Otherwise a text already starting with "//\n" stays; any other gets "// " in front when
+/// its left-trimmed form is neither empty nor a comment, and then "//\n" in front of that.
+/// @ingroup api_config
 void makeConfigComment(std::string& text, bool singleLine);
 
 }  // namespace config

@@ -10,10 +10,19 @@ namespace kiro {
 namespace system {
 namespace io {
 
-/// True when every field was written whole.
+/// Writes a diagnosis log record in its raw binary form (source string, level as one byte,
+/// message string). Does not throw.
+/// @param stream The stream to append to.
+/// @param value The record to write.
+/// @return True when every field was written whole.
+/// @ingroup api_streams
 bool writeRaw(IStream& stream, const util::diagnosis::LogData& value);
-/// True when every field arrived; `value` is replaced only then. Lengths are checked against the
-/// bytes that remain before anything is allocated.
+/// Reads a diagnosis log record in its raw binary form. Lengths are checked against the bytes that
+/// remain before anything is allocated. Does not throw.
+/// @param stream The stream to read from.
+/// @param[out] value Replaced only when every field arrived.
+/// @return True when every field arrived.
+/// @ingroup api_streams
 bool readRaw(IStream& stream, util::diagnosis::LogData& value);
 
 }  // namespace io

@@ -22,25 +22,31 @@ namespace kiro {
 namespace system {
 namespace serialization {
 
-/// {"x", "y", "z"}.
+/// Location: {"x", "y", "z"} in metres.
 KIRO_JSON_DECLARE_CONVERTERS(kiro::core::Location);
-/// {"x", "y"}.
+/// Point: {"x", "y"} in metres.
 KIRO_JSON_DECLARE_CONVERTERS(kiro::core::Point);
-/// {"x", "y", "z", "yaw", "pitch", "roll"}.
+/// Pose: {"x", "y", "z", "yaw", "pitch", "roll"} in metres and radians.
 KIRO_JSON_DECLARE_CONVERTERS(kiro::core::Pose);
-/// {"x", "y", "z", "w"}.
+/// Quaternion: {"x", "y", "z", "w"}.
 KIRO_JSON_DECLARE_CONVERTERS(kiro::core::Quaternion);
-/// {"x", "y"[, "z"[, "w"]]}: integers for the i-vectors, reals for the f-vectors.
+/// Eigen::Vector2i: {"x", "y"} as integers.
 KIRO_JSON_DECLARE_CONVERTERS(Eigen::Vector2i);
+/// Eigen::Vector3i: {"x", "y", "z"} as integers.
 KIRO_JSON_DECLARE_CONVERTERS(Eigen::Vector3i);
+/// Eigen::Vector4i: {"x", "y", "z", "w"} as integers.
 KIRO_JSON_DECLARE_CONVERTERS(Eigen::Vector4i);
+/// Eigen::Vector2f: {"x", "y"} as reals.
 KIRO_JSON_DECLARE_CONVERTERS(Eigen::Vector2f);
+/// Eigen::Vector3f: {"x", "y", "z"} as reals.
 KIRO_JSON_DECLARE_CONVERTERS(Eigen::Vector3f);
+/// Eigen::Vector4f: {"x", "y", "z", "w"} as reals.
 KIRO_JSON_DECLARE_CONVERTERS(Eigen::Vector4f);
-/// Written {"x", "y", "width", "height"}. Read from those keys, or, when "x" is missing, null or an
-/// empty array/object, from the corner form {"min_x", "min_y", "max_x", "max_y"}. For RectangleI a
-/// corner difference outside the 32-bit range raises std::runtime_error.
+/// RectangleF: written {"x", "y", "width", "height"}. Read from those keys, or, when "x" is missing,
+/// null or an empty array/object, from the corner form {"min_x", "min_y", "max_x", "max_y"}.
 KIRO_JSON_DECLARE_CONVERTERS(kiro::core::RectangleF);
+/// RectangleI: as RectangleF, in integers; a corner difference outside the 32-bit range raises
+/// std::runtime_error.
 KIRO_JSON_DECLARE_CONVERTERS(kiro::core::RectangleI);
 /// {"sx", "sy", "ex", "ey", "halfwidth"}.
 KIRO_JSON_DECLARE_CONVERTERS(kiro::core::OrientedRectangleF);

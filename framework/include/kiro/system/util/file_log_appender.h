@@ -46,21 +46,48 @@ class RsaKey;
 /// log() runs on the log manager's writer thread. A failing write (a full disk) returns at once; the
 /// first failure after a success is reported on standard error (not through the log, which would feed
 /// the failing file again). Never throws.
+/// @thread log() runs on the log manager's writer thread.
+/// @ingroup api_logging
 class FileLogAppender : public LogAppender {
 public:
+    /// Opens the log file (see the class comment for what can go wrong). Blocks on the file system.
+    /// @param filename The file's path (UTF-8); missing directories are created.
+    /// @param level The threshold.
+    /// @param append Add to an existing plain file (ignored for an encrypted file).
+    /// @param backup Without append: move an existing file to "<filename>.<N>" first.
+    /// @param encrypt Encrypt with the process-wide public key (setLogEncryptionPublicKeyFile).
+    /// @throws std::bad_alloc when memory runs out (nothing else).
     FileLogAppender(const std::string& filename, LogLevel level, bool append, bool backup, bool encrypt);
-    /// As above; `publicKeyFile`, when not empty, names the PEM public key of an encrypted file.
+    /// As above with a public key file of its own.
+    /// @param filename The file's path (UTF-8); missing directories are created.
+    /// @param level The threshold.
+    /// @param append Add to an existing plain file (ignored for an encrypted file).
+    /// @param backup Without append: move an existing file to "<filename>.<N>" first.
+    /// @param encrypt Encrypt the file.
+    /// @param publicKeyFile When not empty, the PEM public key of an encrypted file; else the
+    /// process-wide setting.
+    /// @throws std::bad_alloc when memory runs out (nothing else).
     FileLogAppender(const std::string& filename, LogLevel level, bool append, bool backup, bool encrypt,
                     const std::string& publicKeyFile);
-    /// A plain file by a wide (UTF-16/32) name, truncated; `writeBom` starts it with the UTF-8 byte
-    /// order mark. Never renames.
+    /// A plain file by a wide (UTF-16/32) name, truncated. Never renames.
+    /// @param filename The file's path.
+    /// @param level The threshold.
+    /// @param writeBom Start the file with the UTF-8 byte order mark.
+    /// @throws std::bad_alloc when memory runs out (nothing else).
     FileLogAppender(const std::wstring& filename, LogLevel level, bool writeBom);
     /// Closes the file.
     ~FileLogAppender() override;
 
+    /// Writes the record's line (encrypted when so opened); does nothing when no file is open.
+    /// @param record The record.
+    /// @thread The log manager's writer thread.
     void log(const boost::shared_ptr<const LogData>& record) override;
 
+    /// Whether the file was opened.
+    /// @return False after any opening problem (the appender then writes nothing).
     bool isOpen() const { return file_ != nullptr; }
+    /// The file's path.
+    /// @return The path as opened (empty when the name was unusable).
     const boost::filesystem::path& getFilePath() const { return filePath_; }
 
     /// Bytes in one encrypted block.
@@ -82,14 +109,27 @@ private:
     bool writeFailing_;
 };
 
-/// The line a file appender writes for `record` when the steady clock reads `steadyMs`.
+/// The line a file appender writes for a record.
+/// @param steadyMs The steady clock's reading, in milliseconds.
+/// @param record The record.
+/// @return "[<seconds>] [<source>] [<TAG>] <text>\n", seconds with three decimals in 12 characters.
+/// @ingroup api_logging
 std::string formatLogFileLine(long long steadyMs, const LogData& record);
 /// The same, appended to `out`.
+/// @param[in,out] out The text to append to.
+/// @param steadyMs The steady clock's reading, in milliseconds.
+/// @param record The record.
+/// @ingroup api_logging
 void appendLogFileLine(std::string& out, long long steadyMs, const LogData& record);
 
-/// Sets the process-wide PEM public key file of encrypted log files (empty: none, the default).
-/// Thread-safe; applies to appenders built afterwards.
+/// Sets the process-wide PEM public key file of encrypted log files. Thread-safe; applies to
+/// appenders built afterwards.
+/// @param path The PEM file's path; empty: none (the default).
+/// @ingroup api_logging
 void setLogEncryptionPublicKeyFile(const std::string& path);
+/// The process-wide PEM public key file of encrypted log files. Thread-safe.
+/// @return Its path; empty when none is set.
+/// @ingroup api_logging
 std::string getLogEncryptionPublicKeyFile();
 
 }  // namespace util

@@ -37,30 +37,45 @@ namespace kiro {
 namespace system {
 namespace util {
 
-/// A file appender's settings.
+/// A file appender's settings ("files" entries).
+/// @ingroup api_logging
 struct FileLogAppenderConfig : LogAppenderConfig {
+    /// The file's path (UTF-8); required.
     std::string filename;
+    /// Append to an existing file (true) or start it anew.
     bool append = true;
+    /// Before starting anew, move an existing file to "<filename>.<N>".
     bool backup = false;
+    /// Encrypt the file (AES-256 with a per-file key sealed by the RSA public key).
     bool encrypt = false;
     /// The PEM public key of an encrypted file; empty: the process-wide setting.
     std::string publicKeyFile;
 };
 
-/// A diagnosis-publishing appender's settings.
+/// A diagnosis-publishing appender's settings ("diagnosis_publishers" entries).
+/// @ingroup api_logging
 struct DiagnosisPublisherLogAppenderConfig : LogAppenderConfig {
+    /// The topic the records are published on; required.
     std::string topic;
 };
 
 /// A whole log configuration.
+/// @ingroup api_logging
 struct LogConfig {
+    /// The manager's global filter ("global").
     LogAppenderConfig global;
+    /// The console appender ("console").
     LogAppenderConfig console;
+    /// The file appenders ("files").
     std::vector<FileLogAppenderConfig> files;
+    /// The diagnosis publishers ("diagnosis_publishers").
     std::vector<DiagnosisPublisherLogAppenderConfig> diagnosisPublishers;
 };
 
-/// The configuration name of a level ("debug" .. "fatal"); null for a value outside 0..4.
+/// The configuration name of a level.
+/// @param level The level.
+/// @return "debug" .. "fatal" (static text); null for a value outside 0..4.
+/// @ingroup api_logging
 const char* logLevelConfigName(LogLevel level);
 
 }  // namespace util

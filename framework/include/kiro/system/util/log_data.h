@@ -18,41 +18,90 @@ namespace util {
 /// A structured record also carries its JSON rendered as compact text (getStringOfLog), so appenders
 /// only ever read the text. A text record's JSON is a shared null value, never empty. The log manager
 /// shares records read-only (boost::shared_ptr<const LogData>). Copyable; copies share the JSON value.
+/// @threadsafety A record being changed belongs to one thread; shared const records may be read by
+/// any number.
+/// @ingroup api_logging
 class LogData {
 public:
+    /// An empty text record: channel "", level debug.
     LogData();
+    /// An empty text record.
+    /// @param source The channel.
+    /// @param level The level.
     LogData(const std::string& source, LogLevel level);
+    /// A text record.
+    /// @param source The channel.
+    /// @param level The level.
+    /// @param text The message.
     LogData(const std::string& source, LogLevel level, const std::string& text);
-    /// A null `text` gives an empty text.
+    /// A text record.
+    /// @param source The channel.
+    /// @param level The level.
+    /// @param text The message, NUL-terminated; null gives an empty text.
     LogData(const std::string& source, LogLevel level, const char* text);
-    /// Holds exactly `length` bytes of `text` (any bytes); a null `text` gives an empty text.
+    /// A text record of exactly `length` bytes of `text` (any bytes).
+    /// @param source The channel.
+    /// @param level The level.
+    /// @param text The message; null gives an empty text.
+    /// @param length Its length, in bytes.
     LogData(const std::string& source, LogLevel level, const char* text, std::size_t length);
-    /// Takes `json`, which must be a JSON object or null; throws std::invalid_argument ("upJsnLog")
-    /// for an empty pointer or another kind of value.
+    /// A structured record.
+    /// @param source The channel.
+    /// @param level The level.
+    /// @param json A JSON object or null; taken over.
+    /// @throws std::invalid_argument "upJsnLog" for an empty pointer or another kind of value.
     LogData(const std::string& source, LogLevel level, std::unique_ptr<Json::Value> json);
 
-    /// Structured setters; each replaces the message, keeps source and level, and throws
-    /// std::invalid_argument when the value is not a JSON object or null (the record is then unchanged).
+    /// Replaces the message with a JSON object; keeps source and level.
+    /// @param upJsnLog A JSON object or null; taken over.
+    /// @throws std::invalid_argument for an empty pointer or another kind of value (record unchanged).
     void setJsonLog(std::unique_ptr<Json::Value> upJsnLog);
+    /// Replaces the message with a copy of a JSON object; keeps source and level.
+    /// @param json A JSON object or null.
+    /// @throws std::invalid_argument for another kind of value (record unchanged).
     void setJsonLog(const Json::Value& json);
-    /// Parses `length` bytes. Throws std::runtime_error "LogData::setJsonLogByStringOfJson(), parse
-    /// failed: " + the parser's messages when the text is not JSON or not an object (record unchanged);
-    /// std::invalid_argument for a null pointer.
+    /// Replaces the message with the JSON object parsed from `length` bytes.
+    /// @param pcStrOfJson The text.
+    /// @param length Its length, in bytes.
+    /// @throws std::runtime_error "LogData::setJsonLogByStringOfJson(), parse failed: " + the parser's
+    /// messages when the text is not JSON or not an object (record unchanged).
+    /// @throws std::invalid_argument for a null pointer.
     void setJsonLogByStringOfJson(const char* pcStrOfJson, std::size_t length);
+    /// As above, over a NUL-terminated text.
+    /// @param pcStrOfJson The text.
+    /// @throws std::runtime_error when the text is not a JSON object (record unchanged).
+    /// @throws std::invalid_argument for a null pointer.
     void setJsonLogByStringOfJson(const char* pcStrOfJson);
+    /// As above, over a string.
+    /// @param text The text.
+    /// @throws std::runtime_error when the text is not a JSON object (record unchanged).
     void setJsonLogByStringOfJson(const std::string& text);
 
-    /// Text setters; a null `text` gives an empty text. Never throw (beyond std::bad_alloc).
+    /// Replaces the message with `length` bytes of text. Never throws (beyond std::bad_alloc).
+    /// @param text The text; null gives an empty text.
+    /// @param length Its length, in bytes.
     void setStringLog(const char* text, std::size_t length);
+    /// Replaces the message with a NUL-terminated text. Never throws (beyond std::bad_alloc).
+    /// @param text The text; null gives an empty text.
     void setStringLog(const char* text);
+    /// Replaces the message with a text. Never throws (beyond std::bad_alloc).
+    /// @param text The text.
     void setStringLog(const std::string& text);
 
+    /// The channel.
+    /// @return The channel name.
     const std::string& getLogSource() const { return logSource_; }
+    /// The level.
+    /// @return The level, as given (any value).
     LogLevel getLogLevel() const { return logLevel_; }
+    /// Whether the message is a JSON object.
+    /// @return True for a structured record.
     bool isJsonLog() const { return isJsonLog_; }
-    /// Never empty: the record's object, or the shared null value for a text record.
+    /// The record's JSON.
+    /// @return Never empty: the record's object, or the shared null value for a text record.
     const boost::shared_ptr<const Json::Value>& getJsonOfLog() const { return jsonOfLog_; }
-    /// The text, or the compact JSON text (without a final newline) of a structured record.
+    /// The message as text.
+    /// @return The text, or the compact JSON text (without a final newline) of a structured record.
     const std::string& getStringOfLog() const { return stringOfLog_; }
 
 private:
@@ -66,14 +115,20 @@ private:
 };
 
 /// A new, empty JSON object for building a structured record.
+/// @return The object.
+/// @ingroup api_logging
 boost::shared_ptr<Json::Value> newJsonLogObject();
 
 namespace diagnosis {
 
 /// The payload the diagnosis-publishing appender puts on a topic.
+/// @ingroup api_logging
 struct LogData {
+    /// The record's channel.
     std::string logSource;
+    /// The record's level (0 to 4, see LogLevel).
     int logLevel = 0;
+    /// The record's text (compact JSON text for a structured record).
     std::string logMessage;
 };
 

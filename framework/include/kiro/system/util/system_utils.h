@@ -11,23 +11,39 @@ namespace kiro {
 namespace system {
 namespace util {
 
-/// A new random (version 4) UUID from the one process-wide generator.
+/// A new random (version 4) UUID from the one process-wide generator. Thread-safe (short lock).
+/// @return The UUID.
+/// @ingroup api_util
 boost::uuids::uuid generateUuid();
-/// generateUuid() as 36 lower-case characters, 8-4-4-4-12 hex digits.
+/// generateUuid() as text.
+/// @return 36 lower-case characters, 8-4-4-4-12 hex digits.
+/// @ingroup api_util
 std::string generateUuidString();
 
-/// The monotonic clock in microseconds since its fixed origin (never decreases).
+/// The monotonic clock (never decreases; unaffected by clock changes).
+/// @return Microseconds since the clock's fixed origin.
+/// @ingroup api_util
 long long getSteadyTimeUs();
-/// getSteadyTimeUs() / 1000.
+/// The monotonic clock in milliseconds.
+/// @return getSteadyTimeUs() / 1000.
+/// @ingroup api_util
 long long getSteadyTimeMs();
-/// getSteadyTimeUs() / 1000000.
+/// The monotonic clock in seconds.
+/// @return getSteadyTimeUs() / 1000000.
+/// @ingroup api_util
 long long getSteadyTimeSec();
 
-/// Processor time (user plus system) used by the calling thread, in microseconds.
+/// Processor time (user plus system) used by the calling thread.
+/// @return Microseconds.
+/// @ingroup api_util
 long long getThreadTimeUs();
-/// getThreadTimeUs() / 1000.
+/// The calling thread's processor time in milliseconds.
+/// @return getThreadTimeUs() / 1000.
+/// @ingroup api_util
 long long getThreadTimeMs();
-/// getThreadTimeUs() / 1000000.
+/// The calling thread's processor time in seconds.
+/// @return getThreadTimeUs() / 1000000.
+/// @ingroup api_util
 long long getThreadTimeSec();
 
 }  // namespace util

@@ -41,6 +41,7 @@ public:
     /// @param function Function of the throw site (must outlive the exception).
     /// @param line Source line of the throw site.
     CompositeMapException(const std::string& message, const char* file, const char* function, int line);
+    /// Releases the message.
     ~CompositeMapException() override;
 };
 

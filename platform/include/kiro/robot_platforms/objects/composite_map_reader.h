@@ -25,7 +25,9 @@ public:
     CompositeMapReader();
     /// Destroys the reader.
     ~CompositeMapReader();
+    /// Not copyable: the reader owns its implementation.
     CompositeMapReader(const CompositeMapReader&) = delete;
+    /// Not copyable.
     CompositeMapReader& operator=(const CompositeMapReader&) = delete;
 
     /// Throws CompositeMapException "failed to open input file" when the file cannot be opened,

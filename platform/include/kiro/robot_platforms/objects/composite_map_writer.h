@@ -23,7 +23,9 @@ public:
     CompositeMapWriter();
     /// Destroys the writer.
     ~CompositeMapWriter();
+    /// Not copyable: the writer owns its implementation.
     CompositeMapWriter(const CompositeMapWriter&) = delete;
+    /// Not copyable.
     CompositeMapWriter& operator=(const CompositeMapWriter&) = delete;
 
     /// Writes the map to a temporary file beside `path`, flushes and syncs it, then renames it
