@@ -1668,55 +1668,78 @@ std::function<bool(const std::exception&)> isA() {
     return [](const std::exception& e) { return dynamic_cast<const E*>(&e) != nullptr; };
 }
 
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
+// A "/" in a diagnosis command or sensor topic separates path segments, as the REST service routes them
+// (e.g. topic "sensors/7/flatten_depth_camera_scan"); within a segment every other byte arrives as it
+// was given, so no "?", "#", "%" or blank changes the path. Checked against the segments the fake's
+// router decodes, not against the encoder.
+TEST_F(TeravineHttpsClientTest, SlashInAPathWordSeparatesSegmentsAndNothingElseChangesThePath) {
+    using boost::placeholders::_1;
+    const boost::shared_ptr<Client> client = setup.client;
+    const std::function<void(const std::string&)> diagnosis = [client](const std::string& word) {
+        teravineBlockingCall<Json::Value>(kTeravineRequestTimeoutMs,
+                                          boost::bind(&Client::diagnosis, client, word, Json::Value(), _1));
+    };
+    const std::function<void(const std::string&)> sensorData = [client](const std::string& word) {
+        teravineBlockingCall<void>(kTeravineRequestTimeoutMs, boost::bind(&Client::publishSensorData, client,
+                                                                          word, "type", Json::Value(1), _1));
+    };
+    typedef std::vector<std::string> Segments;
+    const Segments diagnosisBase = {"teravine", "api", "device", "0000", "diagnosis"};
+    const Segments sensorBase = {"teravine", "sensor", "data"};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> call;
+        Segments base;
+        std::string word;
+        Segments expected;
+    };
+    const Case cases[] = {
+        {"sensor topic",
+         sensorData,
+         sensorBase,
+         "sensors/7/flatten_depth_camera_scan",
+         {"sensors", "7", "flatten_depth_camera_scan"}},
+        {"diagnosis command", diagnosis, diagnosisBase, "topic/subscribe", {"topic", "subscribe"}},
+        {"one word", diagnosis, diagnosisBase, "reset", {"reset"}},
+        {"query and fragment", diagnosis, diagnosisBase, "x?y=1#z/a&b", {"x?y=1#z", "a&b"}},
+        {"percent", sensorData, sensorBase, "100%/%2F/%zz", {"100%", "%2F", "%zz"}},
+        {"blanks and controls", sensorData, sensorBase, "a b/\t\r\n\x01+", {"a b", "\t\r\n\x01+"}},
+        {"utf-8", sensorData, sensorBase, "\xc3\xbc/\xe2\x82\xac", {"\xc3\xbc", "\xe2\x82\xac"}},
+        {"dots inside segments", diagnosis, diagnosisBase, "a..b/.../.x", {"a..b", "...", ".x"}},
+    };
+    setup.fake.setDefault(FakeHttpReply::status(200, "{}"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.fake.clearRequests();
+        c.call(c.word);
+        const std::vector<RecordedHttpRequest> requests = setup.fake.requests();
+        ASSERT_EQ(1u, requests.size());
+        Segments expected = c.base;
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(expected, requests[0].segments) << requests[0].target;
+        EXPECT_EQ(requests[0].path, requests[0].target) << "a query was added";
+        EXPECT_EQ(std::string::npos, requests[0].target.find_first_of(" #\r\n\t")) << requests[0].target;
     }
-    return out;
 }
 
-// A diagnosis command or sensor topic is one path segment whatever it holds: no "/" adds a segment,
-// no ".." climbs, no "?" or "#" starts a query or fragment, no control character reaches the wire; and
-// the segment decodes back to the word.
-TEST_F(TeravineHttpsClientTest, AppendedWordsNeverChangeThePath) {
-    const std::string words[] = {"a/b",     "..",   ".",           "../../locationprovider/pose",
-                                 "x?y=1",   "x#y",  "line\nbreak", "tab\there",
-                                 "nul\x01", "100%", "%2F",         "sensors/7/flatten_depth_camera_scan",
-                                 "a b"};
-    setup.fake.setDefault(FakeHttpReply::status(200, "{}"));
-    for (const std::string& word : words) {
-        SCOPED_TRACE(::testing::PrintToString(word));
-        setup.fake.clearRequests();
-        using boost::placeholders::_1;
-        teravineBlockingCall<Json::Value>(
-            kTeravineRequestTimeoutMs,
-            boost::bind(&Client::diagnosis, setup.client, word, Json::Value(), _1));
-        teravineBlockingCall<void>(
-            kTeravineRequestTimeoutMs,
-            boost::bind(&Client::publishSensorData, setup.client, word, "type", Json::Value(1), _1));
-        const std::vector<RecordedHttpRequest> requests = setup.fake.requests();
-        ASSERT_EQ(2u, requests.size());
-        const std::string bases[] = {restPath("api/device/0000/diagnosis/"), restPath("sensor/data/")};
-        for (std::size_t i = 0; i < 2; ++i) {
-            const RecordedHttpRequest& request = requests[i];
-            ASSERT_EQ(bases[i], request.path.substr(0, bases[i].size())) << request.target;
-            const std::string segment = request.path.substr(bases[i].size());
-            EXPECT_EQ(request.path, request.target) << "a query or fragment was added";
-            EXPECT_EQ("", request.query);
-            EXPECT_EQ(std::string::npos, segment.find_first_of("/?# ")) << segment;
-            for (const char ch : segment) EXPECT_GT(static_cast<unsigned char>(ch), 0x20) << segment;
-            EXPECT_NE(".", segment);
-            EXPECT_NE("..", segment);
-            EXPECT_EQ(word, percentDecoded(segment)) << segment;
-        }
+// A word with an empty, "." or ".." segment would address another resource (or climb out of the
+// operation's prefix): it is refused before anything is sent.
+TEST_F(TeravineHttpsClientTest, PathWordThatCouldLeaveItsPrefixIsRefusedBeforeSending) {
+    const char* const words[] = {"",  "/",  "a//b",  "/a",   "a/",
+                                 ".", "..", "a/./b", "a/..", "../../locationprovider/pose"};
+    int calls = 0;
+    for (const char* word : words) {
+        SCOPED_TRACE(word);
+        EXPECT_THROW(
+            setup.client->diagnosis(word, Json::Value(),
+                                    [&](const boost::system::error_code&, const Json::Value&) { ++calls; }),
+            std::invalid_argument);
+        EXPECT_THROW(setup.client->publishSensorData(word, "type", Json::Value(1),
+                                                     [&](const boost::system::error_code&) { ++calls; }),
+                     std::invalid_argument);
     }
+    EXPECT_EQ(0, calls);
+    expectOnlyLaterRequestArrives();
 }
 
 // Error statuses reach the caller of a blocking call as the exception their code maps to; which code a

@@ -1,5 +1,6 @@
 #include "kiro/robot_platforms/detail/https/teravine_https_client.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <boost/make_shared.hpp>
@@ -115,23 +116,32 @@ std::string TeravineHttpsClient::artifactPath_(const std::string& base,
     return path;
 }
 
-std::string TeravineHttpsClient::escapePathWord(const std::string& word) {
+std::string TeravineHttpsClient::escapePathWords(const std::string& words) {
     static const char kHex[] = "0123456789ABCDEF";
-    // "." and ".." are path steps even when every byte is unreserved.
-    const bool onlyDots = !word.empty() && word.find_first_not_of('.') == std::string::npos;
     std::string escaped;
-    escaped.reserve(word.size());
-    for (const char ch : word) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (isUnreservedByte(c) && !onlyDots) {
-            escaped += ch;
-        } else {
-            escaped += '%';
-            escaped += kHex[c >> 4];
-            escaped += kHex[c & 0x0F];
+    escaped.reserve(words.size());
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = std::min(words.find('/', begin), words.size());
+        const std::string segment = words.substr(begin, end - begin);
+        // No segment may step out of the operation's prefix or collapse into its neighbour.
+        if (segment.empty() || segment == "." || segment == "..") {
+            throw std::invalid_argument("path word has an empty, \".\" or \"..\" segment");
         }
+        for (const char ch : segment) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            if (isUnreservedByte(c)) {
+                escaped += ch;
+            } else {
+                escaped += '%';
+                escaped += kHex[c >> 4];
+                escaped += kHex[c & 0x0F];
+            }
+        }
+        if (end == words.size()) return escaped;
+        escaped += '/';
+        begin = end + 1;
     }
-    return escaped;
 }
 
 // The combined system resource record has no REST form; its parts have requests of their own.
