@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 
 #include "kiro/robot_platforms/detail/https/teravine_https_connection.h"
+#include "kiro/robot_platforms/detail/teravine_blocking_call.h"
 #include "kiro/system/io/i_serializable.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
 #include "kiro/system/serialization/json_helper.h"
@@ -102,7 +103,8 @@ void TeravineHttpsClient::sendBytes_(const std::string& method, const std::strin
     headers[kAcceptHeader] = HttpHeaderValue(std::string(kAcceptValue));
     request->setHeaders(headers);
     request->setBody(body);
-    connection_->sendRequest(request, handler, true);
+    // The transfer ends when the caller's wait does, at the latest.
+    connection_->sendRequest(request, kTeravineRequestTimeoutMs, handler, true);
 }
 
 std::string TeravineHttpsClient::artifactPath_(const std::string& base,
