@@ -221,6 +221,22 @@ TEST(TeravineHttpsConnection, ReplyOverTheLimitFailsWithAnErrorNamingTheLimit) {
     EXPECT_EQ(10000, defaults.connectTimeoutMs);
 }
 
+// The request's own time limit reaches its transfer: with no engine limit, a silent controller still
+// ends the request when the caller's time is up.
+TEST(TeravineHttpsConnection, RequestTimeLimitEndsItsTransfer) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/silent", FakeHttpReply::silent());
+    HttpsClientOptions options;
+    options.transferTimeoutMs = 0;
+    auto connection = plainConnection(fake, options);
+    connection->start();
+    Outcomes outcomes;
+    connection->sendRequest(get("/teravine/silent"), 300, outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    connection->stop();
+    EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), outcomes.all()[0].ec);
+}
+
 // Stop never waits for held replies: every pending request completes with connection lost, once,
 // and later requests fail at once on the caller's thread.
 TEST(TeravineHttpsConnection, StopCompletesEveryPendingRequestWithConnectionLost) {
