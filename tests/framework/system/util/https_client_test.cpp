@@ -323,7 +323,9 @@ TEST_F(HttpsClientTest, ReplyOverTheLimitIsAbortedAsTooLarge) {
         engine->send(1, "GET", fake.baseUrl() + c.path, {}, {}, true);
         ASSERT_TRUE(sink().waitForCount(1));
         EXPECT_EQ(c.error, sink().all().at(0).error);
-        if (c.error == HttpsTransferError::None) EXPECT_EQ(c.bodyBytes, sink().all().at(0).body.size());
+        if (c.error == HttpsTransferError::None) {
+            EXPECT_EQ(c.bodyBytes, sink().all().at(0).body.size());
+        }
     }
 }
 
