@@ -1,6 +1,6 @@
 // Feeds arbitrary reply header bytes to the header block parser in pieces chosen by the first byte,
-// then reads the status, the header map, one header and the announced body length back. Nothing may crash, read past a line,
-// or keep more than the parser's bound.
+// then reads the status, the header map, one header and the announced body length back. Nothing may
+// crash, read past a line, or keep more than the parser's bound.
 #include <cstddef>
 #include <cstdint>
 #include <string>
