@@ -1,6 +1,6 @@
 // Feeds arbitrary reply header bytes to the header block parser in pieces chosen by the first byte,
-// then reads the status, the header map and one header back. Nothing may crash, read past a line,
-// or keep more than the parser's bound.
+// then reads the status, the header map, one header and the announced body length back. Nothing may
+// crash, read past a line, or keep more than the parser's bound.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status < -1 || status > 999) __builtin_trap();
     kiro::robot_platforms::detail::TeravineHttpsConnection::parseHeaderLines(parser.headerLines());
     parser.lastBlockHeader("Location");
+    if (kiro::system::util::https_detail::announcedBodyLength(parser) < -1) __builtin_trap();
     for (const std::string& line : parser.headerLines()) kiro::system::util::maskSensitiveHeaderLine(line);
     kiro::system::util::parseHttpStatusCode(std::string(text, length));
     return 0;

@@ -42,6 +42,42 @@ bool equalsNoCase(const std::string& a, const std::string& b) {
            });
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// RFC 3986 decoding of one path segment; a '%' without two hex digits after it stays as it is.
+std::string percentDecode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> routeSegments(const std::string& path) {
+    std::vector<std::string> segments;
+    std::size_t begin = !path.empty() && path[0] == '/' ? 1 : 0;
+    for (;;) {
+        const std::size_t end = path.find('/', begin);
+        if (end == std::string::npos) {
+            segments.push_back(percentDecode(path.substr(begin)));
+            return segments;
+        }
+        segments.push_back(percentDecode(path.substr(begin, end - begin)));
+        begin = end + 1;
+    }
+}
+
 }  // namespace
 
 // ---- RecordedHttpRequest / FakeHttpReply ----------------------------------------------------------------
@@ -248,6 +284,7 @@ struct FakeRestController::Impl {
             const std::size_t question = request.target.find('?');
             request.path = request.target.substr(0, question);
             if (question != std::string::npos) request.query = request.target.substr(question + 1);
+            request.segments = routeSegments(request.path);
             for (const auto& field : message) {
                 request.headerList.emplace_back(std::string(field.name_string()), std::string(field.value()));
             }

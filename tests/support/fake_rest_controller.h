@@ -17,10 +17,12 @@ namespace test {
 
 /// One HTTP request as the fake REST controller received it.
 struct RecordedHttpRequest {
-    std::string method;                                            ///< "GET", "POST", ...
-    std::string target;                                            ///< as sent: path and query
-    std::string path;                                              ///< target before '?'
-    std::string query;                                             ///< after '?' ("" when none)
+    std::string method;  ///< "GET", "POST", ...
+    std::string target;  ///< as sent: path and query
+    std::string path;    ///< target before '?'
+    std::string query;   ///< after '?' ("" when none)
+    /// `path` as a router sees it: split at '/' (the leading one dropped), each piece percent-decoded.
+    std::vector<std::string> segments;
     std::vector<std::pair<std::string, std::string> > headerList;  ///< in order, as sent
     std::string body;                                              ///< exact bytes, also on GET and DELETE
     int connection = 0;  ///< 1 for the first accepted connection, 2 for the next, ...

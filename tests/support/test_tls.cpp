@@ -51,13 +51,13 @@ long nextSerial() {
 
 // A certificate for `key`, signed by `issuerKey` (self-signed when `issuer` is null).
 CertPtr makeCertificate(const std::string& commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey,
-                        bool ca, const char* subjectAltName) {
+                        bool ca, const char* subjectAltName, bool expired = false) {
     CertPtr cert(X509_new());
     check(cert != nullptr, "X509_new");
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), nextSerial());
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 7L * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), expired ? -2L * 24 * 3600 : -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), expired ? -24L * 3600 : 7L * 24 * 3600);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("kiro tests"),
@@ -100,9 +100,10 @@ std::string keyPem(EVP_PKEY* key) {
     return pem;
 }
 
-TestIdentity issue(const std::string& commonName, const char* subjectAltName, X509* ca, EVP_PKEY* caKey) {
+TestIdentity issue(const std::string& commonName, const char* subjectAltName, X509* ca, EVP_PKEY* caKey,
+                   bool expired = false) {
     KeyPtr key = newKey();
-    CertPtr cert = makeCertificate(commonName, key.get(), ca, caKey, false, subjectAltName);
+    CertPtr cert = makeCertificate(commonName, key.get(), ca, caKey, false, subjectAltName, expired);
     return TestIdentity{certPem(cert.get()), keyPem(key.get())};
 }
 
@@ -117,6 +118,7 @@ TestTls::TestTls() {
     untrustedCaPem_ = certPem(otherCa.get());
     server_ = issue("127.0.0.1", "IP:127.0.0.1,DNS:localhost", ca.get(), caKey.get());
     wrongHost_ = issue("wrong-host.invalid", "IP:127.0.0.2,DNS:wrong-host.invalid", ca.get(), caKey.get());
+    expired_ = issue("127.0.0.1", "IP:127.0.0.1,DNS:localhost", ca.get(), caKey.get(), true);
     untrusted_ = issue("127.0.0.1", "IP:127.0.0.1,DNS:localhost", otherCa.get(), otherCaKey.get());
     KeyPtr selfKey = newKey();
     CertPtr self =

@@ -25,6 +25,8 @@ public:
     const TestIdentity& wrongHost() const { return wrongHost_; }
     /// For IP 127.0.0.1, signed by a second CA that no client trusts.
     const TestIdentity& untrusted() const { return untrusted_; }
+    /// Issued by the test CA for 127.0.0.1, but its validity ended a day ago.
+    const TestIdentity& expired() const { return expired_; }
     /// For IP 127.0.0.1, signed by its own key.
     const TestIdentity& selfSigned() const { return selfSigned_; }
     /// The untrusted second CA (to show a CA file that does not match).
@@ -41,6 +43,7 @@ private:
     TestIdentity server_;
     TestIdentity wrongHost_;
     TestIdentity untrusted_;
+    TestIdentity expired_;
     TestIdentity selfSigned_;
 };
 

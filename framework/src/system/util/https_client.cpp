@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <system_error>
+
+#include <openssl/x509.h>
 
 namespace kiro {
 namespace system {
@@ -154,6 +157,7 @@ void HttpHeaderBlockParser::line_(std::string line) {
     }
     // An empty line ends the block: its status line wins, its header lines join the earlier ones.
     statusLine_.swap(blockStatus_);
+    ++blocks_;
     lastBlockStart_ = headerLines_.size();
     headerLines_.insert(headerLines_.end(), blockLines_.begin(), blockLines_.end());
     blockLines_.clear();
@@ -208,15 +212,21 @@ namespace https_detail {
 
 void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string& method,
                const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
-               void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger) {
+               void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger,
+               char* errorBuffer, EasyOptionTrace* trace) {
+    // Every integer option goes through here, so that tests can see what libcurl was given.
+    const auto setLong = [easy, trace](CURLoption option, long value) {
+        curl_easy_setopt(easy, option, value);
+        if (trace) trace->emplace_back(option, value);
+    };
     // libcurl's own trace would go to stderr and show credentials; ours goes to the logger, masked.
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, options.debugTrace ? 1L : 0L);
+    setLong(CURLOPT_VERBOSE, options.debugTrace ? 1L : 0L);
     if (options.debugTrace) {
         curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &onDebug);
         curl_easy_setopt(easy, CURLOPT_DEBUGDATA, logger);
     }
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
+    setLong(CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
+    setLong(CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
     if (options.verifyPeer && !options.caFile.empty()) {
         curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
     }
@@ -225,35 +235,62 @@ void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string&
         curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, logger);
     }
     // Replies are read as HTTP/1.x status lines; Debian's libcurl would negotiate HTTP/2 over TLS.
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    setLong(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.allowPlainHttp ? "http,https" : "https");
     curl_easy_setopt(easy, CURLOPT_DEFAULT_PROTOCOL, "https");
     // Redirects are followed by the engine itself, and only to the same origin.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 524288L);
+    setLong(CURLOPT_FOLLOWLOCATION, 0L);
+    setLong(CURLOPT_BUFFERSIZE, 524288L);
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    setLong(CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     if (!body.empty()) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        setLong(CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         // The context keeps the bytes until the transfer is cleaned up.
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
     }
-    if (options.transferTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.transferTimeoutMs);
-    if (options.connectTimeoutMs > 0)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    if (options.transferTimeoutMs > 0) setLong(CURLOPT_TIMEOUT_MS, options.transferTimeoutMs);
+    if (options.connectTimeoutMs > 0) setLong(CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, context);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, context);
+    // The specific cause of a failure (libcurl's result code alone is generic).
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
 }
 
 HttpsTransferError classify(CURLcode code) {
     if (code == CURLE_OK) return HttpsTransferError::None;
     if (code == CURLE_OPERATION_TIMEDOUT) return HttpsTransferError::Timeout;
     return HttpsTransferError::Failed;
+}
+
+void logTransferFailure(CURL* easy, CURLcode result, const char* errorBuffer, Logger& logger, int requestId) {
+    std::string cause = curl_easy_strerror(result);
+    if (errorBuffer && errorBuffer[0]) cause += std::string(": ") + errorBuffer;
+    long verify = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify) == CURLE_OK && verify != 0) {
+        cause +=
+            "; TLS verify result " + std::to_string(verify) + ": " + X509_verify_cert_error_string(verify);
+    }
+    long osErrno = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno) == CURLE_OK && osErrno != 0) {
+        cause += "; errno " + std::to_string(osErrno) + ": " +
+                 std::generic_category().message(static_cast<int>(osErrno));
+    }
+    logger.warn("request %d: transfer failed: %s", requestId, cause.c_str());
+}
+
+long long announcedBodyLength(const HttpHeaderBlockParser& head) {
+    const int status = parseHttpStatusCode(head.statusLine());
+    if (status < 200 || status == 204 || status == 304) return -1;
+    const std::string text = head.lastBlockHeader("Content-Length");
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    return std::stoll(text);
 }
 
 std::string redirectTarget(CURL* easy, long status, Logger& logger, int requestId) {

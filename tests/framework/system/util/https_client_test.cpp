@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -215,6 +216,145 @@ TEST_F(HttpsClientTest, RedirectToAnotherOriginIsNotFollowed) {
     }
     EXPECT_EQ(0u, other.requestCount());
     EXPECT_EQ(2u, fake.requestCount());
+}
+
+// Five same-origin hops are followed; a sixth redirect, or a loop, ends with the 3xx reply itself.
+TEST_F(HttpsClientTest, RedirectLimitFollowsFiveHopsAndEndsOnTheSixth) {
+    for (int hop = 1; hop <= 6; ++hop) {
+        fake.on("GET", "/hop" + std::to_string(hop),
+                FakeHttpReply::redirect("/hop" + std::to_string(hop + 1)));
+    }
+    fake.on("GET", "/loop", FakeHttpReply::redirect("/loop", 307));
+    fake.setDefault(FakeHttpReply::status(200, "end"));
+    struct Case {
+        const char* name;
+        std::string start;
+        std::size_t requests;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"five hops", "/hop2", 6, "HTTP/1.1 200 OK"},
+        {"six hops", "/hop1", 6, "HTTP/1.1 302 Found"},
+        {"loop", "/loop", 6, "HTTP/1.1 307 Temporary Redirect"},
+    };
+    makeEngine()->start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clearRequests();
+        sink().clear();
+        engine->send(1, "GET", fake.baseUrl() + c.start, {}, {}, true);
+        ASSERT_TRUE(sink().waitForCount(1));
+        EXPECT_EQ(HttpsTransferError::None, sink().all().at(0).error);
+        EXPECT_EQ(c.status, sink().all().at(0).statusLine);
+        EXPECT_EQ(c.requests, fake.requestCount());
+    }
+}
+
+// The body of a redirect reply belongs to that hop only.
+TEST_F(HttpsClientTest, BodyOfARedirectHopIsNotPartOfTheReply) {
+    fake.on("GET", "/moved", FakeHttpReply::status(302, "see /here").withHeader("Location", "/here"));
+    fake.on("GET", "/here", FakeHttpReply::status(200, "42"));
+    makeEngine()->start();
+    engine->send(1, "GET", fake.baseUrl() + "/moved", {}, {}, true);
+    ASSERT_TRUE(sink().waitForCount(1));
+    EXPECT_EQ("HTTP/1.1 200 OK", sink().all().at(0).statusLine);
+    EXPECT_EQ("42", sink().all().at(0).body);
+}
+
+// One deadline covers every hop: slow hops that each fit the time limit still end the request when
+// together they do not, whether the limit is the engine's or the caller's own.
+TEST_F(HttpsClientTest, SlowRedirectChainEndsAtOneDeadline) {
+    for (int hop = 1; hop <= 4; ++hop) {
+        fake.on("GET", "/slow" + std::to_string(hop),
+                FakeHttpReply::redirect("/slow" + std::to_string(hop + 1)).after(300));
+    }
+    fake.on("GET", "/slow5", FakeHttpReply::status(200, "late").after(300));
+    struct Case {
+        const char* name;
+        long engineTimeoutMs;
+        long callerTimeoutMs;
+    };
+    const Case cases[] = {
+        {"engine limit", 700, 0}, {"caller limit", 0, 700}, {"caller limit shorter", 60000, 700}};
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clearRequests();
+        sink().clear();
+        HttpsClientOptions options = plainOptions();
+        options.transferTimeoutMs = c.engineTimeoutMs;
+        makeEngine(options)->start();
+        engine->send(++id, "GET", fake.baseUrl() + "/slow1", {}, {}, true, c.callerTimeoutMs);
+        ASSERT_TRUE(sink().waitForCount(1));
+        EXPECT_EQ(HttpsTransferError::Timeout, sink().all().at(0).error);
+        EXPECT_LE(fake.requestCount(), 3u);
+        engine->stop();
+    }
+}
+
+// A reply longer than the limit is aborted (no exception crosses libcurl) and reported as too large;
+// one that announces more is refused before its body is read. The engine goes on serving.
+TEST_F(HttpsClientTest, ReplyOverTheLimitIsAbortedAsTooLarge) {
+    const std::size_t limit = 1000;
+    fake.on("GET", "/exact", FakeHttpReply::status(200, std::string(limit, 'e')));
+    fake.on("GET", "/exact-chunked", FakeHttpReply::status(200, std::string(limit, 'c')).chunked(99));
+    fake.on("GET", "/over", FakeHttpReply::status(200, std::string(limit + 1, 'o')));
+    fake.on("GET", "/over-chunked", FakeHttpReply::status(200, std::string(50 * limit, 'c')).chunked(100));
+    // Announces far more than it sends, then closes: only a refusal on the announcement reports it
+    // as too large (reading the body would end in a cut transfer).
+    fake.on("GET", "/announced",
+            FakeHttpReply::raw("HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\nshort"));
+    struct Case {
+        const char* path;
+        HttpsTransferError error;
+        std::size_t bodyBytes;
+    };
+    const Case cases[] = {
+        {"/exact", HttpsTransferError::None, limit},     {"/exact-chunked", HttpsTransferError::None, limit},
+        {"/over", HttpsTransferError::TooLarge, 0},      {"/over-chunked", HttpsTransferError::TooLarge, 0},
+        {"/announced", HttpsTransferError::TooLarge, 0}, {"/exact", HttpsTransferError::None, limit},
+    };
+    HttpsClientOptions options = plainOptions();
+    options.maxReplyBytes = limit;
+    makeEngine(options)->start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        sink().clear();
+        engine->send(1, "GET", fake.baseUrl() + c.path, {}, {}, true);
+        ASSERT_TRUE(sink().waitForCount(1));
+        EXPECT_EQ(c.error, sink().all().at(0).error);
+        if (c.error == HttpsTransferError::None) {
+            EXPECT_EQ(c.bodyBytes, sink().all().at(0).body.size());
+        }
+    }
+}
+
+// The engine's own time limits reach libcurl with every transfer, the defaults included.
+TEST(HttpsClientSetup, DefaultTransferAndConnectTimeoutsReachLibcurl) {
+    kiro::system::util::CurlGlobal::acquire();
+    struct Case {
+        const char* name;
+        HttpsClientOptions options;
+        long transferMs;
+        long connectMs;
+    };
+    HttpsClientOptions custom;
+    custom.transferTimeoutMs = 1234;
+    custom.connectTimeoutMs = 567;
+    const Case cases[] = {{"defaults", HttpsClientOptions(), 25000, 10000}, {"custom", custom, 1234, 567}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kiro::system::util::https_detail::EasyPtr easy(curl_easy_init());
+        ASSERT_TRUE(easy);
+        kiro::system::util::https_detail::EasyOptionTrace trace;
+        char errorBuffer[CURL_ERROR_SIZE];
+        kiro::system::util::https_detail::setupEasy(easy.get(), c.options, "GET", "https://127.0.0.1/x",
+                                                    nullptr, {}, nullptr, nullptr, nullptr, nullptr,
+                                                    errorBuffer, &trace);
+        std::map<CURLoption, long> given(trace.begin(), trace.end());
+        EXPECT_EQ(c.transferMs, given[CURLOPT_TIMEOUT_MS]);
+        EXPECT_EQ(c.connectMs, given[CURLOPT_CONNECTTIMEOUT_MS]);
+    }
 }
 
 TEST_F(HttpsClientTest, SeeOtherContinuesAsGetWithoutBody) {

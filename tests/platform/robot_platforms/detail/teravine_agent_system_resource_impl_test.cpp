@@ -29,10 +29,18 @@ protected:
     TeravineAgentSystemResourceImpl impl;
 };
 
+// A request sent in the background would still be on its way when the answers return: a later request
+// is the only one the controller sees, and nothing else arrives after it.
 TEST_F(TeravineAgentSystemResourceImplTest, AvailabilityIsAnsweredWithoutARequest) {
+    setup.fake.setDefault(FakeHttpReply::json(1));
     EXPECT_TRUE(impl.isAvailable());
     EXPECT_TRUE(impl.isEnabled());
-    EXPECT_EQ(0u, setup.fake.requestCount());
+    setup.fake.on("GET", restPath("systemresource/boardtemperature"), FakeHttpReply::json(36));
+    EXPECT_EQ(36, impl.getBoardTemperature());
+    EXPECT_FALSE(setup.fake.waitForRequests(2, 200));
+    const std::vector<RecordedHttpRequest> requests = setup.fake.requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(restPath("systemresource/boardtemperature"), requests[0].path);
 }
 
 // The REST service has no combined system-resource reading: each value is one request of its own.

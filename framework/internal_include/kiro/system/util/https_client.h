@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <map>
@@ -30,6 +33,9 @@ namespace util {
 /// Settings of one HTTP(S) transfer engine. The defaults are the safe ones: TLS peer and host are
 /// verified against the system CA store, plain HTTP is refused, redirects stay on the same origin.
 struct HttpsClientOptions {
+    /// Reply body limit by default, the same as the TCP client's message limit.
+    static constexpr std::size_t C_DEFAULT_MAX_REPLY_BYTES = 256u * 1024u * 1024u;
+
     /// Verification on (`verifyPeer` true) trusts `caFile`, or the system CA store when it is empty.
     explicit HttpsClientOptions(bool verifyPeer = true, const std::string& caFile = std::string())
         : verifyPeer(verifyPeer), caFile(caFile) {}
@@ -43,9 +49,12 @@ struct HttpsClientOptions {
     bool allowPlainHttp = false;
     /// Time allowed to establish a connection (TCP and TLS), milliseconds.
     long connectTimeoutMs = 10000;
-    /// Time allowed for one whole transfer, milliseconds (0: no limit). Below the 30 s wait of the
-    /// feature calls, so that a stalled transfer reports its own timeout first.
+    /// Time allowed for one whole request, redirect hops included, milliseconds (0: no limit). Below the
+    /// 30 s wait of the feature calls, so that a stalled transfer reports its own timeout first.
     long transferTimeoutMs = 25000;
+    /// Largest reply body accepted, bytes. A reply announcing more is refused before its body is read;
+    /// one that grows beyond it is aborted. Either completes with HttpsTransferError::TooLarge.
+    std::size_t maxReplyBytes = C_DEFAULT_MAX_REPLY_BYTES;
     /// Log libcurl's trace at debug level (header values of credentials and cookies masked, bodies
     /// as byte counts only).
     bool debugTrace = false;
@@ -55,7 +64,8 @@ struct HttpsClientOptions {
 enum class HttpsTransferError {
     None = 0,     ///< a reply was received (whatever its status)
     Timeout = 1,  ///< the connect or transfer timeout expired
-    Failed = 2    ///< any other failure: refused, unreachable, TLS, protocol not allowed, cut reply
+    Failed = 2,   ///< any other failure: refused, unreachable, TLS, protocol not allowed, cut reply
+    TooLarge = 3  ///< the reply body exceeded HttpsClientOptions::maxReplyBytes; the transfer was aborted
 };
 
 /// Holds libcurl's process-wide initialisation. The first engine acquires it; it is never released
@@ -86,6 +96,8 @@ public:
     const std::vector<std::string>& headerLines() const { return headerLines_; }
     /// Index in headerLines() of the first line of the last complete block.
     std::size_t lastBlockStart() const { return lastBlockStart_; }
+    /// Complete blocks so far.
+    std::size_t blockCount() const { return blocks_; }
     /// Value of the header `name` (case-insensitive) in the last complete block; "" when absent.
     std::string lastBlockHeader(const std::string& name) const;
 
@@ -100,6 +112,7 @@ private:
     std::vector<std::string> headerLines_;
     std::size_t lastBlockStart_ = 0;
     std::size_t bytes_ = 0;
+    std::size_t blocks_ = 0;
 };
 
 /// The status code of an HTTP/1.x status line: the three digits after the line's first space,
@@ -128,11 +141,19 @@ struct SlistDeleter {
 typedef std::unique_ptr<CURL, EasyDeleter> EasyPtr;
 typedef std::unique_ptr<curl_slist, SlistDeleter> SlistPtr;
 
+// The integer options setupEasy hands to libcurl, in order (for tests).
+typedef std::vector<std::pair<CURLoption, long> > EasyOptionTrace;
+
 // The non-template parts of the engine, shared by every instance.
 void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string& method,
                const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
-               void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger);
+               void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger,
+               char* errorBuffer, EasyOptionTrace* trace = nullptr);
 HttpsTransferError classify(CURLcode code);
+// Logs why a transfer failed: libcurl's result, its error buffer, the TLS verify result, the errno.
+void logTransferFailure(CURL* easy, CURLcode result, const char* errorBuffer, Logger& logger, int requestId);
+// The Content-Length of the last complete block of a reply that carries a body; -1 when none or malformed.
+long long announcedBodyLength(const HttpHeaderBlockParser& head);
 // Same-origin redirect target of a finished 3xx transfer, or "" when it must not be followed.
 std::string redirectTarget(CURL* easy, long status, Logger& logger, int requestId);
 void rearmForRedirect(CURL* easy, const std::string& url, long status, std::vector<unsigned char>& body);
@@ -144,11 +165,13 @@ void rearmForRedirect(CURL* easy, const std::string& url, long status, std::vect
 /// hands its outcome, last status line, header lines and body to a `Handler` (default-constructible,
 /// with `receiveComplete(const boost::shared_ptr<HttpsClient>&, int requestId, HttpsTransferError,
 /// const std::string& statusLine, const std::vector<std::string>& headerLines,
-/// const std::vector<unsigned char>& body)`). Each transfer is completed exactly once, or, when the
-/// engine stops first, dropped without a completion (the owner completes its own requests then).
+/// std::vector<unsigned char>&& body)`; a `const&` body parameter does as well). Each transfer is completed
+/// exactly once, or, when the engine stops first, dropped without a completion (the owner completes its own
+/// requests then).
 ///
 /// HTTP/1.1 only; redirects are followed (when asked, at most 5) only to the same scheme, host and port;
-/// a redirect elsewhere ends the transfer with the 3xx reply.
+/// a redirect elsewhere, or a 6th one, ends the transfer with the 3xx reply. One deadline covers the
+/// whole request, every hop included. Reply bodies are limited (HttpsClientOptions::maxReplyBytes).
 ///
 /// Threads: send, start and stop may be called from any thread; the handler runs on the worker with no
 /// lock of the engine held, so it may send new requests. stop() called on the worker (from a handler)
@@ -211,9 +234,25 @@ public:
     bool send(int requestId, const std::string& method, const std::string& url,
               const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
               bool followLocation) {
+        return send(requestId, method, url, headerLines, body, followLocation, 0);
+    }
+
+    /// The same, with the caller's own time limit in milliseconds (0: none): the request, all its hops
+    /// included, ends with HttpsTransferError::Timeout once the shorter of that and the options'
+    /// transfer timeout has passed since this call.
+    bool send(int requestId, const std::string& method, const std::string& url,
+              const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
+              bool followLocation, long timeoutMs) {
         std::unique_ptr<Context> context(new Context);
         context->requestId = requestId;
         context->followLocation = followLocation;
+        context->maxReply = options_.maxReplyBytes;
+        long limitMs = options_.transferTimeoutMs > 0 ? options_.transferTimeoutMs : 0;
+        if (timeoutMs > 0 && (limitMs == 0 || timeoutMs < limitMs)) limitMs = timeoutMs;
+        if (limitMs > 0) {
+            context->hasDeadline = true;
+            context->deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        }
         context->body = body;
         curl_slist* list = nullptr;
         for (const std::string& line : headerLines) list = appendHeader_(list, line);
@@ -226,7 +265,7 @@ public:
         }
         https_detail::setupEasy(context->easy.get(), options_, method, url, context->headerList.get(),
                                 context->body, context.get(), &HttpsClient::onHeaderData_,
-                                &HttpsClient::onWriteData_, &logger_);
+                                &HttpsClient::onWriteData_, &logger_, context->errorBuffer);
         boost::lock_guard<boost::mutex> lock(mutex_);
         if (stopped_) return false;
         CURL* key = context->easy.get();
@@ -248,16 +287,28 @@ protected:
     Logger& logger() { return logger_; }
 
 private:
+    typedef std::chrono::steady_clock Clock;
+
     struct Context {
+        Context() { errorBuffer[0] = '\0'; }
+
         int requestId = 0;
         bool followLocation = false;
         bool added = false;
         int redirects = 0;
+        bool hasDeadline = false;
+        Clock::time_point deadline;  // of the whole request, every hop included
+        std::size_t maxReply = 0;
+        bool tooLarge = false;
+        bool outOfMemory = false;
+        std::size_t blocksSeen = 0;
+        std::size_t announced = 0;  // Content-Length of the current hop's body, 0 when unknown
         https_detail::EasyPtr easy;
         https_detail::SlistPtr headerList;
         std::vector<unsigned char> body;  // request bytes; libcurl reads them in place
         HttpHeaderBlockParser head;
         std::vector<unsigned char> received;
+        char errorBuffer[CURL_ERROR_SIZE];
     };
     typedef std::map<CURL*, std::unique_ptr<Context> > ContextMap;
 
@@ -270,16 +321,51 @@ private:
         return grown;
     }
 
+    // A short count aborts the transfer; nothing may throw through libcurl's C frames.
     static size_t onHeaderData_(char* data, size_t size, size_t count, void* user) {
         Context* context = static_cast<Context*>(user);
         const size_t length = size * count;
-        return context->head.feed(data, length) ? length : 0;
+        try {
+            if (!context->head.feed(data, length)) return 0;
+        } catch (const std::bad_alloc&) {
+            context->outOfMemory = true;
+            return 0;
+        }
+        if (context->head.blockCount() != context->blocksSeen) {
+            // A block ended: a body it announces beyond the limit is refused before it is read.
+            context->blocksSeen = context->head.blockCount();
+            const long long announced = https_detail::announcedBodyLength(context->head);
+            context->announced = 0;
+            if (announced >= 0 && static_cast<unsigned long long>(announced) > context->maxReply) {
+                context->tooLarge = true;
+                return 0;
+            }
+            if (announced > 0) context->announced = static_cast<std::size_t>(announced);
+        }
+        return length;
     }
 
     static size_t onWriteData_(char* data, size_t size, size_t count, void* user) {
         Context* context = static_cast<Context*>(user);
         const size_t length = size * count;
-        context->received.insert(context->received.end(), data, data + length);
+        std::vector<unsigned char>& received = context->received;
+        if (length > context->maxReply - received.size()) {
+            context->tooLarge = true;
+            return 0;
+        }
+        try {
+            const std::size_t needed = received.size() + length;
+            if (needed > received.capacity()) {
+                // The announced length is taken at once; otherwise grow by doubling, never past the limit.
+                std::size_t capacity = std::max(needed, context->announced);
+                if (capacity == needed) capacity = std::max(needed, received.capacity() * 2);
+                received.reserve(std::min(capacity, context->maxReply));
+            }
+            received.insert(received.end(), data, data + length);
+        } catch (const std::bad_alloc&) {
+            context->outOfMemory = true;
+            return 0;
+        }
         return length;
     }
 
@@ -309,7 +395,13 @@ private:
             adding.assign(addQueue_.begin(), addQueue_.end());
             addQueue_.clear();
         }
-        for (CURL* easy : adding) add_(self, easy);
+        for (CURL* easy : adding) {
+            if (armDeadline_(easy)) {
+                add_(self, easy);
+            } else {
+                complete_(self, easy, HttpsTransferError::Timeout);
+            }
+        }
         int running = 0;
         CURLMcode rc = curl_multi_perform(multi_, &running);
         if (rc != CURLM_OK) logger_.warn("curl_multi_perform: %s", curl_multi_strerror(rc));
@@ -344,20 +436,60 @@ private:
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;
             curl_multi_remove_handle(multi_, easy);
-            if (result == CURLE_OK && followRedirect_(easy)) continue;
-            if (result != CURLE_OK) {
-                logger_.warn("request %d: transfer failed: %s", requestIdOf_(easy),
-                             curl_easy_strerror(result));
-            }
-            complete_(self, easy, https_detail::classify(result));
+            if (result != CURLE_OK || !followRedirect_(self, easy))
+                complete_(self, easy, outcome_(easy, result));
             boost::lock_guard<boost::mutex> lock(mutex_);
             if (stopped_) return false;
         }
         return true;
     }
 
-    // Re-arms a same-origin 3xx transfer for its next hop; false when the transfer is complete.
-    bool followRedirect_(CURL* easy) {
+    // How a finished transfer ended; a failure's cause is logged.
+    HttpsTransferError outcome_(CURL* easy, CURLcode result) {
+        if (result == CURLE_OK) return HttpsTransferError::None;
+        Context* context = nullptr;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            typename ContextMap::iterator it = contexts_.find(easy);
+            if (it == contexts_.end()) return https_detail::classify(result);
+            context = it->second.get();
+        }
+        if (context->tooLarge) {
+            logger_.warn("request %d: reply larger than the limit of %zu bytes, transfer aborted",
+                         context->requestId, context->maxReply);
+            return HttpsTransferError::TooLarge;
+        }
+        if (context->outOfMemory) {
+            logger_.error("request %d: out of memory while receiving the reply", context->requestId);
+            return HttpsTransferError::Failed;
+        }
+        https_detail::logTransferFailure(easy, result, context->errorBuffer, logger_, context->requestId);
+        return https_detail::classify(result);
+    }
+
+    // Gives the transfer what is left of its request's time; false when nothing is left.
+    bool armDeadline_(CURL* easy) {
+        Context* context = nullptr;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            typename ContextMap::iterator it = contexts_.find(easy);
+            if (it == contexts_.end()) return true;
+            context = it->second.get();
+        }
+        if (!context->hasDeadline) return true;
+        const long long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(context->deadline - Clock::now()).count();
+        if (left <= 0) {
+            logger_.warn("request %d: timed out before its next transfer", context->requestId);
+            return false;
+        }
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        return true;
+    }
+
+    // Re-arms a same-origin 3xx transfer for its next hop; false when the transfer is complete. A hop
+    // for which no time is left completes the request here, as timed out.
+    bool followRedirect_(const Ptr& self, CURL* easy) {
         Context* context = nullptr;
         {
             boost::lock_guard<boost::mutex> lock(mutex_);
@@ -379,17 +511,16 @@ private:
         if (target.empty()) return false;
         ++context->redirects;
         context->received.clear();
+        context->announced = 0;
         https_detail::rearmForRedirect(easy, target, status, context->body);
+        if (!armDeadline_(easy)) {
+            complete_(self, easy, HttpsTransferError::Timeout);
+            return true;
+        }
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
         boost::lock_guard<boost::mutex> lock(mutex_);
         context->added = true;
         return true;
-    }
-
-    int requestIdOf_(CURL* easy) {
-        boost::lock_guard<boost::mutex> lock(mutex_);
-        typename ContextMap::iterator it = contexts_.find(easy);
-        return it == contexts_.end() ? -1 : it->second->requestId;
     }
 
     void complete_(const Ptr& self, CURL* easy, HttpsTransferError error) {
@@ -403,10 +534,13 @@ private:
         }
         logger_.debug("request %d: status \"%s\", %zu body bytes", context->requestId,
                       context->head.statusLine().c_str(), context->received.size());
+        // What arrived of a reply over the limit is not a reply; free it at once.
+        if (error == HttpsTransferError::TooLarge) std::vector<unsigned char>().swap(context->received);
         try {
             Handler handler;
+            // The body is handed over, not copied: a large reply is never held twice here.
             handler.receiveComplete(self, context->requestId, error, context->head.statusLine(),
-                                    context->head.headerLines(), context->received);
+                                    context->head.headerLines(), std::move(context->received));
         } catch (const std::exception& e) {
             logger_.error("request %d: completion handler threw: %s", context->requestId, e.what());
         }

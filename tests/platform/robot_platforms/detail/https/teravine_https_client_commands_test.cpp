@@ -6,6 +6,8 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -1529,6 +1531,181 @@ INSTANTIATE_TEST_SUITE_P(Transports, TeravineHttpsClientCommandsTest,
                                                                           : std::string("PlainHttp");
                          });
 
+// Itanium C++ ABI (gcc, clang): a pointer to a virtual member function holds 1 + the byte offset of its
+// entry in the vtable. Entries 0 and 1 are the two destructors emitted for the virtual destructor (slot 0),
+// so slot N is entry N + 1. -1 for a function that is not virtual.
+template <class F>
+long compiledSlotOf(F member) {
+    struct Representation {
+        std::ptrdiff_t pointer;
+        std::ptrdiff_t adjustment;
+    };
+    static_assert(sizeof(F) == sizeof(Representation), "not the Itanium member pointer");
+    Representation r;
+    std::memcpy(&r, &member, sizeof r);
+    if ((r.pointer & 1) == 0) return -1;
+    return static_cast<long>((r.pointer - 1) / static_cast<std::ptrdiff_t>(sizeof(void*))) - 1;
+}
+
+#define KIRO_COMPILED_SLOT(name) \
+    { #name, compiledSlotOf(&Client::name) }
+
+// The slot each operation has in the compiled class (listed by name, so that the order comes from the
+// compiler alone).
+std::map<std::string, long> compiledSlots() {
+    return {KIRO_COMPILED_SLOT(acceptLidarTweakResult),
+            KIRO_COMPILED_SLOT(addDbowKeyFrameObservation),
+            KIRO_COMPILED_SLOT(addDbowObservation),
+            KIRO_COMPILED_SLOT(addLine),
+            KIRO_COMPILED_SLOT(addLines),
+            KIRO_COMPILED_SLOT(addMapDiscrepancyMonitorArea),
+            KIRO_COMPILED_SLOT(addMapDiscrepancyMonitorAreas),
+            KIRO_COMPILED_SLOT(addRectangleArea),
+            KIRO_COMPILED_SLOT(addRectangleAreas),
+            KIRO_COMPILED_SLOT(addScheduledTask),
+            KIRO_COMPILED_SLOT(backHome),
+            KIRO_COMPILED_SLOT(beginLidarAutoTweak),
+            KIRO_COMPILED_SLOT(cancelAction),
+            KIRO_COMPILED_SLOT(cancelLidarTweak),
+            KIRO_COMPILED_SLOT(cancelRemotePathFinder),
+            KIRO_COMPILED_SLOT(clearLines),
+            KIRO_COMPILED_SLOT(clearMap),
+            KIRO_COMPILED_SLOT(clearMapDiscrepancyMonitorAreas),
+            KIRO_COMPILED_SLOT(clearRectangleAreas),
+            KIRO_COMPILED_SLOT(clearRobotHealth),
+            KIRO_COMPILED_SLOT(configNetwork),
+            KIRO_COMPILED_SLOT(customerLog),
+            KIRO_COMPILED_SLOT(deleteScheduledTask),
+            KIRO_COMPILED_SLOT(diagnosis),
+            KIRO_COMPILED_SLOT(getActionReason),
+            KIRO_COMPILED_SLOT(getActionStage),
+            KIRO_COMPILED_SLOT(getActionStatus),
+            KIRO_COMPILED_SLOT(getAuxLocalizationStatus),
+            KIRO_COMPILED_SLOT(getAuxLocation),
+            KIRO_COMPILED_SLOT(getBatteryPercentage),
+            KIRO_COMPILED_SLOT(getBinaryConfig),
+            KIRO_COMPILED_SLOT(getBoardTemperature),
+            KIRO_COMPILED_SLOT(getCurrentAction),
+            KIRO_COMPILED_SLOT(getDbowMappingStatus),
+            KIRO_COMPILED_SLOT(getDbowQueryResult),
+            KIRO_COMPILED_SLOT(getDcInConnected),
+            KIRO_COMPILED_SLOT(getDeviceInfo),
+            KIRO_COMPILED_SLOT(getDisabledSensorsMaskData),
+            KIRO_COMPILED_SLOT(getFirmwareInfo),
+            KIRO_COMPILED_SLOT(getFirmwareProgress),
+            KIRO_COMPILED_SLOT(getHomePose),
+            KIRO_COMPILED_SLOT(getImuInRobotCoordinate),
+            KIRO_COMPILED_SLOT(getIsCharging),
+            KIRO_COMPILED_SLOT(getKnownArea),
+            KIRO_COMPILED_SLOT(getLaserScan),
+            KIRO_COMPILED_SLOT(getLidarAutoTweakStatus),
+            KIRO_COMPILED_SLOT(getLines),
+            KIRO_COMPILED_SLOT(getLocalizationQuality),
+            KIRO_COMPILED_SLOT(getLocation),
+            KIRO_COMPILED_SLOT(getLoopClosure),
+            KIRO_COMPILED_SLOT(getMapData),
+            KIRO_COMPILED_SLOT(getMapDiscrepancyMonitorAreas),
+            KIRO_COMPILED_SLOT(getMapKinds),
+            KIRO_COMPILED_SLOT(getMapLocalization),
+            KIRO_COMPILED_SLOT(getMapUpdate),
+            KIRO_COMPILED_SLOT(getMorlaVersion),
+            KIRO_COMPILED_SLOT(getMovementEnable),
+            KIRO_COMPILED_SLOT(getNetworkStatus),
+            KIRO_COMPILED_SLOT(getOperationAuditLogs),
+            KIRO_COMPILED_SLOT(getPaintedSweepPath),
+            KIRO_COMPILED_SLOT(getPaintedSweepPaths),
+            KIRO_COMPILED_SLOT(getPois),
+            KIRO_COMPILED_SLOT(getPose),
+            KIRO_COMPILED_SLOT(getPowerStatus),
+            KIRO_COMPILED_SLOT(getRectangleAreas),
+            KIRO_COMPILED_SLOT(getRegions),
+            KIRO_COMPILED_SLOT(getRemainingMilestones),
+            KIRO_COMPILED_SLOT(getRemainingPath),
+            KIRO_COMPILED_SLOT(getRobotConfig),
+            KIRO_COMPILED_SLOT(getRobotFeaturesInfo),
+            KIRO_COMPILED_SLOT(getRobotHealth),
+            KIRO_COMPILED_SLOT(getRobotTrack),
+            KIRO_COMPILED_SLOT(getRuntime),
+            KIRO_COMPILED_SLOT(getScheduledTask),
+            KIRO_COMPILED_SLOT(getScheduledTasks),
+            KIRO_COMPILED_SLOT(getSensorValue),
+            KIRO_COMPILED_SLOT(getSensorValues),
+            KIRO_COMPILED_SLOT(getSensorValuesById),
+            KIRO_COMPILED_SLOT(getSensors),
+            KIRO_COMPILED_SLOT(getSensorsBriefInfo),
+            KIRO_COMPILED_SLOT(getStatistics),
+            KIRO_COMPILED_SLOT(getSweepArea),
+            KIRO_COMPILED_SLOT(getSweepAreaById),
+            KIRO_COMPILED_SLOT(getSweepTimeById),
+            KIRO_COMPILED_SLOT(getSweepingRegions),
+            KIRO_COMPILED_SLOT(getSystemParameter),
+            KIRO_COMPILED_SLOT(getSystemResource),
+            KIRO_COMPILED_SLOT(hibernate),
+            KIRO_COMPILED_SLOT(insertRegions),
+            KIRO_COMPILED_SLOT(lidarExtrinsicCalibrationDone),
+            KIRO_COMPILED_SLOT(lidarExtrinsicCalibrationStart),
+            KIRO_COMPILED_SLOT(moveBy),
+            KIRO_COMPILED_SLOT(moveByTheta),
+            KIRO_COMPILED_SLOT(moveLine),
+            KIRO_COMPILED_SLOT(moveLines),
+            KIRO_COMPILED_SLOT(moveTo),
+            KIRO_COMPILED_SLOT(pauseAction),
+            KIRO_COMPILED_SLOT(publishAuxiliaryPose),
+            KIRO_COMPILED_SLOT(publishSensorData),
+            KIRO_COMPILED_SLOT(recoverLocalization),
+            KIRO_COMPILED_SLOT(recoverLocalizationByDock),
+            KIRO_COMPILED_SLOT(refreshHeartbeat),
+            KIRO_COMPILED_SLOT(removeLineById),
+            KIRO_COMPILED_SLOT(removeMapDiscrepancyMonitorAreas),
+            KIRO_COMPILED_SLOT(removeRectangleAreaByIds),
+            KIRO_COMPILED_SLOT(removeRegions),
+            KIRO_COMPILED_SLOT(resetLidarTweakResult),
+            KIRO_COMPILED_SLOT(restartModule),
+            KIRO_COMPILED_SLOT(resumeAction),
+            KIRO_COMPILED_SLOT(rotate),
+            KIRO_COMPILED_SLOT(rotateTo),
+            KIRO_COMPILED_SLOT(searchPath),
+            KIRO_COMPILED_SLOT(searchPathByRemote),
+            KIRO_COMPILED_SLOT(sendAndRecvUserDefinedCbusMessage),
+            KIRO_COMPILED_SLOT(sendInternalEvent),
+            KIRO_COMPILED_SLOT(setDbowMappingStatus),
+            KIRO_COMPILED_SLOT(setHomePose),
+            KIRO_COMPILED_SLOT(setLoopClosure),
+            KIRO_COMPILED_SLOT(setMapAndPose),
+            KIRO_COMPILED_SLOT(setMapData),
+            KIRO_COMPILED_SLOT(setMapLocalization),
+            KIRO_COMPILED_SLOT(setMapUpdate),
+            KIRO_COMPILED_SLOT(setMovementEnable),
+            KIRO_COMPILED_SLOT(setPois),
+            KIRO_COMPILED_SLOT(setPose),
+            KIRO_COMPILED_SLOT(setSensorsMaskCtrlData),
+            KIRO_COMPILED_SLOT(setSystemParameter),
+            KIRO_COMPILED_SLOT(setVelocity),
+            KIRO_COMPILED_SLOT(shutdownTessan),
+            KIRO_COMPILED_SLOT(startCalibration),
+            KIRO_COMPILED_SLOT(startFirmwareUpdate),
+            KIRO_COMPILED_SLOT(startFollowPathSweep),
+            KIRO_COMPILED_SLOT(startFollowPathsSweep),
+            KIRO_COMPILED_SLOT(startFwUpgrade),
+            KIRO_COMPILED_SLOT(startHeartbeat),
+            KIRO_COMPILED_SLOT(startRegionSweep),
+            KIRO_COMPILED_SLOT(startSweep),
+            KIRO_COMPILED_SLOT(stopCalibration),
+            KIRO_COMPILED_SLOT(stopHeartbeat),
+            KIRO_COMPILED_SLOT(sweepSpot),
+            KIRO_COMPILED_SLOT(updateBinaryConfig),
+            KIRO_COMPILED_SLOT(updateDbowKeyFramePoses),
+            KIRO_COMPILED_SLOT(updateDbowPoses),
+            KIRO_COMPILED_SLOT(updateRegions),
+            KIRO_COMPILED_SLOT(updateRobotConfig),
+            KIRO_COMPILED_SLOT(updateScheduledTask),
+            KIRO_COMPILED_SLOT(velocityControl),
+            KIRO_COMPILED_SLOT(voiceRespond),
+            KIRO_COMPILED_SLOT(wakeUp)};
+}
+
+#undef KIRO_COMPILED_SLOT
+
 TEST(TeravineHttpsClientCommandsTableTest, EveryOperationOfTheClientHasARow) {
     const std::vector<std::pair<int, std::string> > interface = declaredOperations("teravine_async_client.h");
     const std::vector<std::pair<int, std::string> > client =
@@ -1541,10 +1718,19 @@ TEST(TeravineHttpsClientCommandsTableTest, EveryOperationOfTheClientHasARow) {
     for (const Row& row : allRows()) rowsBySlot[row.slot].insert(row.op);
     for (std::size_t i = 0; i < client.size(); ++i) {
         SCOPED_TRACE(client[i].second);
-        EXPECT_EQ(static_cast<int>(i) + 1, client[i].first) << "slots out of order";
         EXPECT_EQ(std::set<std::string>{client[i].second}, rowsBySlot[client[i].first]);
     }
     EXPECT_EQ(149u, rowsBySlot.size()) << "a row names a slot the client does not have";
+    // The slots the compiler gave the operations are the rows' slots.
+    const std::map<std::string, long> compiled = compiledSlots();
+    ASSERT_EQ(149u, compiled.size());
+    for (const auto& entry : rowsBySlot) {
+        for (const std::string& op : entry.second) {
+            SCOPED_TRACE(op);
+            ASSERT_EQ(1u, compiled.count(op)) << "no such operation";
+            EXPECT_EQ(entry.first, compiled.at(op)) << "compiled in another slot";
+        }
+    }
 }
 
 // ---- operations that send nothing, refused usages, escaped words, error replies ----------------------
@@ -1668,55 +1854,78 @@ std::function<bool(const std::exception&)> isA() {
     return [](const std::exception& e) { return dynamic_cast<const E*>(&e) != nullptr; };
 }
 
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
+// A "/" in a diagnosis command or sensor topic separates path segments, as the REST service routes them
+// (e.g. topic "sensors/7/flatten_depth_camera_scan"); within a segment every other byte arrives as it
+// was given, so no "?", "#", "%" or blank changes the path. Checked against the segments the fake's
+// router decodes, not against the encoder.
+TEST_F(TeravineHttpsClientTest, SlashInAPathWordSeparatesSegmentsAndNothingElseChangesThePath) {
+    using boost::placeholders::_1;
+    const boost::shared_ptr<Client> client = setup.client;
+    const std::function<void(const std::string&)> diagnosis = [client](const std::string& word) {
+        teravineBlockingCall<Json::Value>(kTeravineRequestTimeoutMs,
+                                          boost::bind(&Client::diagnosis, client, word, Json::Value(), _1));
+    };
+    const std::function<void(const std::string&)> sensorData = [client](const std::string& word) {
+        teravineBlockingCall<void>(kTeravineRequestTimeoutMs, boost::bind(&Client::publishSensorData, client,
+                                                                          word, "type", Json::Value(1), _1));
+    };
+    typedef std::vector<std::string> Segments;
+    const Segments diagnosisBase = {"teravine", "api", "device", "0000", "diagnosis"};
+    const Segments sensorBase = {"teravine", "sensor", "data"};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> call;
+        Segments base;
+        std::string word;
+        Segments expected;
+    };
+    const Case cases[] = {
+        {"sensor topic",
+         sensorData,
+         sensorBase,
+         "sensors/7/flatten_depth_camera_scan",
+         {"sensors", "7", "flatten_depth_camera_scan"}},
+        {"diagnosis command", diagnosis, diagnosisBase, "topic/subscribe", {"topic", "subscribe"}},
+        {"one word", diagnosis, diagnosisBase, "reset", {"reset"}},
+        {"query and fragment", diagnosis, diagnosisBase, "x?y=1#z/a&b", {"x?y=1#z", "a&b"}},
+        {"percent", sensorData, sensorBase, "100%/%2F/%zz", {"100%", "%2F", "%zz"}},
+        {"blanks and controls", sensorData, sensorBase, "a b/\t\r\n\x01+", {"a b", "\t\r\n\x01+"}},
+        {"utf-8", sensorData, sensorBase, "\xc3\xbc/\xe2\x82\xac", {"\xc3\xbc", "\xe2\x82\xac"}},
+        {"dots inside segments", diagnosis, diagnosisBase, "a..b/.../.x", {"a..b", "...", ".x"}},
+    };
+    setup.fake.setDefault(FakeHttpReply::status(200, "{}"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.fake.clearRequests();
+        c.call(c.word);
+        const std::vector<RecordedHttpRequest> requests = setup.fake.requests();
+        ASSERT_EQ(1u, requests.size());
+        Segments expected = c.base;
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(expected, requests[0].segments) << requests[0].target;
+        EXPECT_EQ(requests[0].path, requests[0].target) << "a query was added";
+        EXPECT_EQ(std::string::npos, requests[0].target.find_first_of(" #\r\n\t")) << requests[0].target;
     }
-    return out;
 }
 
-// A diagnosis command or sensor topic is one path segment whatever it holds: no "/" adds a segment,
-// no ".." climbs, no "?" or "#" starts a query or fragment, no control character reaches the wire; and
-// the segment decodes back to the word.
-TEST_F(TeravineHttpsClientTest, AppendedWordsNeverChangeThePath) {
-    const std::string words[] = {"a/b",     "..",   ".",           "../../locationprovider/pose",
-                                 "x?y=1",   "x#y",  "line\nbreak", "tab\there",
-                                 "nul\x01", "100%", "%2F",         "sensors/7/flatten_depth_camera_scan",
-                                 "a b"};
-    setup.fake.setDefault(FakeHttpReply::status(200, "{}"));
-    for (const std::string& word : words) {
-        SCOPED_TRACE(::testing::PrintToString(word));
-        setup.fake.clearRequests();
-        using boost::placeholders::_1;
-        teravineBlockingCall<Json::Value>(
-            kTeravineRequestTimeoutMs,
-            boost::bind(&Client::diagnosis, setup.client, word, Json::Value(), _1));
-        teravineBlockingCall<void>(
-            kTeravineRequestTimeoutMs,
-            boost::bind(&Client::publishSensorData, setup.client, word, "type", Json::Value(1), _1));
-        const std::vector<RecordedHttpRequest> requests = setup.fake.requests();
-        ASSERT_EQ(2u, requests.size());
-        const std::string bases[] = {restPath("api/device/0000/diagnosis/"), restPath("sensor/data/")};
-        for (std::size_t i = 0; i < 2; ++i) {
-            const RecordedHttpRequest& request = requests[i];
-            ASSERT_EQ(bases[i], request.path.substr(0, bases[i].size())) << request.target;
-            const std::string segment = request.path.substr(bases[i].size());
-            EXPECT_EQ(request.path, request.target) << "a query or fragment was added";
-            EXPECT_EQ("", request.query);
-            EXPECT_EQ(std::string::npos, segment.find_first_of("/?# ")) << segment;
-            for (const char ch : segment) EXPECT_GT(static_cast<unsigned char>(ch), 0x20) << segment;
-            EXPECT_NE(".", segment);
-            EXPECT_NE("..", segment);
-            EXPECT_EQ(word, percentDecoded(segment)) << segment;
-        }
+// A word with an empty, "." or ".." segment would address another resource (or climb out of the
+// operation's prefix): it is refused before anything is sent.
+TEST_F(TeravineHttpsClientTest, PathWordThatCouldLeaveItsPrefixIsRefusedBeforeSending) {
+    const char* const words[] = {"",  "/",  "a//b",  "/a",   "a/",
+                                 ".", "..", "a/./b", "a/..", "../../locationprovider/pose"};
+    int calls = 0;
+    for (const char* word : words) {
+        SCOPED_TRACE(word);
+        EXPECT_THROW(
+            setup.client->diagnosis(word, Json::Value(),
+                                    [&](const boost::system::error_code&, const Json::Value&) { ++calls; }),
+            std::invalid_argument);
+        EXPECT_THROW(setup.client->publishSensorData(word, "type", Json::Value(1),
+                                                     [&](const boost::system::error_code&) { ++calls; }),
+                     std::invalid_argument);
     }
+    EXPECT_EQ(0, calls);
+    expectOnlyLaterRequestArrives();
 }
 
 // Error statuses reach the caller of a blocking call as the exception their code maps to; which code a

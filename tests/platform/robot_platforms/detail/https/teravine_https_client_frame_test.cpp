@@ -156,48 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Transports, HttpsClientFrame,
                              return info.param == FakeRestController::Plain ? "Plain" : "Tls";
                          });
 
-TEST(HttpsClientFrameWords, EscapedWordStaysOneSegmentOnTheWire) {
-    ProbeSetup setup(FakeRestController::Plain);
-    const std::string words[] = {"..",  ".",      "a/../../b", "x?y=1#z", "cr\r\nlf",
-                                 "%2F", "sp ace", "\xc3\xbc",  "ok-_.~9"};
-    for (const std::string& word : words) {
-        SCOPED_TRACE(word);
-        setup.base.fake.clearRequests();
-        const std::string escaped = TeravineHttpsClient::escapePathWord(word);
-        callVoid(*setup.client, "POST", "diag/" + escaped, Json::Value());
-        const std::vector<RecordedHttpRequest> sent = setup.base.fake.requests();
-        ASSERT_EQ(1u, sent.size());
-        EXPECT_EQ("/teravine/diag/" + escaped, sent[0].path);
-        EXPECT_EQ("", sent[0].query);
-    }
-}
-
-TEST(HttpsClientFrameWords, EscapePathWordTable) {
-    const struct {
-        std::string word;
-        std::string escaped;
-    } cases[] = {
-        {"", ""},
-        {"topic-1_a.b~", "topic-1_a.b~"},
-        {"a/b", "a%2Fb"},
-        {"..", "%2E%2E"},
-        {".", "%2E"},
-        {"...", "%2E%2E%2E"},
-        {"a..b", "a..b"},
-        {"../x", "..%2Fx"},
-        {"q?x=1&y#f", "q%3Fx%3D1%26y%23f"},
-        {"50%", "50%25"},
-        {std::string("nul\0x", 5), "nul%00x"},
-        {"\t\r\n\x7f", "%09%0D%0A%7F"},
-        {"\xc3\xbc", "%C3%BC"},
-        {"a b+c", "a%20b%2Bc"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.word);
-        EXPECT_EQ(c.escaped, TeravineHttpsClient::escapePathWord(c.word));
-    }
-}
-
 TEST(HttpsClientFrameWords, ArtifactPathJoinsBaseUsageWordAndPlural) {
     EXPECT_EQ("artifactprovider/walls",
               FrameProbe::artifactPath_("artifactprovider/", ap::ArtifactUsageVirtualWall, true));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include "kiro/robot_platforms/detail/teravine_error_handler.h"
+#include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
@@ -102,6 +105,25 @@ TEST(TeravineHttpsConnection, UrlIsHostThenPortWhenPositiveThenPath) {
     }
 }
 
+// Port 0 or less means the scheme's default: no port at all reaches the URL on the wire (":0" would
+// make it malformed).
+TEST(TeravineHttpsConnection, PortZeroOrLessAddsNoPortOnTheWire) {
+    FakeRestController fake;
+    fake.setDefault(FakeHttpReply::status(200, "ok"));
+    for (const int port : {0, -1}) {
+        SCOPED_TRACE(port);
+        auto connection = plainConnection(fake);
+        connection->setEndpoint("http://127.0.0.1:" + std::to_string(fake.port()), port);
+        connection->start();
+        Outcomes outcomes;
+        connection->sendRequest(get("/teravine/x"), outcomes.handler(), true);
+        ASSERT_TRUE(outcomes.waitForCount(1));
+        connection->stop();
+        EXPECT_FALSE(outcomes.all()[0].ec) << outcomes.all()[0].ec.message();
+        EXPECT_EQ("ok", outcomes.all()[0].body);
+    }
+}
+
 TEST(TeravineHttpsConnection, HeaderLinesBecomeAMapOfTextValues) {
     const HttpHeaders headers = TeravineHttpsConnection::parseHeaderLines(
         {"Content-Type: application/json", "X-Two:  two", "X-Dup: 1", "X-Dup: 2", "X-Bare:v", "nocolon"});
@@ -162,6 +184,57 @@ TEST(TeravineHttpsConnection, FailedTransfersCompleteWithTheirCode) {
         EXPECT_EQ(o.path == "/teravine/silent" ? teravine::request_timeout : teravine::connection_fail,
                   o.ec.value());
     }
+}
+
+// A reply beyond the limit fails the request with an error that names the limit (a connection
+// failure to the caller); a reply of exactly the limit arrives whole. The REST client's default
+// limit is the TCP client's message limit, and its time limits stay below the caller's wait.
+TEST(TeravineHttpsConnection, ReplyOverTheLimitFailsWithAnErrorNamingTheLimit) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/big", FakeHttpReply::status(200, std::string(5000, 'b')).chunked(500));
+    fake.on("GET", "/teravine/exact", FakeHttpReply::status(200, std::string(1000, 'e')));
+    HttpsClientOptions options;
+    options.maxReplyBytes = 1000;
+    auto connection = plainConnection(fake, options);
+    connection->start();
+    Outcomes outcomes;
+    connection->sendRequest(get("/teravine/big"), outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    connection->sendRequest(get("/teravine/exact"), outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(2));
+    connection->stop();
+    const Outcome big = outcomes.all()[0];
+    EXPECT_EQ(&kiro::robot_platforms::detail::httpsReplyLimitCategory(), &big.ec.category());
+    EXPECT_EQ("", big.body);
+    try {
+        kiro::robot_platforms::detail::TeravineErrorHandler::handle(big.ec);
+        ADD_FAILURE() << "no exception";
+    } catch (const kiro::robot_platforms::ConnectionFailException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("limit of 1000 bytes")) << e.what();
+    }
+    EXPECT_FALSE(outcomes.all()[1].ec);
+    EXPECT_EQ(1000u, outcomes.all()[1].body.size());
+
+    const HttpsClientOptions defaults = TeravineHttpsConnection().options();
+    EXPECT_EQ(256u * 1024 * 1024, defaults.maxReplyBytes);
+    EXPECT_EQ(25000, defaults.transferTimeoutMs);
+    EXPECT_EQ(10000, defaults.connectTimeoutMs);
+}
+
+// The request's own time limit reaches its transfer: with no engine limit, a silent controller still
+// ends the request when the caller's time is up.
+TEST(TeravineHttpsConnection, RequestTimeLimitEndsItsTransfer) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/silent", FakeHttpReply::silent());
+    HttpsClientOptions options;
+    options.transferTimeoutMs = 0;
+    auto connection = plainConnection(fake, options);
+    connection->start();
+    Outcomes outcomes;
+    connection->sendRequest(get("/teravine/silent"), 300, outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    connection->stop();
+    EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), outcomes.all()[0].ec);
 }
 
 // Stop never waits for held replies: every pending request completes with connection lost, once,
@@ -326,6 +399,58 @@ TEST_F(TeravineHttpsTls, OnlyAVerifiedControllerIsAccepted) {
             EXPECT_EQ("", o.statusLine);
             EXPECT_EQ(0u, fake.requestCount());
         }
+    }
+}
+
+// Every failed transfer is the same connection failure to the caller, but the log says what failed:
+// libcurl's own text, the TLS verify result, the errno.
+TEST_F(TeravineHttpsTls, TransferFailureLogsItsSpecificCause) {
+    const TestTls& tls = TestTls::instance();
+    FakeRestController plain;
+    plain.setDefault(FakeHttpReply::status(200, std::string(1000, 'x')).cutAfter(10));
+    struct Case {
+        const char* name;
+        const kiro::test::TestIdentity* identity;  // null: plain HTTP
+        std::string caFile;
+        std::string host;
+        int port;  // 0: the fake's
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"wrong CA", &tls.server(), otherCaFile, "https://127.0.0.1", 0,
+         "unable to get local issuer certificate"},
+        {"wrong host name", &tls.wrongHost(), caFile, "https://127.0.0.1", 0,
+         "no alternative certificate subject name matches"},
+        {"expired certificate", &tls.expired(), caFile, "https://127.0.0.1", 0, "certificate has expired"},
+        {"refused port", nullptr, "", "http://127.0.0.1", kiro::test::FakeController::closedPort(),
+         "Connection refused"},
+        {"cut transfer", nullptr, "", "http://127.0.0.1", 0, "990 bytes remaining"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto appender =
+            boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+        kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+        std::unique_ptr<FakeRestController> tlsFake;
+        if (c.identity) tlsFake.reset(new FakeRestController(*c.identity));
+        FakeRestController& fake = c.identity ? *tlsFake : plain;
+        HttpsClientOptions options(true, c.caFile);
+        options.allowPlainHttp = true;
+        auto connection = boost::make_shared<TeravineHttpsConnection>(options);
+        connection->setEndpoint(c.host, c.port ? c.port : fake.port());
+        connection->start();
+        Outcomes outcomes;
+        connection->sendRequest(get("/teravine/x"), outcomes.handler(), true);
+        ASSERT_TRUE(outcomes.waitForCount(1));
+        connection->stop();
+        EXPECT_EQ(teravine::make_teravine_error(teravine::connection_fail), outcomes.all()[0].ec);
+        std::string failure;
+        for (std::size_t n = 1; failure.empty() && appender->waitForCount(n); ++n) {
+            const std::string text = appender->texts()[n - 1];
+            if (text.find("transfer failed") != std::string::npos) failure = text;
+        }
+        kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+        EXPECT_NE(std::string::npos, failure.find(c.cause)) << failure;
     }
 }
 

@@ -47,15 +47,16 @@ typedef boost::function<void(const boost::system::error_code&, const TeravineHtt
 /// connected again after a disconnect.
 ///
 /// Operations never block on the network. They throw only before anything is sent: std::invalid_argument
-/// from argument checks (an artifact usage without a path), UnauthorizedRequestException with an empty
-/// message from the operations the REST service does not offer (startCalibration, stopCalibration,
-/// startHeartbeat, refreshHeartbeat, stopHeartbeat), and allocation failures. Each other operation's
-/// callback runs exactly once: on the transfer worker thread, or on the calling thread before the
-/// operation returns when the operation completes at once (unsupported_command for getSystemResource,
-/// sendInternalEvent, startFwUpgrade, lidarExtrinsicCalibrationStart and lidarExtrinsicCalibrationDone;
-/// invalid_arguments for a map upload whose package cannot be written). No lock of the client is held while
-/// a callback runs, so a callback may start new requests; a feature call that waits for a reply must not
-/// be made there, since the reply would arrive on that same thread.
+/// from argument checks (an artifact usage without a path; a diagnosis command or sensor topic with an
+/// empty, "." or ".." path segment), UnauthorizedRequestException with an empty message from the operations
+/// the REST service does not offer (startCalibration, stopCalibration, startHeartbeat, refreshHeartbeat,
+/// stopHeartbeat), and allocation failures. Each other operation's callback runs exactly once: on the
+/// transfer worker thread, or on the calling thread before the operation returns when the operation completes
+/// at once (unsupported_command for getSystemResource, sendInternalEvent, startFwUpgrade,
+/// lidarExtrinsicCalibrationStart and lidarExtrinsicCalibrationDone; invalid_arguments for a map upload whose
+/// package cannot be written). No lock of the client is held while a callback runs, so a callback may start
+/// new requests; a feature call that waits for a reply must not be made there, since the reply would arrive
+/// on that same thread.
 class TeravineHttpsClient : public TeravineAsyncClient {
 public:
     /// TLS peer and host verification on, against the system CA store.
@@ -367,14 +368,16 @@ public:
     static void onResponse(ErrorCallback callback, const boost::system::error_code& ec,
                            const TeravineHttpsRequest& request, const TeravineHttpsResponse& response);
 
-    /// `word` made safe to append to a request path as one segment: every byte except ASCII letters,
-    /// digits, '-', '.', '_' and '~' becomes %XX (so '/', '?', '#', '%', blanks and control characters
-    /// cannot change the path or add a query), and a word of only dots ("." or "..") is fully escaped.
-    static std::string escapePathWord(const std::string& word);
+    /// `words` made safe to append to a request path: each "/" separates segments, and in each segment
+    /// every byte except ASCII letters, digits, '-', '.', '_' and '~' becomes %XX ('%', '?', '#', blanks
+    /// and control characters included, so no word can add a query or change the path's form). Throws
+    /// std::invalid_argument when a segment is empty, "." or "..", so no word can climb out of the
+    /// operation's prefix.
+    static std::string escapePathWords(const std::string& words);
 
 protected:
     /// Sends one request: `method` to "/teravine/" + `path` (`path` has no leading slash and is sent as
-    /// given: escape appended words with escapePathWord), header "Accept:
+    /// given: escape appended words with escapePathWords), header "Accept:
     /// application/vnd.norvik.cloud.version+json", and `body` as compact JSON text unless it is null, an
     /// empty array or an empty object (then no body). `callback` runs once through onResponse<T>.
     template <class T>

@@ -21,6 +21,8 @@ namespace detail {
 /// The completion of one REST request: error code, the request, the response (empty on failure).
 /// Error 0: a reply arrived (any status). teravine::request_timeout (5): the transfer timed out;
 /// teravine::connection_fail (8): no usable reply (refused, TLS, plain http not allowed, cut reply);
+/// an error of httpsReplyLimitCategory(): the reply was longer than the engine's limit (its message names
+/// the limit);
 /// teravine::connection_lost (3): the connection was stopped first, or already stopped at send.
 typedef boost::function<void(const boost::system::error_code&, const TeravineHttpsRequest&,
                              const TeravineHttpsResponse&)>
@@ -30,12 +32,16 @@ class TeravineHttpsConnectionHandler;
 
 typedef kiro::system::util::HttpsClient<TeravineHttpsConnectionHandler> TeravineHttpsEngine;
 
+/// The category of a reply cut off at the engine's size limit. The value is the limit in bytes (INT_MAX
+/// for any limit of that size or more), so that the message can name it.
+const boost::system::error_category& httpsReplyLimitCategory();
+
 /// The transfer engine's handler policy: hands every finished transfer to its connection.
 class TeravineHttpsConnectionHandler {
 public:
     void receiveComplete(const boost::shared_ptr<TeravineHttpsEngine>& client, int requestId,
                          kiro::system::util::HttpsTransferError error, const std::string& statusLine,
-                         const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body);
+                         const std::vector<std::string>& headerLines, std::vector<unsigned char>&& body);
 };
 
 /// The REST client's connection to the controller: endpoint, request ids, pending requests.
@@ -69,8 +75,8 @@ public:
     /// sendRequest with the default deadline of 60000 ms.
     void sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, HttpsResponseHandler handler,
                      bool followLocation);
-    /// Gives the request the next id and hands it to the engine. The deadline is recorded only; the
-    /// engine's transfer timeout limits the transfer.
+    /// Gives the request the next id and hands it to the engine. The transfer, every redirect hop
+    /// included, ends at the shorter of `timeoutMs` and the engine's transfer timeout.
     void sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, int timeoutMs,
                      HttpsResponseHandler handler, bool followLocation);
 
@@ -81,7 +87,7 @@ public:
     /// From the handler policy, on the worker thread.
     void onResponseReceived(int requestId, kiro::system::util::HttpsTransferError error,
                             const std::string& statusLine, const std::vector<std::string>& headerLines,
-                            const std::vector<unsigned char>& body);
+                            std::vector<unsigned char>&& body);
 
     /// Header lines -> header map: the name before the first ':', the value after it with one leading
     /// blank removed; a later line of the same name wins; a line without ':' is name and value.
@@ -101,6 +107,7 @@ private:
     typedef boost::unordered_map<int, HttpsRequestContext> PendingMap;
 
     void init_();
+    std::string url_(const std::string& path) const;  // under mutex_
     bool enqueueRequest_(HttpsRequestContext& context, bool followLocation);
     bool writeRequest_(const HttpsRequestContext& context, bool followLocation);
     void failAllRequests_(const boost::system::error_code& ec);

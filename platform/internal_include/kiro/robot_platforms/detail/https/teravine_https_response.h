@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiro/robot_platforms/detail/https/teravine_https_request.h"
@@ -25,6 +26,7 @@ public:
 
     const std::vector<unsigned char>& body() const { return body_; }
     void setBody(const std::vector<unsigned char>& body) { body_ = body; }
+    void setBody(std::vector<unsigned char>&& body) { body_ = std::move(body); }
 
 private:
     std::string statusLine_;

@@ -1,10 +1,12 @@
 #include "kiro/robot_platforms/detail/https/teravine_https_client.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <boost/make_shared.hpp>
 
 #include "kiro/robot_platforms/detail/https/teravine_https_connection.h"
+#include "kiro/robot_platforms/detail/teravine_blocking_call.h"
 #include "kiro/system/io/i_serializable.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
 #include "kiro/system/serialization/json_helper.h"
@@ -101,7 +103,8 @@ void TeravineHttpsClient::sendBytes_(const std::string& method, const std::strin
     headers[kAcceptHeader] = HttpHeaderValue(std::string(kAcceptValue));
     request->setHeaders(headers);
     request->setBody(body);
-    connection_->sendRequest(request, handler, true);
+    // The transfer ends when the caller's wait does, at the latest.
+    connection_->sendRequest(request, kTeravineRequestTimeoutMs, handler, true);
 }
 
 std::string TeravineHttpsClient::artifactPath_(const std::string& base,
@@ -115,23 +118,32 @@ std::string TeravineHttpsClient::artifactPath_(const std::string& base,
     return path;
 }
 
-std::string TeravineHttpsClient::escapePathWord(const std::string& word) {
+std::string TeravineHttpsClient::escapePathWords(const std::string& words) {
     static const char kHex[] = "0123456789ABCDEF";
-    // "." and ".." are path steps even when every byte is unreserved.
-    const bool onlyDots = !word.empty() && word.find_first_not_of('.') == std::string::npos;
     std::string escaped;
-    escaped.reserve(word.size());
-    for (const char ch : word) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (isUnreservedByte(c) && !onlyDots) {
-            escaped += ch;
-        } else {
-            escaped += '%';
-            escaped += kHex[c >> 4];
-            escaped += kHex[c & 0x0F];
+    escaped.reserve(words.size());
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = std::min(words.find('/', begin), words.size());
+        const std::string segment = words.substr(begin, end - begin);
+        // No segment may step out of the operation's prefix or collapse into its neighbour.
+        if (segment.empty() || segment == "." || segment == "..") {
+            throw std::invalid_argument("path word has an empty, \".\" or \"..\" segment");
         }
+        for (const char ch : segment) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            if (isUnreservedByte(c)) {
+                escaped += ch;
+            } else {
+                escaped += '%';
+                escaped += kHex[c >> 4];
+                escaped += kHex[c & 0x0F];
+            }
+        }
+        if (end == words.size()) return escaped;
+        escaped += '/';
+        begin = end + 1;
     }
-    return escaped;
 }
 
 // The combined system resource record has no REST form; its parts have requests of their own.

@@ -44,7 +44,7 @@ void TeravineHttpsClient::getFirmwareProgress(Callback<objs::UpdateProgress> cal
 void TeravineHttpsClient::diagnosis(const std::string& command, const Json::Value& args,
                                     Callback<Json::Value> callback) {
     // The command names the resource; its arguments are the whole body.
-    request<Json::Value>("POST", std::string(kDevice) + "diagnosis/" + escapePathWord(command), args,
+    request<Json::Value>("POST", std::string(kDevice) + "diagnosis/" + escapePathWords(command), args,
                          callback);
 }
 
@@ -83,7 +83,7 @@ void TeravineHttpsClient::publishSensorData(const std::string& topic, const std:
     Json::Value body;
     body["datatype"] = toJson<std::string>(datatype);
     body["data"] = data;
-    request("POST", "sensor/data/" + escapePathWord(topic), body, callback);
+    request("POST", "sensor/data/" + escapePathWords(topic), body, callback);
 }
 
 void TeravineHttpsClient::getDisabledSensorsMaskData(

@@ -1,7 +1,10 @@
 #include "kiro/robot_platforms/detail/https/teravine_https_connection.h"
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 #include <random>
+#include <utility>
 
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
@@ -27,8 +30,21 @@ int initialRequestId() {
     return high(generator) << 16;
 }
 
-boost::system::error_code errorFor(kiro::system::util::HttpsTransferError error) {
+class ReplyLimitCategory : public boost::system::error_category {
+public:
+    const char* name() const noexcept override { return "kiro.https.reply_limit"; }
+    std::string message(int value) const override {
+        if (value == INT_MAX) return "reply larger than the reply size limit";
+        return "reply larger than the limit of " + std::to_string(value) + " bytes";
+    }
+};
+
+boost::system::error_code errorFor(kiro::system::util::HttpsTransferError error, std::size_t replyLimit) {
     switch (error) {
+        case kiro::system::util::HttpsTransferError::TooLarge:
+            return boost::system::error_code(
+                static_cast<int>(std::min<std::size_t>(replyLimit, static_cast<std::size_t>(INT_MAX))),
+                httpsReplyLimitCategory());
         case kiro::system::util::HttpsTransferError::None:
             return teravine::make_teravine_error(0);
         case kiro::system::util::HttpsTransferError::Timeout:
@@ -40,15 +56,21 @@ boost::system::error_code errorFor(kiro::system::util::HttpsTransferError error)
 
 }  // namespace
 
+const boost::system::error_category& httpsReplyLimitCategory() {
+    static const ReplyLimitCategory category;
+    return category;
+}
+
 void TeravineHttpsConnectionHandler::receiveComplete(const boost::shared_ptr<TeravineHttpsEngine>& client,
                                                      int requestId,
                                                      kiro::system::util::HttpsTransferError error,
                                                      const std::string& statusLine,
                                                      const std::vector<std::string>& headerLines,
-                                                     const std::vector<unsigned char>& body) {
+                                                     std::vector<unsigned char>&& body) {
     boost::shared_ptr<TeravineHttpsConnection> connection =
         boost::dynamic_pointer_cast<TeravineHttpsConnection>(client);
-    if (connection) connection->onResponseReceived(requestId, error, statusLine, headerLines, body);
+    if (connection)
+        connection->onResponseReceived(requestId, error, statusLine, headerLines, std::move(body));
 }
 
 TeravineHttpsConnection::TeravineHttpsConnection()
@@ -130,21 +152,27 @@ bool TeravineHttpsConnection::enqueueRequest_(HttpsRequestContext& context, bool
 
 std::string TeravineHttpsConnection::urlFor(const std::string& path) const {
     boost::lock_guard<boost::mutex> lock(mutex_);
+    return url_(path);
+}
+
+std::string TeravineHttpsConnection::url_(const std::string& path) const {
+    // Port 0 or less: the scheme's default, so none is written.
     std::string url = host_;
     if (port_ > 0) url += ":" + std::to_string(port_);
     return url + path;
 }
 
 bool TeravineHttpsConnection::writeRequest_(const HttpsRequestContext& context, bool followLocation) {
-    std::string url = host_;
-    if (port_ > 0) url += ":" + std::to_string(port_);
-    url += context.request->path();
+    const std::string url = url_(context.request->path());
     std::vector<std::string> lines;
     lines.reserve(context.request->headers().size());
     for (const HttpHeaders::value_type& entry : context.request->headers()) {
         lines.push_back(entry.first + ": " + entry.second.toString());
     }
-    return send(context.id, context.request->method(), url, lines, context.request->body(), followLocation);
+    const long timeoutMs = static_cast<long>(
+        boost::chrono::duration_cast<boost::chrono::milliseconds>(context.deadline - context.start).count());
+    return send(context.id, context.request->method(), url, lines, context.request->body(), followLocation,
+                timeoutMs > 0 ? timeoutMs : 1);
 }
 
 std::size_t TeravineHttpsConnection::pendingCount() const {
@@ -170,7 +198,7 @@ HttpHeaders TeravineHttpsConnection::parseHeaderLines(const std::vector<std::str
 void TeravineHttpsConnection::onResponseReceived(int requestId, kiro::system::util::HttpsTransferError error,
                                                  const std::string& statusLine,
                                                  const std::vector<std::string>& headerLines,
-                                                 const std::vector<unsigned char>& body) {
+                                                 std::vector<unsigned char>&& body) {
     HttpsRequestContext context;
     {
         boost::lock_guard<boost::mutex> lock(mutex_);
@@ -187,10 +215,11 @@ void TeravineHttpsConnection::onResponseReceived(int requestId, kiro::system::ut
     }
     context.response->setStatusLine(statusLine);
     context.response->setHeaders(parseHeaderLines(headerLines));
-    context.response->setBody(body);
     connectionLogger.debug("request %08x: \"%s\", %zu body bytes", static_cast<unsigned>(requestId),
                            statusLine.c_str(), body.size());
-    invokeHandler_(context.handler, errorFor(error), *context.request, *context.response);
+    context.response->setBody(std::move(body));
+    invokeHandler_(context.handler, errorFor(error, options().maxReplyBytes), *context.request,
+                   *context.response);
 }
 
 void TeravineHttpsConnection::failAllRequests_(const boost::system::error_code& ec) {
