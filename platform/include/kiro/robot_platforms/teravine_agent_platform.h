@@ -606,7 +606,8 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     kiro::core::RectangleF getKnownArea(kiro::features::location_provider::MapType type,
                                         kiro::features::location_provider::MapKind kind) const;
-    /// Clears the explore map (kind 0).
+    /// Clears the explore map: the controller's grid (bitmap) map, MapKindExploreMap (kind 0); the same as
+    /// clearMap(MapKindExploreMap), one DELETE of "locationprovider/map" with the kind as its body.
     /// @return The controller's answer: true when it cleared the map.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
