@@ -478,7 +478,28 @@ std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t l
 }
 
 bool rleDecodeBlock(const std::uint8_t* block, std::size_t len, std::vector<std::uint8_t>& out) {
-    // out is only touched at the end, so it may be the very vector that holds the block.
+    const bool blockInOut = block != nullptr && out.data() != nullptr && block >= out.data() &&
+                            block < out.data() + out.capacity();
+    if (!blockInOut) {
+        // Straight into out, whose memory (when it has enough) is used again rather than taken fresh.
+        bool done = false;
+        if (len <= std::numeric_limits<std::uint32_t>::max()) {
+            const auto srcLen = static_cast<std::uint32_t>(len);
+            std::uint32_t n = 0;
+            const int rc = RLEDecode(block, srcLen, nullptr, n);
+            if (rc == C_RLE_DECODE_OK) {
+                out.clear();
+                return true;  // announces zero bytes
+            }
+            if (rc == C_RLE_DECODE_DST_TOO_SMALL) {
+                resizeLarge(out, n);
+                done = RLEDecode(block, srcLen, out.data(), n) == C_RLE_DECODE_OK;
+            }
+        }
+        if (!done) out.clear();
+        return done;
+    }
+    // The block lies in out itself: decode aside and swap in at the end.
     std::vector<std::uint8_t> plain;
     bool ok = false;
     if (len <= std::numeric_limits<std::uint32_t>::max()) {

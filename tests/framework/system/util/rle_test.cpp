@@ -141,6 +141,34 @@ TEST(RleEncode, RunsOfEveryLengthAtEveryAlignmentMatchTheRule) {
     kiro::system::util::detail::rleAllowAvx2(true);
 }
 
+// The vector loops copy a stretch of 64 literals in one go only when the destination (the encoder's
+// scratch room) has room for it and one more item. A run of 3 + r bytes first puts the output r bytes
+// behind the input, so across r every distance from a 64-byte literal block to the end of the room is
+// met, among them the room ending 0 to 7 bytes after a block. A copy past the room is caught by the
+// address sanitizer; every loop must give the bytes of the plain one.
+TEST(RleEncode, LiteralBlocksAtTheEndOfTheRoomStayInsideIt) {
+    for (std::uint32_t r = 0; r < 64; ++r) {
+        Bytes plain(3 + r, 0x42);
+        for (std::uint32_t k = 0; k < 40000; ++k) plain.push_back(static_cast<std::uint8_t>(k % 127));
+        // The plain loop alone, into room that always suffices.
+        Bytes scalar(plain.size() + plain.size() / 32 + 64);
+        std::uint32_t scalarLen = static_cast<std::uint32_t>(scalar.size());
+        std::uint8_t esc = 0x81;
+        std::uint8_t sw = 0x7F;
+        std::uint32_t in = 0;
+        std::uint32_t out = 0;
+        ASSERT_EQ(C_RLE_ENCODE_DONE, RLEEncode(plain.data(), static_cast<std::uint32_t>(plain.size()),
+                                               scalar.data(), scalarLen, esc, sw, in, out));
+        scalar.resize(scalarLen);
+        for (bool avx2 : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "run of " << 3 + r << ", avx2 " << avx2);
+            kiro::system::util::detail::rleAllowAvx2(avx2);
+            EXPECT_EQ(rleEncodeBlock(plain), scalar);
+        }
+    }
+    kiro::system::util::detail::rleAllowAvx2(true);
+}
+
 TEST(RleEncode, AppendKeepsWhatTheVectorHeld) {
     const Bytes plain = repeated(1000, 0x81);
     Bytes out{1, 2, 3};
@@ -232,6 +260,10 @@ TEST(RleDecode, KnownAnswersAndHostileBlocks) {
         Bytes viaHelper{0x55};
         EXPECT_EQ(rleDecodeBlock(c.blk, viaHelper), c.rc == C_RLE_DECODE_OK);
         EXPECT_EQ(viaHelper, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
+        // Into the very vector that holds the block.
+        Bytes inPlace = c.blk;
+        EXPECT_EQ(rleDecodeBlock(inPlace.data(), inPlace.size(), inPlace), c.rc == C_RLE_DECODE_OK);
+        EXPECT_EQ(inPlace, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
     }
 }
 
