@@ -78,7 +78,7 @@ TEST(TeravineTcpFrameSplitter, EveryByteByByteSplitGivesTheSameFrames) {
 
 // After a large message the buffer used to keep its capacity for the life of the connection.
 TEST(TeravineTcpFrameSplitter, LargeMessageReleasesItsBufferOnceComplete) {
-    const std::string big(5u * 1024u * 1024u, 'm');
+    const std::string big(TeravineTcpFrameSplitter::C_KEEP_CAPACITY + 1024u * 1024u, 'm');
     for (const std::string tail : {"", "X", "\r\n"}) {
         SCOPED_TRACE("tail of " + std::to_string(tail.size()) + " bytes");
         TeravineTcpFrameSplitter splitter;

@@ -21,8 +21,9 @@ class TeravineTcpFrameSplitter {
 public:
     /// Default bound of one message: far above the largest legitimate reply (maps of tens of MB).
     static constexpr std::size_t C_DEFAULT_MAX_MESSAGE_SIZE = 256u * 1024u * 1024u;
-    /// Buffer capacity kept between messages; more is released when its message is complete.
-    static constexpr std::size_t C_KEEP_CAPACITY = 4u * 1024u * 1024u;
+    /// Buffer capacity kept between messages; more is released when its message is complete. Enough for
+    /// the replies of maps of a few MB, which then reuse the buffer instead of growing a fresh one each time.
+    static constexpr std::size_t C_KEEP_CAPACITY = 16u * 1024u * 1024u;
     /// Capacity from which the buffer grows by half instead of doubling.
     static constexpr std::size_t C_GENTLE_GROWTH_FROM = 8u * 1024u * 1024u;
 
