@@ -200,6 +200,14 @@ inline bool emitRuns(const std::uint8_t* src, std::uint32_t base, std::uint64_t 
     return true;
 }
 
+// Whether a 64-byte step (bit j of `ends` set where byte j differs from the next) holds only runs of
+// one or two bytes, the last ending inside the step: their items are the bytes as they stand (a pair is
+// written as two literals), so the step can be copied whole when it starts a run and holds no escape.
+inline bool literalsOnly(std::uint64_t ends) {
+    const std::uint64_t same = ~ends;
+    return (same & (same >> 1)) == 0 && (ends >> 63) != 0;
+}
+
 // The same items as encodeItems, for whole 64-byte steps that have one more byte after them; the
 // caller finishes the rest with encodeItems. Runs are found from a mask of where the bytes change,
 // so neither long runs nor runs of one cost a branch per byte. Two copies, as a target attribute
@@ -219,8 +227,8 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next))));
         };
         const std::uint64_t ends = ~(same(0) | same(1) << 16 | same(2) << 32 | same(3) << 48);
-        if (ends == ~std::uint64_t{0} && i == base && dstCap - o >= 64 + kMinFreeForItem) {
-            // 64 runs of one byte: literals as they stand, unless one is the escape.
+        if (literalsOnly(ends) && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+            // Runs of one or two bytes only: literals as they stand, unless one is the escape.
             const __m128i want = _mm_set1_epi8(static_cast<char>(e));
             __m128i hit = _mm_setzero_si128();
             for (int k = 0; k < 4; ++k)
@@ -259,8 +267,8 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
         const unsigned hi = static_cast<unsigned>(_mm256_movemask_epi8(
             _mm256_cmpeq_epi8(_mm256_loadu_si256(here + 1), _mm256_loadu_si256(next + 1))));
         const std::uint64_t ends = ~(static_cast<std::uint64_t>(hi) << 32 | lo);
-        if (ends == ~std::uint64_t{0} && i == base && dstCap - o >= 64 + kMinFreeForItem) {
-            // 64 runs of one byte: literals as they stand, unless one is the escape.
+        if (literalsOnly(ends) && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+            // Runs of one or two bytes only: literals as they stand, unless one is the escape.
             const __m256i want = _mm256_set1_epi8(static_cast<char>(e));
             const __m256i a = _mm256_loadu_si256(here);
             const __m256i b = _mm256_loadu_si256(here + 1);

@@ -145,11 +145,19 @@ TEST(RleEncode, RunsOfEveryLengthAtEveryAlignmentMatchTheRule) {
 // scratch room) has room for it and one more item. A run of 3 + r bytes first puts the output r bytes
 // behind the input, so across r every distance from a 64-byte literal block to the end of the room is
 // met, among them the room ending 0 to 7 bytes after a block. A copy past the room is caught by the
-// address sanitizer; every loop must give the bytes of the plain one.
+// address sanitizer; every loop must give the bytes of the plain one. With pairs among the literals (a
+// pair is two literals, copied as they stand), and with runs of three at every place across the 64-byte
+// steps (a run, not literals).
 TEST(RleEncode, LiteralBlocksAtTheEndOfTheRoomStayInsideIt) {
-    for (std::uint32_t r = 0; r < 64; ++r) {
-        Bytes plain(3 + r, 0x42);
-        for (std::uint32_t k = 0; k < 40000; ++k) plain.push_back(static_cast<std::uint8_t>(k % 127));
+    for (std::uint32_t r = 0; r < 64 * 3; ++r) {
+        const std::uint32_t repeatEvery = r < 64 ? 0 : r < 128 ? 5 : 64;
+        const std::uint32_t repeats = r < 128 ? 1 : 2;
+        Bytes plain(3 + r % 64, 0x42);
+        for (std::uint32_t k = 0; k < 40000; ++k) {
+            plain.push_back(static_cast<std::uint8_t>(k % 127));
+            if (repeatEvery != 0 && k % repeatEvery == repeatEvery - 1)
+                plain.insert(plain.end(), repeats, plain.back());
+        }
         // The plain loop alone, into room that always suffices.
         Bytes scalar(plain.size() + plain.size() / 32 + 64);
         std::uint32_t scalarLen = static_cast<std::uint32_t>(scalar.size());
@@ -161,7 +169,8 @@ TEST(RleEncode, LiteralBlocksAtTheEndOfTheRoomStayInsideIt) {
                                                scalar.data(), scalarLen, esc, sw, in, out));
         scalar.resize(scalarLen);
         for (bool avx2 : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "run of " << 3 + r << ", avx2 " << avx2);
+            SCOPED_TRACE(testing::Message()
+                         << "run of " << 3 + r % 64 << ", repeat every " << repeatEvery << ", avx2 " << avx2);
             kiro::system::util::detail::rleAllowAvx2(avx2);
             EXPECT_EQ(rleEncodeBlock(plain), scalar);
         }
