@@ -208,6 +208,40 @@ inline bool literalsOnly(std::uint64_t ends) {
     return (same & (same >> 1)) == 0 && (ends >> 63) != 0;
 }
 
+// Bit j set where step[j] equals b, for the 64 bytes of a step.
+inline std::uint64_t equalMask(const std::uint8_t* step, std::uint8_t b) {
+    const __m128i want = _mm_set1_epi8(static_cast<char>(b));
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step) + k);
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))))
+                << (16 * k);
+    }
+    return mask;
+}
+
+// Encodes a step for which literalsOnly holds and which starts a run, holding bytes equal to the escape:
+// the stretches between them are copied whole, and before each such byte the sentinels are traded as in
+// encodeItems. Needs kStepRoom bytes free at dst + o.
+inline void copyLiteralStep(const std::uint8_t* step, std::uint8_t* dst, std::uint32_t& o, std::uint8_t& e,
+                            std::uint8_t& s) {
+    std::uint32_t from = 0;
+    while (from < 64) {
+        const std::uint64_t hits = equalMask(step, e) >> from << from;
+        const std::uint32_t at = hits == 0 ? 64 : static_cast<std::uint32_t>(__builtin_ctzll(hits));
+        std::memcpy(dst + o, step + from, at - from);
+        o += at - from;
+        if (at == 64) return;
+        dst[o] = e;
+        dst[o + 1] = 0;
+        dst[o + 2] = s;
+        o += 3;
+        std::swap(e, s);
+        dst[o++] = step[at];  // a literal now: the escape in force has changed
+        from = at + 1;
+    }
+}
+
 // The same items as encodeItems, for whole 64-byte steps that have one more byte after them; the
 // caller finishes the rest with encodeItems. Runs are found from a mask of where the bytes change,
 // so neither long runs nor runs of one cost a branch per byte. Two copies, as a target attribute
@@ -241,6 +275,11 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
                 i += 64;
                 continue;
             }
+        }
+        if (literalsOnly(ends) && i == base && dstCap - o >= kStepRoom) {
+            copyLiteralStep(src + base, dst, o, e, s);
+            i += 64;
+            continue;
         }
         if (!emitRuns(src, base, ends, i, dst, dstCap, o, e, s)) break;
     }
@@ -280,6 +319,11 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
                 i += 64;
                 continue;
             }
+        }
+        if (literalsOnly(ends) && i == base && dstCap - o >= kStepRoom) {
+            copyLiteralStep(src + base, dst, o, e, s);
+            i += 64;
+            continue;
         }
         if (!emitRuns(src, base, ends, i, dst, dstCap, o, e, s)) break;
     }

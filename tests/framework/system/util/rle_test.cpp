@@ -154,12 +154,13 @@ TEST(RleEncode, LiteralBlocksAtTheEndOfTheRoomStayInsideIt) {
         const std::uint32_t repeats = r < 128 ? 1 : 2;
         Bytes plain(3 + r % 64, 0x42);
         for (std::uint32_t k = 0; k < 40000; ++k) {
-            plain.push_back(static_cast<std::uint8_t>(k % 127));
+            // Without the sentinels 0x7F and 0x81 first, then with them among the literals.
+            plain.push_back(static_cast<std::uint8_t>(k % (r < 64 ? 127 : 131)));
             if (repeatEvery != 0 && k % repeatEvery == repeatEvery - 1)
                 plain.insert(plain.end(), repeats, plain.back());
         }
         // The plain loop alone, into room that always suffices.
-        Bytes scalar(plain.size() + plain.size() / 32 + 64);
+        Bytes scalar(plain.size() * 2 + 64);
         std::uint32_t scalarLen = static_cast<std::uint32_t>(scalar.size());
         std::uint8_t esc = 0x81;
         std::uint8_t sw = 0x7F;
