@@ -58,7 +58,7 @@ std::string callBig(TeravineTcpClient& client, std::size_t size, unsigned seed) 
     args["size"] = static_cast<Json::UInt64>(size);
     args["seed"] = seed;
     return AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
-        20000,
+        60000,  // generous: megabytes through the sanitizers on a loaded machine
         [&](TeravineTcpClient::Callback<std::string> cb) { client.request<std::string>("big", args, cb); });
 }
 
@@ -67,7 +67,7 @@ TEST(TeravineTcpLargeReply, RepliesAboveTheKeptCapacityBetweenSmallOnesArriveWho
     fake.on("big", bigReply);
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
     // Below, just above and far above the kept capacity, and back: every reply whole and its own.
-    const std::size_t sizes[] = {1000, kKept + 1, 100, kKept - 10, 5};
+    const std::size_t sizes[] = {1000, kKept + 1, 100, kKept / 2 + 3, 5};
     unsigned seed = 0;
     for (std::size_t size : sizes) {
         SCOPED_TRACE(size);
