@@ -270,6 +270,10 @@ TEST(RleDecode, KnownAnswersAndHostileBlocks) {
         Bytes viaHelper{0x55};
         EXPECT_EQ(rleDecodeBlock(c.blk, viaHelper), c.rc == C_RLE_DECODE_OK);
         EXPECT_EQ(viaHelper, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
+        // Into a vector that held more before: exactly the block's bytes, nothing of the old ones.
+        Bytes larger(1000, 0xEE);
+        EXPECT_EQ(rleDecodeBlock(c.blk, larger), c.rc == C_RLE_DECODE_OK);
+        EXPECT_EQ(larger, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
         // Into the very vector that holds the block.
         Bytes inPlace = c.blk;
         EXPECT_EQ(rleDecodeBlock(inPlace.data(), inPlace.size(), inPlace), c.rc == C_RLE_DECODE_OK);
