@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiro/system/util/base64.h"
@@ -84,12 +86,17 @@ void BM_Base64Decode_vs_OpenSsl(benchmark::State& state) {
         });
 }
 
-void rleEncodePair(benchmark::State& state, const Bytes& plain, const char* figure = nullptr) {
+// Warm: the block goes into a vector kept from the previous iteration, as the byte-string encoder keeps
+// one per thread; the reference copies into a buffer kept as well.
+void rleEncodePair(benchmark::State& state, const Bytes& plain, const char* figure = nullptr,
+                   const char* goal = "-") {
     Bytes copy(plain.size());
+    Bytes blk;
     const kiro_bench::PairTime time = kiro_bench::timePair(
         state,
         [&] {
-            Bytes blk = rleEncodeBlock(plain);
+            blk.clear();
+            rleEncodeAppend(plain.data(), plain.size(), blk);
             benchmark::DoNotOptimize(blk.data());
         },
         [&] {
@@ -99,10 +106,23 @@ void rleEncodePair(benchmark::State& state, const Bytes& plain, const char* figu
     kiro_bench::reportThroughput(state, plain.size(), time);
     if (figure) {
         kiro_bench::summaryThroughput(figure, static_cast<double>(plain.size()),
-                                      static_cast<double>(state.iterations()), time.ours, time.ref,
-                                      "<= 2.5x");
+                                      static_cast<double>(state.iterations()), time.ours, time.ref, goal);
     }
     state.counters["block/plain"] = static_cast<double>(rleEncodeBlock(plain).size()) / plain.size();
+}
+
+// Cold: the first encode of a fresh process, into a new block, beside a copy into new memory of the
+// input's size. {encode seconds, copy seconds}.
+std::pair<double, double> rleEncodeColdOnce(const Bytes& plain) {
+    const auto t0 = kiro_bench::Clock::now();
+    Bytes blk = rleEncodeBlock(plain);
+    benchmark::DoNotOptimize(blk.data());
+    const auto t1 = kiro_bench::Clock::now();
+    std::unique_ptr<std::uint8_t[]> fresh(new std::uint8_t[plain.size()]);
+    std::memcpy(fresh.get(), plain.data(), plain.size());
+    benchmark::DoNotOptimize(fresh.get());
+    const auto t2 = kiro_bench::Clock::now();
+    return {kiro_bench::seconds(t0, t1), kiro_bench::seconds(t1, t2)};
 }
 
 void rleDecodePair(benchmark::State& state, const Bytes& plain) {
@@ -125,12 +145,22 @@ void rleDecodePair(benchmark::State& state, const Bytes& plain) {
 
 void BM_RleEncodeMapLike_vs_Memcpy(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    rleEncodePair(state, mapLike(n),
-                  n == (std::size_t(16) << 20) ? "run-length encode, map-like 16 MiB (vs memcpy)" : nullptr);
+    rleEncodePair(
+        state, mapLike(n),
+        n == (std::size_t(16) << 20) ? "run-length encode, map-like 16 MiB, warm (vs memcpy)" : nullptr,
+        "<= 2.5x");
 }
 void BM_RleEncodeRandom_vs_Memcpy(benchmark::State& state) {
-    rleEncodePair(state, randomBytes(static_cast<std::size_t>(state.range(0))));
+    const auto n = static_cast<std::size_t>(state.range(0));
+    rleEncodePair(
+        state, randomBytes(n),
+        n == (std::size_t(16) << 20) ? "run-length encode, noisy 16 MiB, warm (vs memcpy)" : nullptr,
+        "<= 3x");
 }
+KIRO_BENCH_COLD("run-length encode, map-like 16 MiB, cold (vs memcpy into fresh memory)", "<= 2.5x",
+                [] { return rleEncodeColdOnce(mapLike(std::size_t(16) << 20)); });
+KIRO_BENCH_COLD("run-length encode, noisy 16 MiB, cold (vs memcpy into fresh memory)", "<= 3x",
+                [] { return rleEncodeColdOnce(randomBytes(std::size_t(16) << 20)); });
 void BM_RleDecodeMapLike_vs_Memcpy(benchmark::State& state) {
     rleDecodePair(state, mapLike(static_cast<std::size_t>(state.range(0))));
 }

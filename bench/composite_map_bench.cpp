@@ -1,7 +1,8 @@
 // Reading and writing a composite map with one 8192 x 8192 grid layer (64 MiB of cells), plain
 // and run-length compressed, in memory and through a file. Each benchmark times its reference in
 // the same iteration: memcpy of the cells for the in-memory forms, plain read(2)/write(2) (+ the
-// same fsync the writer does) of the same file for the file forms. "ratio" = SDK time / reference.
+// same fsync the writer does) of the same file for the file forms; the read from memory copies into
+// fresh memory, as the reader has to take its cells new. "ratio" = SDK time / reference.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "kiro/robot_platforms/objects/composite_map_reader.h"
@@ -100,33 +102,52 @@ void BM_WriteToMemory(benchmark::State& state) {
            "-");
 }
 
+// One load of the encoded map from memory, then the reference: a copy of the cells into fresh memory of
+// the same size (the load, too, has to take its cells' memory new). {load seconds, copy seconds}.
+std::pair<double, double> readFromMemoryOnce(CompositeMapReader& reader,
+                                             const std::vector<std::uint8_t>& file,
+                                             const std::vector<std::uint8_t>& cells) {
+    kiro::system::io::MemoryReadStream stream(file.data(), file.size(),
+                                              kiro::system::io::MemoryReadStreamFlagBorrowBuffer);
+    auto t0 = Clock::now();
+    auto loaded = reader.loadFromStream(stream);
+    auto t1 = Clock::now();
+    std::unique_ptr<std::uint8_t[]> fresh(new std::uint8_t[cells.size()]);
+    std::memcpy(fresh.get(), cells.data(), cells.size());
+    benchmark::DoNotOptimize(fresh.get());
+    auto t2 = Clock::now();
+    benchmark::DoNotOptimize(loaded.get());
+    return {seconds(t0, t1), seconds(t1, t2)};
+}
+
+std::string readFigure(bool compressed, bool cold) {
+    return std::string("composite map read from memory, ") + (compressed ? "rle" : "plain") +
+           " 64 MiB grid, " + (cold ? "cold" : "warm") + " (vs memcpy into fresh memory)";
+}
+
 void BM_ReadFromMemory(benchmark::State& state) {
     const bool compressed = state.range(0) != 0;
     auto map = makeMap(compressed);
     const auto& cells = boost::dynamic_pointer_cast<GridMapLayer>(map->maps()[0])->mapData();
     const std::vector<std::uint8_t> file = encode(*map);
-    std::vector<std::uint8_t> copy(cells.size());
     CompositeMapReader reader;
     double sdk = 0, reference = 0;
     for (auto _ : state) {
-        kiro::system::io::MemoryReadStream stream(file.data(), file.size(),
-                                                  kiro::system::io::MemoryReadStreamFlagBorrowBuffer);
-        auto t0 = Clock::now();
-        auto loaded = reader.loadFromStream(stream);
-        auto t1 = Clock::now();
-        std::memcpy(copy.data(), cells.data(), cells.size());
-        benchmark::DoNotOptimize(copy.data());
-        auto t2 = Clock::now();
-        benchmark::DoNotOptimize(loaded.get());
-        sdk += seconds(t0, t1);
-        reference += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+        const std::pair<double, double> t = readFromMemoryOnce(reader, file, cells);
+        sdk += t.first;
+        reference += t.second;
+        state.SetIterationTime(t.first);
     }
-    report(state, sdk, reference, cells.size(),
-           std::string("composite map read from memory, ") + (compressed ? "rle" : "plain") +
-               " 64 MiB grid (vs memcpy)",
-           compressed ? "-" : "<= 1.5x");
+    report(state, sdk, reference, cells.size(), readFigure(compressed, false), compressed ? "-" : "<= 1.5x");
 }
+
+KIRO_BENCH_COLD(readFigure(false, true), "<= 1.5x", [] {
+    auto map = makeMap(false);
+    const std::vector<std::uint8_t> file = encode(*map);
+    CompositeMapReader reader;
+    return readFromMemoryOnce(reader, file,
+                              boost::dynamic_pointer_cast<GridMapLayer>(map->maps()[0])->mapData());
+});
 
 std::string benchPath(const char* name) {
     return (boost::filesystem::temp_directory_path() / boost::filesystem::unique_path(name)).string();

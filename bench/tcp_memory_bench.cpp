@@ -1,5 +1,6 @@
-// Peak memory of the TCP client under a flood (an endless message that never ends) and for one large
-// reply, beside their references: the message bound and the reply's size. Each case runs the client in a
+// Peak memory of the TCP client under a flood (an endless message that never ends) and for a large reply
+// (the first on a fresh connection: cold; the second: warm),
+// beside their references: the message bound and the reply's size. Each case runs the client in a
 // child process of its own, so that its peak resident size (VmHWM, reset before the case) is the
 // client's alone; the parent serves the bytes over loopback.
 
@@ -75,12 +76,21 @@ unsigned readRequestId(int fd) {
     return at == std::string::npos ? 0 : static_cast<unsigned>(std::stoul(text.substr(at + 13)));
 }
 
-enum Case { Flood, LargeReply };
+// LargeReplyWarm: the same reply a second time on the connection, the peak measured over the second only.
+enum Case { Flood, LargeReply, LargeReplyWarm };
 
 // Parent side: answers the one request of the child.
 void serve(int listener, Case which) {
     const int fd = ::accept(listener, nullptr, nullptr);
     if (fd < 0) return;
+    if (which == LargeReplyWarm) {
+        // The first of the two requests; the second is answered below like a single one.
+        const unsigned first = readRequestId(fd);
+        std::string reply = "{\"request_id\":" + std::to_string(first) + ",\"result\":\"";
+        reply.append(kReplyBytes, 'r');
+        reply += "\"}\n\r\n\r\n";
+        sendAll(fd, reply.data(), reply.size());
+    }
     const unsigned id = readRequestId(fd);
     if (which == Flood) {
         // One message that never ends: the client must give up at its bound, not buffer all of it.
@@ -112,14 +122,24 @@ Measured runClient(int port, Case which) {
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
         5000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
-    resetPeak();
-    m.baselineKb = statusKb("VmRSS");
-    try {
-        const std::string value = AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
+    const auto call = [&] {
+        return AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
             60000, [&](TeravineTcpClient::Callback<std::string> cb) {
                 client->request<std::string>(which == Flood ? "flood" : "large", Json::Value(), cb);
             });
-        m.ok = which == LargeReply && value.size() == kReplyBytes;
+    };
+    if (which == LargeReplyWarm) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "first call failed: %s\n", e.what());
+        }
+    }
+    resetPeak();
+    m.baselineKb = statusKb("VmRSS");
+    try {
+        const std::string value = call();
+        m.ok = which != Flood && value.size() == kReplyBytes;
         m.peakKb = statusKb("VmHWM");
     } catch (const kiro::robot_platforms::ConnectionFailException&) {
         m.ok = which == Flood;  // the bound was hit: the connection failed with message_size
@@ -188,7 +208,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);  // accepts the flags every benchmark of the run is given
     report("tcp flood peak memory / message bound", Flood,
            static_cast<double>(TeravineTcpFrameSplitter::C_DEFAULT_MAX_MESSAGE_SIZE) / kMiB, 1.1);
-    report("tcp 50 MB reply peak memory / reply size", LargeReply, static_cast<double>(kReplyBytes) / kMiB,
-           2.5);
+    report("tcp 50 MB reply peak memory / reply size, cold", LargeReply,
+           static_cast<double>(kReplyBytes) / kMiB, 2.0);
+    report("tcp 50 MB reply peak memory / reply size, warm", LargeReplyWarm,
+           static_cast<double>(kReplyBytes) / kMiB, 2.0);
     return 0;
 }

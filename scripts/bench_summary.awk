@@ -32,10 +32,14 @@ END {
   if (json != "") {
     printf "[\n" > json
     for (i = 1; i <= n; i++) {
-      printf "  {\"figure\": %s, \"ours\": %s, \"reference\": %s, \"ratio\": %s, \"goal\": %s, \"met\": %s}%s\n",
+      # A row without a goal has nothing to meet: it carries no "met" key rather than one that reads
+      # as missed.
+      metKey = ""
+      if (verdict[i] != "-")
+        metKey = ", \"met\": " (verdict[i] == "met" ? "true" : (verdict[i] == "NOT met" ? "false" : "null"))
+      printf "  {\"figure\": %s, \"ours\": %s, \"reference\": %s, \"ratio\": %s, \"goal\": %s%s}%s\n",
         jstr(fig[i]), jstr(ours[i]), jstr(ref[i]), (ratio[i] ~ /^[0-9.eE+-]+$/ ? ratio[i] : "null"),
-        jstr(goal[i]), (verdict[i] == "met" ? "true" : (verdict[i] == "NOT met" ? "false" : "null")),
-        (i < n ? "," : "") > json
+        jstr(goal[i]), metKey, (i < n ? "," : "") > json
     }
     printf "]\n" > json
     close(json)

@@ -10,10 +10,37 @@ namespace kiro {
 namespace system {
 namespace util {
 
+namespace {
+
+// Capacity of the intermediate block a thread keeps for its next call: a map's block of a few MB is
+// taken once instead of fresh (and faulted in page by page) on every transfer; a larger one is given
+// back when its call is done.
+constexpr std::size_t kKeptBlockCapacity = std::size_t(8) << 20;
+
+// The run-length block between the bytes and their text, one per thread.
+std::vector<std::uint8_t>& threadBlock() {
+    static thread_local std::vector<std::uint8_t> block;
+    return block;
+}
+
+// Empties the thread's block, and gives its memory back when above the kept capacity.
+struct BlockRelease {
+    std::vector<std::uint8_t>& block;
+    ~BlockRelease() {
+        block.clear();
+        if (block.capacity() > kKeptBlockCapacity) std::vector<std::uint8_t>().swap(block);
+    }
+};
+
+}  // namespace
+
 std::string encodeByteString(const std::uint8_t* data, std::size_t len) {
     std::string text;
     if (len == 0) return text;
-    const std::vector<std::uint8_t> block = rleEncodeBlock(data, len);
+    std::vector<std::uint8_t>& block = threadBlock();
+    const BlockRelease release{block};
+    block.clear();
+    rleEncodeAppend(data, len, block);
     if (block.size() > std::numeric_limits<std::uint32_t>::max() / 4 * 3) {
         throw std::length_error("byte string exceeds 4 GiB");
     }
@@ -25,7 +52,8 @@ bool decodeByteString(const char* text, std::size_t len, std::vector<std::uint8_
     out.clear();
     if (len == 0) return true;
     if (len > std::numeric_limits<std::uint32_t>::max()) return false;
-    std::vector<std::uint8_t> block;
+    std::vector<std::uint8_t>& block = threadBlock();
+    const BlockRelease release{block};
     if (!base64Decode(text, static_cast<std::uint32_t>(len), block)) return false;
     return rleDecodeBlock(block, out);
 }

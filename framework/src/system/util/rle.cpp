@@ -200,6 +200,48 @@ inline bool emitRuns(const std::uint8_t* src, std::uint32_t base, std::uint64_t 
     return true;
 }
 
+// Whether a 64-byte step (bit j of `ends` set where byte j differs from the next) holds only runs of
+// one or two bytes, the last ending inside the step: their items are the bytes as they stand (a pair is
+// written as two literals), so the step can be copied whole when it starts a run and holds no escape.
+inline bool literalsOnly(std::uint64_t ends) {
+    const std::uint64_t same = ~ends;
+    return (same & (same >> 1)) == 0 && (ends >> 63) != 0;
+}
+
+// Bit j set where step[j] equals b, for the 64 bytes of a step.
+inline std::uint64_t equalMask(const std::uint8_t* step, std::uint8_t b) {
+    const __m128i want = _mm_set1_epi8(static_cast<char>(b));
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step) + k);
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))))
+                << (16 * k);
+    }
+    return mask;
+}
+
+// Encodes a step for which literalsOnly holds and which starts a run, holding bytes equal to the escape:
+// the stretches between them are copied whole, and before each such byte the sentinels are traded as in
+// encodeItems. Needs kStepRoom bytes free at dst + o.
+inline void copyLiteralStep(const std::uint8_t* step, std::uint8_t* dst, std::uint32_t& o, std::uint8_t& e,
+                            std::uint8_t& s) {
+    std::uint32_t from = 0;
+    while (from < 64) {
+        const std::uint64_t hits = equalMask(step, e) >> from << from;
+        const std::uint32_t at = hits == 0 ? 64 : static_cast<std::uint32_t>(__builtin_ctzll(hits));
+        std::memcpy(dst + o, step + from, at - from);
+        o += at - from;
+        if (at == 64) return;
+        dst[o] = e;
+        dst[o + 1] = 0;
+        dst[o + 2] = s;
+        o += 3;
+        std::swap(e, s);
+        dst[o++] = step[at];  // a literal now: the escape in force has changed
+        from = at + 1;
+    }
+}
+
 // The same items as encodeItems, for whole 64-byte steps that have one more byte after them; the
 // caller finishes the rest with encodeItems. Runs are found from a mask of where the bytes change,
 // so neither long runs nor runs of one cost a branch per byte. Two copies, as a target attribute
@@ -219,8 +261,8 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next))));
         };
         const std::uint64_t ends = ~(same(0) | same(1) << 16 | same(2) << 32 | same(3) << 48);
-        if (ends == ~std::uint64_t{0} && i == base && dstCap - o >= 64 + kMinFreeForItem) {
-            // 64 runs of one byte: literals as they stand, unless one is the escape.
+        if (literalsOnly(ends) && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+            // Runs of one or two bytes only: literals as they stand, unless one is the escape.
             const __m128i want = _mm_set1_epi8(static_cast<char>(e));
             __m128i hit = _mm_setzero_si128();
             for (int k = 0; k < 4; ++k)
@@ -233,6 +275,11 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
                 i += 64;
                 continue;
             }
+        }
+        if (literalsOnly(ends) && i == base && dstCap - o >= kStepRoom) {
+            copyLiteralStep(src + base, dst, o, e, s);
+            i += 64;
+            continue;
         }
         if (!emitRuns(src, base, ends, i, dst, dstCap, o, e, s)) break;
     }
@@ -259,8 +306,8 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
         const unsigned hi = static_cast<unsigned>(_mm256_movemask_epi8(
             _mm256_cmpeq_epi8(_mm256_loadu_si256(here + 1), _mm256_loadu_si256(next + 1))));
         const std::uint64_t ends = ~(static_cast<std::uint64_t>(hi) << 32 | lo);
-        if (ends == ~std::uint64_t{0} && i == base && dstCap - o >= 64 + kMinFreeForItem) {
-            // 64 runs of one byte: literals as they stand, unless one is the escape.
+        if (literalsOnly(ends) && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+            // Runs of one or two bytes only: literals as they stand, unless one is the escape.
             const __m256i want = _mm256_set1_epi8(static_cast<char>(e));
             const __m256i a = _mm256_loadu_si256(here);
             const __m256i b = _mm256_loadu_si256(here + 1);
@@ -272,6 +319,11 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
                 i += 64;
                 continue;
             }
+        }
+        if (literalsOnly(ends) && i == base && dstCap - o >= kStepRoom) {
+            copyLiteralStep(src + base, dst, o, e, s);
+            i += 64;
+            continue;
         }
         if (!emitRuns(src, base, ends, i, dst, dstCap, o, e, s)) break;
     }
@@ -478,7 +530,28 @@ std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t l
 }
 
 bool rleDecodeBlock(const std::uint8_t* block, std::size_t len, std::vector<std::uint8_t>& out) {
-    // out is only touched at the end, so it may be the very vector that holds the block.
+    const bool blockInOut = block != nullptr && out.data() != nullptr && block >= out.data() &&
+                            block < out.data() + out.capacity();
+    if (!blockInOut) {
+        // Straight into out, whose memory (when it has enough) is used again rather than taken fresh.
+        bool done = false;
+        if (len <= std::numeric_limits<std::uint32_t>::max()) {
+            const auto srcLen = static_cast<std::uint32_t>(len);
+            std::uint32_t n = 0;
+            const int rc = RLEDecode(block, srcLen, nullptr, n);
+            if (rc == C_RLE_DECODE_OK) {
+                out.clear();
+                return true;  // announces zero bytes
+            }
+            if (rc == C_RLE_DECODE_DST_TOO_SMALL) {
+                resizeLarge(out, n);
+                done = RLEDecode(block, srcLen, out.data(), n) == C_RLE_DECODE_OK;
+            }
+        }
+        if (!done) out.clear();
+        return done;
+    }
+    // The block lies in out itself: decode aside and swap in at the end.
     std::vector<std::uint8_t> plain;
     bool ok = false;
     if (len <= std::numeric_limits<std::uint32_t>::max()) {

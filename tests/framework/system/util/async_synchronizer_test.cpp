@@ -11,6 +11,7 @@
 #include <boost/make_shared.hpp>
 
 using kiro::system::util::AsyncSynchronizer;
+using kiro::system::util::completeMoving;
 
 namespace {
 
@@ -68,6 +69,63 @@ TEST(AsyncSynchronizer, OnlyTheFirstCompletionCounts) {
                                      cb(kOk, 2);
                                  }),
                  Failed);
+}
+
+// A value that counts its copies; moves are free.
+struct Counted {
+    Counted() = default;
+    Counted(const Counted& other) : payload(other.payload), copies(other.copies + 1) {}
+    Counted(Counted&&) = default;
+    Counted& operator=(const Counted& other) {
+        payload = other.payload;
+        copies = other.copies + 1;
+        return *this;
+    }
+    Counted& operator=(Counted&&) = default;
+    std::string payload;
+    int copies = 0;
+};
+typedef AsyncSynchronizer<Counted, TestErrorHandler> CountedSync;
+
+TEST(AsyncSynchronizer, HandedOverValueReachesTheCallerWithoutACopy) {
+    const std::string big(1 << 20, 'v');
+    const Counted got = CountedSync::invoke(0, [&](CountedSync::Callback cb) {
+        Counted value;
+        value.payload = big;
+        completeMoving(cb, kOk, std::move(value));
+    });
+    EXPECT_EQ(0, got.copies);
+    EXPECT_EQ(big, got.payload);
+
+    // Another callback (here a wrapper in front of the synchronizer's) gets the value as it was, and
+    // whatever it forwards is copied as before.
+    int seenCopies = -1;
+    const Counted wrapped = CountedSync::invoke(0, [&](CountedSync::Callback cb) {
+        const CountedSync::Callback wrapper = [&, cb](const boost::system::error_code& ec, const Counted& v) {
+            seenCopies = v.copies;
+            cb(ec, v);
+        };
+        Counted value;
+        value.payload = "kept";
+        completeMoving(wrapper, kOk, std::move(value));
+    });
+    EXPECT_EQ(0, seenCopies);
+    EXPECT_EQ("kept", wrapped.payload);
+    EXPECT_EQ(1, wrapped.copies);
+
+    // An error or a second completion handed over after the first leaves the first result standing.
+    EXPECT_THROW(
+        CountedSync::invoke(0, [](CountedSync::Callback cb) { completeMoving(cb, kFail, Counted()); }),
+        Failed);
+    const Counted first = CountedSync::invoke(0, [](CountedSync::Callback cb) {
+        Counted a;
+        a.payload = "first";
+        completeMoving(cb, kOk, std::move(a));
+        Counted b;
+        b.payload = "second";
+        completeMoving(cb, kOk, std::move(b));
+    });
+    EXPECT_EQ("first", first.payload);
 }
 
 TEST(AsyncSynchronizer, OperationExceptionPassesThroughWithoutWaiting) {

@@ -1,9 +1,11 @@
+// kiro:threaded
 #include "kiro/system/util/byte_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,6 +49,33 @@ TEST(ByteString, RoundTripsIncludingRunsLongerThanTwiceTheBlock) {
         ASSERT_TRUE(decodeByteString(encodeByteString(plain), out));
         ASSERT_EQ(out, plain);
     }
+}
+
+// The codec keeps its intermediate block per thread between calls: a call after a larger one (beyond
+// the kept capacity), an output that held more before, and other threads coding at the same time must
+// each see only their own bytes.
+TEST(ByteString, KeptBlockNeverLeaksBytesBetweenCalls) {
+    const auto noisy = [](std::size_t n, unsigned seed) {
+        std::mt19937 rng(seed);
+        Bytes b(n);
+        for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+        return b;
+    };
+    const std::size_t sizes[] = {9u << 20, 10, 3u << 20, 1, 12345};
+    const auto roundTrips = [&](unsigned seed) {
+        Bytes out = noisy(10u << 20, seed);  // larger than every result: must shrink to each
+        for (std::size_t size : sizes) {
+            const Bytes plain = noisy(size, seed + static_cast<unsigned>(size));
+            if (!decodeByteString(encodeByteString(plain), out) || out != plain) return false;
+        }
+        return !decodeByteString("UkxFgX8CAAAAQQ==", out) && out.empty();
+    };
+    EXPECT_TRUE(roundTrips(1));
+    std::vector<std::thread> threads;
+    bool ok[4] = {};
+    for (unsigned t = 0; t < 4; ++t) threads.emplace_back([&, t] { ok[t] = roundTrips(10 + t); });
+    for (std::thread& thread : threads) thread.join();
+    for (unsigned t = 0; t < 4; ++t) EXPECT_TRUE(ok[t]) << "thread " << t;
 }
 
 }  // namespace

@@ -141,6 +141,44 @@ TEST(RleEncode, RunsOfEveryLengthAtEveryAlignmentMatchTheRule) {
     kiro::system::util::detail::rleAllowAvx2(true);
 }
 
+// The vector loops copy a stretch of 64 literals in one go only when the destination (the encoder's
+// scratch room) has room for it and one more item. A run of 3 + r bytes first puts the output r bytes
+// behind the input, so across r every distance from a 64-byte literal block to the end of the room is
+// met, among them the room ending 0 to 7 bytes after a block. A copy past the room is caught by the
+// address sanitizer; every loop must give the bytes of the plain one. With pairs among the literals (a
+// pair is two literals, copied as they stand), and with runs of three at every place across the 64-byte
+// steps (a run, not literals).
+TEST(RleEncode, LiteralBlocksAtTheEndOfTheRoomStayInsideIt) {
+    for (std::uint32_t r = 0; r < 64 * 3; ++r) {
+        const std::uint32_t repeatEvery = r < 64 ? 0 : r < 128 ? 5 : 64;
+        const std::uint32_t repeats = r < 128 ? 1 : 2;
+        Bytes plain(3 + r % 64, 0x42);
+        for (std::uint32_t k = 0; k < 40000; ++k) {
+            // Without the sentinels 0x7F and 0x81 first, then with them among the literals.
+            plain.push_back(static_cast<std::uint8_t>(k % (r < 64 ? 127 : 131)));
+            if (repeatEvery != 0 && k % repeatEvery == repeatEvery - 1)
+                plain.insert(plain.end(), repeats, plain.back());
+        }
+        // The plain loop alone, into room that always suffices.
+        Bytes scalar(plain.size() * 2 + 64);
+        std::uint32_t scalarLen = static_cast<std::uint32_t>(scalar.size());
+        std::uint8_t esc = 0x81;
+        std::uint8_t sw = 0x7F;
+        std::uint32_t in = 0;
+        std::uint32_t out = 0;
+        ASSERT_EQ(C_RLE_ENCODE_DONE, RLEEncode(plain.data(), static_cast<std::uint32_t>(plain.size()),
+                                               scalar.data(), scalarLen, esc, sw, in, out));
+        scalar.resize(scalarLen);
+        for (bool avx2 : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "run of " << 3 + r % 64 << ", repeat every " << repeatEvery << ", avx2 " << avx2);
+            kiro::system::util::detail::rleAllowAvx2(avx2);
+            EXPECT_EQ(rleEncodeBlock(plain), scalar);
+        }
+    }
+    kiro::system::util::detail::rleAllowAvx2(true);
+}
+
 TEST(RleEncode, AppendKeepsWhatTheVectorHeld) {
     const Bytes plain = repeated(1000, 0x81);
     Bytes out{1, 2, 3};
@@ -232,6 +270,14 @@ TEST(RleDecode, KnownAnswersAndHostileBlocks) {
         Bytes viaHelper{0x55};
         EXPECT_EQ(rleDecodeBlock(c.blk, viaHelper), c.rc == C_RLE_DECODE_OK);
         EXPECT_EQ(viaHelper, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
+        // Into a vector that held more before: exactly the block's bytes, nothing of the old ones.
+        Bytes larger(1000, 0xEE);
+        EXPECT_EQ(rleDecodeBlock(c.blk, larger), c.rc == C_RLE_DECODE_OK);
+        EXPECT_EQ(larger, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
+        // Into the very vector that holds the block.
+        Bytes inPlace = c.blk;
+        EXPECT_EQ(rleDecodeBlock(inPlace.data(), inPlace.size(), inPlace), c.rc == C_RLE_DECODE_OK);
+        EXPECT_EQ(inPlace, c.rc == C_RLE_DECODE_OK ? c.plain : Bytes{});
     }
 }
 

@@ -150,7 +150,57 @@ private:
     std::atomic<int> sleepers_;  // waiters that may be asleep
 };
 
+/// The result slot a synchronizer's callback fills; the base of AsyncSynchronizer<T, ...>.
+template <class T>
+class SyncSlot {
+public:
+    virtual ~SyncSlot() {}
+
+    /// Stores the first completion only; later ones are dropped.
+    void complete(const boost::system::error_code& error, const T& value) {
+        if (!latch_.claim()) return;
+        error_ = error;
+        value_.value = value;
+        latch_.publish();
+    }
+    /// As complete, taking the value over instead of copying it.
+    void completeMoving(const boost::system::error_code& error, T&& value) {
+        if (!latch_.claim()) return;
+        error_ = error;
+        value_.value = std::move(value);
+        latch_.publish();
+    }
+
+protected:
+    CompletionLatch latch_;
+    boost::system::error_code error_;
+    SyncValue<T> value_;
+};
+
+/// The callback a synchronizer hands out: a named type, so that a completer can recognise it (see
+/// completeMoving) and hand a large value over instead of having it copied.
+template <class T>
+struct SyncCompletion {
+    boost::shared_ptr<SyncSlot<T> > slot;
+    void operator()(const boost::system::error_code& error, const T& value) const {
+        slot->complete(error, value);
+    }
+};
+
 }  // namespace detail
+
+/// Calls `callback` with a value the caller no longer needs. When the callback is a synchronizer's own,
+/// the value is moved into it rather than copied (a reply may hold tens of megabytes); any other callback
+/// gets it as a const reference, as usual.
+template <class T>
+void completeMoving(const boost::function<void(const boost::system::error_code&, const T&)>& callback,
+                    const boost::system::error_code& error, T&& value) {
+    if (const detail::SyncCompletion<T>* own = callback.template target<detail::SyncCompletion<T> >()) {
+        own->slot->completeMoving(error, std::move(value));
+        return;
+    }
+    callback(error, value);
+}
 
 /// Turns one asynchronous operation into a blocking call with a timeout.
 ///
@@ -164,7 +214,8 @@ private:
 /// Threads: invoke/wait/tryWait run on the caller; the callback may run on any thread, also on the caller
 /// inside the operation call (a completion before the wait starts is accepted).
 template <class T, class ErrorHandler>
-class AsyncSynchronizer : public boost::enable_shared_from_this<AsyncSynchronizer<T, ErrorHandler> > {
+class AsyncSynchronizer : public detail::SyncSlot<T>,
+                          public boost::enable_shared_from_this<AsyncSynchronizer<T, ErrorHandler> > {
 public:
     typedef boost::function<void(const boost::system::error_code&, const T&)> Callback;
     typedef boost::function<void(Callback)> Operation;
@@ -182,17 +233,11 @@ public:
         return record->wait_(timeoutMs, true);
     }
 
-    Callback getCallback() {
-        return boost::bind(&AsyncSynchronizer::onCompleted_, this->shared_from_this(),
-                           boost::placeholders::_1, boost::placeholders::_2);
-    }
+    Callback getCallback() { return detail::SyncCompletion<T>{this->shared_from_this()}; }
 
     static void onCompleted_(const boost::shared_ptr<AsyncSynchronizer>& record,
                              const boost::system::error_code& error, const T& value) {
-        if (!record->latch_.claim()) return;
-        record->error_ = error;
-        record->value_.value = value;
-        record->latch_.publish();
+        record->complete(error, value);
     }
 
     /// Blocks until the completion is stored or `timeoutMs` has run out on the steady clock.
@@ -219,9 +264,9 @@ private:
         return value_.value;
     }
 
-    detail::CompletionLatch latch_;
-    boost::system::error_code error_;
-    detail::SyncValue<T> value_;
+    using detail::SyncSlot<T>::latch_;
+    using detail::SyncSlot<T>::error_;
+    using detail::SyncSlot<T>::value_;
 };
 
 /// The form for operations whose completion carries only an error code.

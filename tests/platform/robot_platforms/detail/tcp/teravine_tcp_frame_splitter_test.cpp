@@ -1,5 +1,6 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST(TeravineTcpFrameSplitter, EveryByteByByteSplitGivesTheSameFrames) {
 
 // After a large message the buffer used to keep its capacity for the life of the connection.
 TEST(TeravineTcpFrameSplitter, LargeMessageReleasesItsBufferOnceComplete) {
-    const std::string big(5u * 1024u * 1024u, 'm');
+    const std::string big(TeravineTcpFrameSplitter::C_KEEP_CAPACITY + 1024u * 1024u, 'm');
     for (const std::string tail : {"", "X", "\r\n"}) {
         SCOPED_TRACE("tail of " + std::to_string(tail.size()) + " bytes");
         TeravineTcpFrameSplitter splitter;
@@ -91,6 +92,25 @@ TEST(TeravineTcpFrameSplitter, LargeMessageReleasesItsBufferOnceComplete) {
         EXPECT_EQ(tail.size(), splitter.buffered());
         EXPECT_LE(splitter.capacity(), TeravineTcpFrameSplitter::C_KEEP_CAPACITY);
     }
+}
+
+// A large message arriving in reads grows the buffer by half above 8 MB rather than doubling it, so
+// the room it takes stays within 1.5 times the message.
+TEST(TeravineTcpFrameSplitter, LargeMessageGrowsTheBufferByHalfNotDouble) {
+    // Just above 32 MiB: doubling would take 64 MiB.
+    const std::size_t size = 34u * 1000u * 1000u;
+    const std::string piece(1000u * 1000u, 'g');
+    TeravineTcpFrameSplitter splitter;
+    std::size_t peak = 0;
+    for (std::size_t fed = 0; fed < size; fed += piece.size()) {
+        ASSERT_TRUE(splitter.append(piece.data(), piece.size(), [](const char*, std::size_t) { FAIL(); }));
+        peak = std::max(peak, splitter.capacity());
+    }
+    std::size_t frame = 0;
+    ASSERT_TRUE(splitter.append("\r\n\r\n", 4, [&](const char*, std::size_t n) { frame = n; }));
+    EXPECT_EQ(size, frame);
+    EXPECT_LE(peak, size + size / 2);
+    EXPECT_GE(peak, size);
 }
 
 // The bound was checked after the buffer had grown, so a flood could take twice the bound first.

@@ -14,6 +14,7 @@
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/serialization/json_serialization.h"
+#include "kiro/system/util/async_synchronizer.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -88,7 +89,8 @@ public:
         } catch (const std::exception&) {
         }
         if (converted) {
-            callback(ec, value);
+            // A waiting caller takes the value over: a reply of megabytes is not copied once more.
+            kiro::system::util::completeMoving(callback, ec, std::move(value));
         } else {
             callback(teravine::make_teravine_error(teravine::parse_invalid), T());
         }

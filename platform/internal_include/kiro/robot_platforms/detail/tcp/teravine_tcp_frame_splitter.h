@@ -21,8 +21,11 @@ class TeravineTcpFrameSplitter {
 public:
     /// Default bound of one message: far above the largest legitimate reply (maps of tens of MB).
     static constexpr std::size_t C_DEFAULT_MAX_MESSAGE_SIZE = 256u * 1024u * 1024u;
-    /// Buffer capacity kept between messages; more is released when its message is complete.
-    static constexpr std::size_t C_KEEP_CAPACITY = 4u * 1024u * 1024u;
+    /// Buffer capacity kept between messages; more is released when its message is complete. Enough for
+    /// the replies of maps of a few MB, which then reuse the buffer instead of growing a fresh one each time.
+    static constexpr std::size_t C_KEEP_CAPACITY = 16u * 1024u * 1024u;
+    /// Capacity from which the buffer grows by half instead of doubling.
+    static constexpr std::size_t C_GENTLE_GROWTH_FROM = 8u * 1024u * 1024u;
 
     explicit TeravineTcpFrameSplitter(std::size_t maxMessageSize = C_DEFAULT_MAX_MESSAGE_SIZE)
         : maxMessageSize_(maxMessageSize), data_(nullptr), size_(0), capacity_(0), overflowed_(false) {}
@@ -131,12 +134,16 @@ private:
         return 0;
     }
 
-    // Grows geometrically, but never beyond what the largest allowed message needs. realloc lets large
-    // buffers grow by remapping instead of copying, so a message near the bound is not held twice.
+    // Grows geometrically, but never beyond what the largest allowed message needs: doubling while small,
+    // by half above C_GENTLE_GROWTH_FROM, so a large message leaves less unused room behind it. realloc
+    // lets large buffers grow by remapping instead of copying, so a message near the bound is not held
+    // twice.
     void reserve_(std::size_t needed) {
         if (needed <= capacity_) return;
         const std::size_t ceiling = maxMessageSize_ > SIZE_MAX - 4 ? SIZE_MAX : maxMessageSize_ + 4;
-        std::size_t grown = capacity_ < 64 * 1024 ? 64 * 1024 : capacity_ * 2;
+        std::size_t grown = capacity_ < 64 * 1024              ? 64 * 1024
+                            : capacity_ < C_GENTLE_GROWTH_FROM ? capacity_ * 2
+                                                               : capacity_ + capacity_ / 2;
         if (grown > ceiling) grown = ceiling;
         if (grown < needed) grown = needed;
         void* moved = std::realloc(data_, grown);

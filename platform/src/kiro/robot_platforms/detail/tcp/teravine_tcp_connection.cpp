@@ -251,21 +251,58 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
     if (writeNow) writeFrame_(*request, writeId);
 }
 
-std::string TeravineTcpConnection::frameText(const TeravineTcpRequest& request, std::uint32_t requestId) {
-    // The same text as the compact form of {"args", "command", "request_id"} (members in key order)
-    // followed by the terminator, without copying the arguments into a new document.
-    std::string text = "{\"args\":";
+namespace {
+
+// The same text as the compact form of {"args", "command", "request_id"} (members in key order)
+// followed by the terminator, appended to `text`, without copying the arguments into a new document.
+void appendFrameText(std::string& text, const TeravineTcpRequest& request, std::uint32_t requestId) {
+    text += "{\"args\":";
     json::appendCompact(text, request.args());
     text += ",\"command\":";
     json::appendCompact(text, Json::Value(request.command()));
     text += ",\"request_id\":";
     text += std::to_string(requestId);
     text += "}\n\r\n\r\n";
+}
+
+// Capacity of the frame buffer a writing thread keeps for its next request: a map upload of a few MB
+// then reuses memory instead of taking it fresh (and growing into it copy by copy) every time; a larger
+// buffer is given back once written.
+const std::size_t kKeptFrameCapacity = std::size_t(8) << 20;
+
+// One writing thread's frame buffer, released above kKeptFrameCapacity when its write is done.
+struct FrameBuffer {
+    std::string text;
+    bool inUse = false;
+};
+
+}  // namespace
+
+std::string TeravineTcpConnection::frameText(const TeravineTcpRequest& request, std::uint32_t requestId) {
+    std::string text;
+    appendFrameText(text, request, requestId);
     return text;
 }
 
 void TeravineTcpConnection::writeFrame_(const TeravineTcpRequest& request, std::uint32_t requestId) {
-    const std::string text = frameText(request, requestId);
+    static thread_local FrameBuffer kept;
+    // A write nested in another on this thread (from a callback) builds its frame aside.
+    std::string aside;
+    std::string& text = kept.inUse ? aside : kept.text;
+    struct Release {
+        FrameBuffer& kept;
+        std::string& text;
+        bool owner;
+        ~Release() {
+            if (!owner) return;
+            text.clear();
+            if (text.capacity() > kKeptFrameCapacity) std::string().swap(text);
+            kept.inUse = false;
+        }
+    } release{kept, text, !kept.inUse};
+    kept.inUse = true;
+    text.clear();
+    appendFrameText(text, request, requestId);
     if (debugEnabled()) {
         Json::Value object(Json::objectValue);
         object["args"] = request.args();
