@@ -51,6 +51,7 @@ class TeravineAsyncClient;
 /// at once), and the class mapped from the controller's error reply (UnsupportedCommandException,
 /// OperationFailException, InvalidArgumentsException, ...). Motion operations return as soon as the
 /// controller accepted the motion; follow it through the returned action.
+/// A string argument that is not UTF-8 throws std::invalid_argument naming its field; nothing is sent.
 ///
 /// Threads: any thread may call, also several at once (each call waits on its own). A call made on the
 /// client's own IO thread - inside a completion callback of the asynchronous client - cannot complete:

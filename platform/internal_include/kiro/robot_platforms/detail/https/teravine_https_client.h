@@ -47,7 +47,8 @@ typedef boost::function<void(const boost::system::error_code&, const TeravineHtt
 /// connected again after a disconnect.
 ///
 /// Operations never block on the network. They throw only before anything is sent: std::invalid_argument
-/// from argument checks (an artifact usage without a path), UnauthorizedRequestException with an empty
+/// from argument checks (an artifact usage without a path, a body string that is not UTF-8, naming its
+/// field), UnauthorizedRequestException with an empty
 /// message from the operations the REST service does not offer (startCalibration, stopCalibration,
 /// startHeartbeat, refreshHeartbeat, stopHeartbeat), and allocation failures. Each other operation's
 /// callback runs exactly once: on the transfer worker thread, or on the calling thread before the
