@@ -413,11 +413,12 @@ int main(int argc, char** argv) {
         for (std::thread& t : threads) t.join();
         platforms.clear();
     }
+    // Sampled while the pipe to the controller is still open, as it was before the first connect.
+    const Sample after = {0, residentKiB(), openDescriptors()};
     close(stopPipe[1]);
     int status = 0;
     waitpid(child, &status, 0);
 
-    const Sample after = {0, residentKiB(), openDescriptors()};
     std::printf(
         "after shutdown: RSS %ld KiB, fds %d (%d before the first connect); controller exit status %d\n",
         after.rssKiB, after.descriptors, descriptorsBefore, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
