@@ -5,7 +5,8 @@
 // overran their timeout, reconnects, RSS and open descriptors; at the end it compares RSS and
 // descriptors with the first report after warm-up.
 //
-//   kiro_soak [--seconds S] [--threads N] [--platforms M] [--report-seconds R] [--seed X]
+//   kiro_soak [--seconds S] [--threads N] [--platforms M] [--report-seconds R] [--warmup-seconds W]
+//             [--seed X]
 //
 // The fake runs in a child process forked before any thread exists, so that its bookkeeping (it
 // records requests and keeps one thread per connection) does not count in the figures. It listens
@@ -57,6 +58,7 @@ struct Options {
     int threads = 8;
     int platforms = 4;
     int reportSeconds = 60;
+    int warmupSeconds = 120;
     unsigned seed = 1;
 };
 
@@ -74,6 +76,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.platforms = static_cast<int>(value);
         } else if (name == "--report-seconds") {
             options.reportSeconds = static_cast<int>(value);
+        } else if (name == "--warmup-seconds") {
+            options.warmupSeconds = static_cast<int>(value);
         } else if (name == "--seed") {
             options.seed = static_cast<unsigned>(value);
         } else {
@@ -337,7 +341,7 @@ int openDescriptors() {
 }
 
 struct Sample {
-    int minute;
+    int second;
     long rssKiB;
     int descriptors;
 };
@@ -365,7 +369,9 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(
-            stderr, "usage: %s [--seconds S] [--threads N] [--platforms M] [--report-seconds R] [--seed X]\n",
+            stderr,
+            "usage: %s [--seconds S] [--threads N] [--platforms M] [--report-seconds R] [--warmup-seconds W] "
+            "[--seed X]\n",
             argv[0]);
         return 2;
     }
@@ -405,7 +411,7 @@ int main(int argc, char** argv) {
         for (int elapsed = options.reportSeconds; elapsed <= options.seconds;
              elapsed += options.reportSeconds) {
             std::this_thread::sleep_until(start + std::chrono::seconds(elapsed));
-            const Sample sample{elapsed / 60, residentKiB(), openDescriptors()};
+            const Sample sample{elapsed, residentKiB(), openDescriptors()};
             samples.push_back(sample);
             report(elapsed, stats, sample);
         }
@@ -424,22 +430,26 @@ int main(int argc, char** argv) {
         after.rssKiB, after.descriptors, descriptorsBefore, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     // Descriptors come and go with the connections; none may outlive the platforms.
     const bool descriptorsKept = after.descriptors == descriptorsBefore;
+    // Samples taken during the warm-up (allocator caches, the sanitizers' quarantine filling) are
+    // left out; every later one is held against the first of them.
+    std::vector<Sample> settled;
+    for (const Sample& s : samples) {
+        if (s.second > options.warmupSeconds) settled.push_back(s);
+    }
     bool flat = true;
-    if (samples.size() >= 2) {
-        // The first report ends the warm-up; every later one is held against it.
-        const Sample& base = samples.front();
-        for (const Sample& s : samples) {
-            flat = flat && within(static_cast<double>(s.rssKiB), static_cast<double>(base.rssKiB), 0.05);
-        }
+    if (!settled.empty()) {
+        const Sample& base = settled.front();
         long rssMin = base.rssKiB, rssMax = base.rssKiB;
         int fdMin = base.descriptors, fdMax = base.descriptors;
-        for (const Sample& s : samples) {
+        for (const Sample& s : settled) {
+            flat = flat && within(static_cast<double>(s.rssKiB), static_cast<double>(base.rssKiB), 0.05);
             rssMin = std::min(rssMin, s.rssKiB);
             rssMax = std::max(rssMax, s.rssKiB);
             fdMin = std::min(fdMin, s.descriptors);
             fdMax = std::max(fdMax, s.descriptors);
         }
-        std::printf("after warm-up: RSS %ld..%ld KiB, fds %d..%d\n", rssMin, rssMax, fdMin, fdMax);
+        std::printf("after warm-up (%d s): RSS %ld..%ld KiB (first %ld, last %ld), fds %d..%d\n",
+                    options.warmupSeconds, rssMin, rssMax, base.rssKiB, settled.back().rssKiB, fdMin, fdMax);
     }
     std::printf("verdict: RSS %s, descriptors %s, overran %llu, calls %llu\n",
                 flat ? "flat within 5%" : "NOT flat", descriptorsKept ? "all released" : "LEAKED",
