@@ -19,6 +19,7 @@
 #include "kiro/features/location_provider/bitmap_map.h"
 #include "kiro/features/location_provider/points_map.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
+#include "kiro/system/util/cell_limits.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ void readGrid(const kiro::features::location_provider::Map& map) {
             cells != static_cast<std::size_t>(dimension.x()) * static_cast<std::size_t>(dimension.y()))
             std::abort();
     } catch (const std::runtime_error& e) {
-        if (std::strcmp(e.what(), "points map too large to render") != 0) std::abort();
+        static const char kRefused[] = "points map too large to render";
+        if (std::strncmp(e.what(), kRefused, sizeof kRefused - 1) != 0) std::abort();
     }
 }
 
@@ -149,6 +151,14 @@ void fuzzMapReply(FuzzedDataProvider& in) {
 }
 
 }  // namespace
+
+// Caps far below the defaults: every input, refused or rendered, stays well under the per-input
+// time limit, while the refusals and the largest grids within the caps are still reached.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kiro::system::util::setMaxRenderCells(std::uint64_t(1) << 22);
+    kiro::system::util::setMaxGridCells(std::uint64_t(1) << 24);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);

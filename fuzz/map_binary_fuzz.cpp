@@ -14,6 +14,7 @@
 #include "kiro/features/location_provider/rectangle_area_map.h"
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
+#include "kiro/system/util/cell_limits.h"
 
 using namespace kiro::features::location_provider;
 using kiro::system::io::MemoryReadStream;
@@ -50,11 +51,20 @@ void render(const std::uint8_t* data, std::size_t size) {
         if (cells != static_cast<std::size_t>(dimension.x()) * static_cast<std::size_t>(dimension.y()))
             std::abort();
     } catch (const std::runtime_error& e) {
-        if (std::strcmp(e.what(), "points map too large to render") != 0) std::abort();
+        static const char kRefused[] = "points map too large to render";
+        if (std::strncmp(e.what(), kRefused, sizeof kRefused - 1) != 0) std::abort();
     }
 }
 
 }  // namespace
+
+// Caps far below the defaults: every input, refused or rendered, stays well under the per-input
+// time limit, while the refusals and the largest grids within the caps are still reached.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kiro::system::util::setMaxRenderCells(std::uint64_t(1) << 22);
+    kiro::system::util::setMaxGridCells(std::uint64_t(1) << 24);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -14,12 +14,12 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=
   -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DKIRO_PRECOMPILED_HEADERS=OFF \
   -DKIRO_BUILD_FUZZ=ON -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs" --target kiro_fuzzers
-# Per-input time limit (seconds). The grid target gets a short one, so an input whose work
-# explodes is reported as a timeout; its largest legitimate input (a 2^28-cell grid) takes about
-# 3 s here, most of it in the kernel's zero pages.
+# Per-input time limit (seconds): an input whose work explodes is reported as a timeout. The
+# targets that render grids set low cell caps of their own (their largest inputs take a few tens
+# of milliseconds here), so they get the one-second bound every input must meet.
 input_timeout() {
   case "$1" in
-    grid_ops_fuzz) echo 6 ;;
+    grid_ops_fuzz | map_binary_fuzz) echo 1 ;;
     *) echo 10 ;;
   esac
 }

@@ -10,6 +10,7 @@
 #include "kiro/features/location_provider/points_map.h"
 #include "kiro/features/location_provider/rectangle_area_map.h"
 #include "kiro/system/io/i_stream_io.h"
+#include "kiro/system/util/cell_limits.h"
 
 namespace kiro {
 namespace features {
@@ -75,7 +76,14 @@ bool Map::readFrom(IStream& stream) {
         // The cell length is checked against the bytes that remain before anything is
         // allocated; everything is read before the map is touched, so a short stream leaves
         // the map as it was.
-        stream >> positionX >> positionY >> dimensionX >> dimensionY >> resolution >> cells;
+        stream >> positionX >> positionY >> dimensionX >> dimensionY >> resolution;
+        // Capped before anything is allocated, as for every grid from outside.
+        if (dimensionX >= 0 && dimensionY >= 0)
+            kiro::system::util::checkGridCells(dimensionX, dimensionY, "map");
+        std::uint32_t length = 0;
+        stream >> length;
+        if (length > kiro::system::util::maxGridCells()) return false;
+        kiro::system::io::readBytes(stream, cells, length);
 
         boost::shared_ptr<detail::MapImpl> target = impl_;
         if (!target) target = boost::make_shared<detail::BitmapMapImpl>();

@@ -16,6 +16,7 @@
 #include "kiro/features/location_provider/rectangle_area_map.h"
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
+#include "kiro/system/util/cell_limits.h"
 #include "support/opaque_stream.h"
 
 // Largest single allocation since the last reset, to show hostile counts allocate nothing big.
@@ -517,6 +518,39 @@ TEST(MapBinaryForm, PointsWriterRefusesTagsBeyondTheFormsLimits) {
             ASSERT_TRUE(back.readFrom(in));
             EXPECT_EQ(back.at(0).tags, map.at(0).tags);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A grid's dimensions and cell length are held against the grid cap before its cells are read.
+TEST(MapBinaryForm, GridAboveTheCellCapIsRefusedBeforeItsCellsAreRead) {
+    struct Case {
+        const char* name;
+        std::uint64_t cap;
+        ByteVec bytes;
+        bool reads;
+    };
+    const std::uint64_t byDefault = kiro::system::util::C_DEFAULT_MAX_GRID_CELLS;
+    const Case cases[] = {
+        {"dimensions above the default cap, no cells", byDefault,
+         Bytes().f32(0).f32(0).i32(16385).i32(16384).f32(1).u32(0).get(), false},
+        {"dimensions at the default cap, no cells", byDefault,
+         Bytes().f32(0).f32(0).i32(16384).i32(16384).f32(1).u32(0).get(), true},
+        {"fixture within a lowered cap", 6, bitmapFixture(), true},
+        {"fixture's dimensions above a lowered cap", 5, bitmapFixture(), false},
+        {"cell length above a lowered cap", 5,
+         Bytes().f32(0).f32(0).i32(1).i32(1).f32(1).u32(6).raw(ByteVec{1, 2, 3, 4, 5, 6}).get(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kiro::system::util::setMaxGridCells(c.cap);
+        Map map;
+        MemoryReadStream in(c.bytes);
+        EXPECT_EQ(c.reads, map.readFrom(in));
+        kiro::system::util::setMaxGridCells(byDefault);
     }
 }
 

@@ -6,8 +6,10 @@
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "kiro/features/location_provider/points_map.h"
+#include "kiro/system/util/cell_limits.h"
 
 namespace {
 
@@ -101,6 +103,8 @@ TEST(PointsMapRaster, EmptyingThePointsKeepsThePreviousGrid) {
     EXPECT_EQ(map.getMapDimension(), Eigen::Vector2i(6, 6));
 }
 
+// Input that makes no grid renders an empty one; a grid that exists but is too large is refused
+// (GridAboveTheRenderCapIsRefusedWithItsSizeBeforeAllocating).
 TEST(PointsMapRaster, UnusableInputGivesAnEmptyGridInsteadOfFailing) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -115,18 +119,25 @@ TEST(PointsMapRaster, UnusableInputGivesAnEmptyGridInsteadOfFailing) {
         {"negative resolution", -0.05f, Location(0, 0, 0), 0.1f},
         {"NaN resolution", nan, Location(0, 0, 0), 0.1f},
         {"infinite resolution", inf, Location(0, 0, 0), 0.1f},
-        {"tiny resolution", 1e-30f, Location(0, 0, 0), 0.1f},
-        {"denormal resolution", std::numeric_limits<float>::denorm_min(), Location(0, 0, 0), 0.1f},
-        {"grid too large", 1e-4f, Location(0, 0, 0), 100.0f},
         {"NaN location", 0.05f, Location(std::nan(""), 0, 0), 0.1f},
         {"infinite radius", 0.05f, Location(0, 0, 0), inf},
-        {"huge coordinates", 0.05f, Location(1e300, -1e300, 0), 0.1f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PointsMap map = withPoints({{Location(1, 1, 0), 0.1f}, {row.location, row.radius}}, row.resolution);
         EXPECT_EQ(map.getMapDimension(), Eigen::Vector2i(0, 0));
         EXPECT_TRUE(map.getMapData().empty());
+    }
+    const std::vector<Row> tooLarge = {
+        {"tiny resolution", 1e-30f, Location(0, 0, 0), 0.1f},
+        {"denormal resolution", std::numeric_limits<float>::denorm_min(), Location(0, 0, 0), 0.1f},
+        {"grid too large", 1e-4f, Location(0, 0, 0), 100.0f},
+        {"huge coordinates", 0.05f, Location(1e300, -1e300, 0), 0.1f},
+    };
+    for (const Row& row : tooLarge) {
+        SCOPED_TRACE(row.name);
+        PointsMap map = withPoints({{Location(1, 1, 0), 0.1f}, {row.location, row.radius}}, row.resolution);
+        EXPECT_THROW(map.getMapDimension(), std::runtime_error);
     }
 }
 
@@ -196,7 +207,7 @@ TEST(PointsMapRaster, HugeOverlappingCirclesFailClearlyInsteadOfRenderingForHour
         map.getMapData();
         FAIL() << "rendered";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "points map too large to render");
+        EXPECT_EQ(std::string(e.what()).rfind("points map too large to render", 0), 0u) << e.what();
     }
     EXPECT_THROW(map.getMapPosition(), std::runtime_error);
     EXPECT_THROW(map.getMapDimension(), std::runtime_error);
@@ -223,3 +234,66 @@ TEST(PointsMapRaster, ClearKeepsResolutionAndTheAreaCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets the render cap for one scope.
+struct RenderCap {
+    explicit RenderCap(std::uint64_t cells) { kiro::system::util::setMaxRenderCells(cells); }
+    ~RenderCap() { kiro::system::util::setMaxRenderCells(kiro::system::util::C_DEFAULT_MAX_RENDER_CELLS); }
+};
+
+// What rendering `map` says: its dimension "W x H", or the refusal's text.
+std::string renderOutcome(PointsMap& map) {
+    try {
+        const Eigen::Vector2i d = map.getMapDimension();
+        EXPECT_EQ(map.getMapData().size(), static_cast<std::size_t>(d.x()) * static_cast<std::size_t>(d.y()));
+        return std::to_string(d.x()) + " x " + std::to_string(d.y());
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
+}  // namespace
+
+// One point with a 300 m circle at 5 cm (a few dozen bytes of reply) asks for 144 M cells: refused
+// with its size before any allocation, where it used to render for seconds.
+TEST(PointsMapRaster, GridAboveTheRenderCapIsRefusedWithItsSizeBeforeAllocating) {
+    struct Case {
+        const char* name;
+        std::uint64_t cap;  // 0: the default
+        std::vector<std::pair<Location, float>> points;
+        float resolution;
+        std::string outcome;
+    };
+    const std::string refused = "points map too large to render: ";
+    const Case cases[] = {
+        {"wide circle, default cap",
+         0,
+         {{Location(0, 0, 0), 300.0f}},
+         0.05f,
+         refused + "12002 x 12002 cells exceed the limit of 67108864"},
+        {"tiny resolution, default cap",
+         0,
+         {{Location(0, 0, 0), 1.0f}},
+         1e-10f,
+         refused + "more than 2^31 x more than 2^31 cells exceed the limit of 67108864"},
+        {"far-apart points, default cap",
+         0,
+         {{Location(-300, 0, 0), 0.1f}, {Location(300, 0, 0), 0.1f}},
+         0.05f,
+         "12006 x 6"},
+        {"exactly at a lowered cap", 36, {{Location(0, 0, 0), 0.1f}}, 0.05f, "6 x 6"},
+        {"one cell above a lowered cap",
+         35,
+         {{Location(0, 0, 0), 0.1f}},
+         0.05f,
+         refused + "6 x 6 cells exceed the limit of 35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderCap cap(c.cap != 0 ? c.cap : kiro::system::util::C_DEFAULT_MAX_RENDER_CELLS);
+        PointsMap map = withPoints(c.points, c.resolution);
+        EXPECT_EQ(c.outcome, renderOutcome(map));
+    }
+}

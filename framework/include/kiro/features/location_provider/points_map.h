@@ -17,10 +17,11 @@ class PointsMapImpl;
 /// The controller's map of fixed reference points (UWB points map). Its generic map accessors
 /// (area, position, dimension, data) render the points into a grid on demand: a cell is 255
 /// when its centre lies within some point's circle, else 0. The grid is recomputed lazily after
-/// the points change, so even those reading calls modify the implementation. Rendering work grows
-/// with the cells the points cover; a grid that would need more than about 2^30 cell visits (for
-/// example many huge overlapping circles) is refused: those accessors then throw
-/// std::runtime_error "points map too large to render" and the map is left as it was.
+/// the points change, so even those reading calls modify the implementation. Rendering is capped
+/// before anything is allocated (kiro/system/util/cell_limits.h: maxRenderCells, default 8192 x 8192
+/// cells, and a few cell visits per allowed cell): a larger grid (a tiny resolution, far-apart points,
+/// many huge overlapping circles) is refused: those accessors then throw std::runtime_error
+/// "points map too large to render: ..." with the sizes, and the map is left as it was.
 ///
 /// Operations other than fromMap/readFrom/writeTo throw std::logic_error when the handle holds
 /// no points implementation.

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
+
+#include "kiro/system/util/cell_limits.h"
 
 namespace kiro {
 namespace features {
@@ -19,19 +23,19 @@ bool isUsableResolution(double r) {
     return std::isfinite(r) && r > 0.0;
 }
 
-// Number of cells covering `extent`, rounded to the nearest integer; -1 when the value does not
-// make a usable axis (negative, non-finite or beyond an int).
+const std::int64_t C_NO_AXIS = -1;
+const std::int64_t C_AXIS_TOO_LONG = -2;
+
+// Number of cells covering `extent`, rounded to the nearest integer; C_NO_AXIS when the value
+// makes no axis (negative or non-finite), C_AXIS_TOO_LONG beyond an int.
 std::int64_t cellCount(double extent, double resolution) {
     const double cells = std::floor((extent + resolution / 2.0) / resolution);
-    if (!std::isfinite(cells) || cells < 0.0 ||
-        cells > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return -1;
+    if (!std::isfinite(cells) || cells < 0.0) return C_NO_AXIS;
+    if (cells > static_cast<double>(std::numeric_limits<std::int32_t>::max())) return C_AXIS_TOO_LONG;
     return static_cast<std::int64_t>(cells);
 }
 
 }  // namespace
-
-const std::size_t PointsMapImpl::C_MAX_RASTER_CELLS;
 
 PointsMapImpl::PointsMapImpl(std::int64_t timestamp)
     : rasterUpToDate_(false),
@@ -136,14 +140,13 @@ std::int64_t firstTrue(std::int64_t lo, std::int64_t hi, Predicate holds) {
 
 }  // namespace
 
-const std::uint64_t PointsMapImpl::C_MAX_RASTER_WORK;
 const std::uint64_t PointsMapImpl::C_RASTER_ROW_WORK;
 
 // Renders the points into the grid: each cell whose centre lies within a point's circle is 255.
 // The grid covers the points' circles widened by one cell on each side. A resolution that is not
-// a positive finite number, a non-finite point, or a grid above C_MAX_RASTER_CELLS gives an
-// empty grid (dimension (0, 0)) rather than a division by zero, an overflow or a huge allocation.
-// Rendering that would take more than C_MAX_RASTER_WORK fails before anything changes.
+// a positive finite number or a non-finite point gives an empty grid (dimension (0, 0)) rather
+// than a division by zero or an overflow. A grid above the render cap, or rendering that would
+// take more visits than the cap allows, fails before anything is allocated or changed.
 void PointsMapImpl::updateRaster_() {
     if (rasterUpToDate_ || points_.empty()) return;
 
@@ -177,28 +180,40 @@ void PointsMapImpl::updateRaster_() {
     const bool finiteBox =
         std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY);
     usable = usable && finiteBox;
-    const std::int64_t cols = usable ? cellCount(maxX - minX, rx) : -1;
-    const std::int64_t rows = usable ? cellCount(maxY - minY, ry) : -1;
+    const std::int64_t cols = usable ? cellCount(maxX - minX, rx) : C_NO_AXIS;
+    const std::int64_t rows = usable ? cellCount(maxY - minY, ry) : C_NO_AXIS;
     const kiro::core::RectangleF area(static_cast<float>(minX), static_cast<float>(minY),
                                       static_cast<float>(maxX - minX), static_cast<float>(maxY - minY));
-    if (cols < 0 || rows < 0 || (rows != 0 && static_cast<std::uint64_t>(cols) > C_MAX_RASTER_CELLS / rows)) {
+    if (cols == C_NO_AXIS || rows == C_NO_AXIS) {
         if (usable) area_ = area;
         dimension_ = Eigen::Vector2i(0, 0);
         raster_.clear();
         rasterUpToDate_ = true;
         return;
     }
+    const std::uint64_t maxCells = kiro::system::util::maxRenderCells();
+    if (cols < 0 || rows < 0 || (rows != 0 && static_cast<std::uint64_t>(cols) > maxCells / rows)) {
+        auto side = [](std::int64_t n) { return n < 0 ? std::string("more than 2^31") : std::to_string(n); };
+        throw std::runtime_error("points map too large to render: " + side(cols) + " x " + side(rows) +
+                                 " cells exceed the limit of " + std::to_string(maxCells));
+    }
 
     // Each point costs a few centre tests per row of its square plus the cells it fills; the total
     // is bounded before anything is allocated, so a reply of huge overlapping circles fails at
     // once instead of rendering for hours.
+    // A few visits per allowed cell, and a small allowance so that a low cap limits cells alone.
+    const std::uint64_t perCell = kiro::system::util::C_RENDER_WORK_PER_CELL;
+    const std::uint64_t maxWork =
+        maxCells > UINT64_MAX / perCell - (1u << 20) ? UINT64_MAX : maxCells * perCell + (1u << 20);
     std::uint64_t work = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows);
     for (const PointPDF& p : points_) {
         const CellRange range = cellRange(p, minX, minY, rx, ry, cols, rows);
         if (range.empty()) continue;
         work += static_cast<std::uint64_t>(range.r1 - range.r0) *
                 (static_cast<std::uint64_t>(range.c1 - range.c0) + C_RASTER_ROW_WORK);
-        if (work > C_MAX_RASTER_WORK) throw std::runtime_error("points map too large to render");
+        if (work > maxWork)
+            throw std::runtime_error("points map too large to render: more than " + std::to_string(maxWork) +
+                                     " cell visits for " + std::to_string(points_.size()) + " points");
     }
 
     std::vector<std::uint8_t> raster(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);

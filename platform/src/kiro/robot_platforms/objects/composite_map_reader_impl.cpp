@@ -10,6 +10,7 @@
 #include "kiro/system/generic_map.h"
 #include "kiro/system/io/i_stream_io.h"
 #include "kiro/system/io/memory_read_stream.h"
+#include "kiro/system/util/cell_limits.h"
 #include "kiro/system/util/large_buffer.h"
 
 namespace kiro {
@@ -342,6 +343,11 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::GridMapLayerFactory::createM
     getMetadataValue(md, "dimension_width", width, 0);
     getMetadataValue(md, "dimension_height", height, 0);
     if (width < 0 || height < 0) KIRO_THROW_COMPOSITE_MAP("GridMapDimensionNegative");
+    try {
+        kiro::system::util::checkGridCells(width, height, "GridMapDimensionTooLarge");
+    } catch (const std::length_error& e) {
+        KIRO_THROW_COMPOSITE_MAP(e.what());
+    }
     float resolutionX = 0;
     float resolutionY = 0;
     getMetadataValue(md, "resolution_x", resolutionX, 0.0f);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
+#include "kiro/system/util/cell_limits.h"
 #include "support/json_text.h"
 
 namespace {
@@ -167,6 +169,28 @@ TEST(ObjectsJsonHostile, PackedRecordsDropTrailingBytesAndRefuseAnEmptyRecord) {
     EXPECT_EQ(7, records[0].a);
     EXPECT_THROW(ser::fromJsonPackedRecord<Record>(Json::Value("")), std::runtime_error);
     EXPECT_EQ(7, ser::fromJsonPackedRecord<Record>(ser::toJsonPacked(records[0])).a);
+}
+
+}  // namespace
+
+namespace {
+
+// The dimensions are held against the grid cap before the cells are decoded; the refusal names both.
+TEST(ObjectsJsonHostile, GridAboveTheCellCapIsRefusedBeforeItsCellsAreDecoded) {
+    const Json::Value reply = parseJson(bitmap("3", "2", kCells6));
+    EXPECT_EQ(6u, ser::fromJson<lp::Map>(reply).getMapData().size());
+    kiro::system::util::setMaxGridCells(5);
+    try {
+        ser::fromJson<lp::Map>(reply);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ("bitmap map: 3 x 2 cells exceed the limit of 5", e.what());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    kiro::system::util::setMaxGridCells(kiro::system::util::C_DEFAULT_MAX_GRID_CELLS);
+    // Far beyond the default, with cells announcing 4 GiB: refused by the dimensions alone.
+    EXPECT_THROW(ser::fromJson<lp::Map>(parseJson(bitmap("65536", "65535", kRleHuge))), std::length_error);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -444,3 +447,54 @@ TEST_F(TeravineTcpClientTest, ClientReleasedInsideItsOwnCallbackDoesNotJoinItsel
 }
 
 }  // namespace
+
+namespace {
+
+// Controllers have always seen a first id that is a multiple of 65536 from 0 to 32767 * 65536, so the
+// ids stay below 2^31 for at least 65536 requests (a peer may keep them as signed 32-bit numbers).
+TEST(TeravineTcpRequestIds, FirstIdIsARandomMultipleOf65536BelowTwoToThe31) {
+    FakeController fake;
+    fake.on("getint", FakeReply::result(1));
+    for (int i = 0; i < 8; ++i) {
+        auto client = boost::make_shared<TeravineTcpClient>();
+        AsyncSynchronizer<void, TeravineErrorHandler>::invoke(5000, [&](TeravineTcpClient::ErrorCallback cb) {
+            client->connect("127.0.0.1", fake.port(), cb);
+        });
+        AsyncSynchronizer<int, TeravineErrorHandler>::invoke(5000, [&](TeravineTcpClient::Callback<int> cb) {
+            client->request<int>("getint", Json::Value(), cb);
+        });
+    }
+    std::set<std::uint32_t> ids;
+    for (const RecordedRequest& r : fake.requests()) {
+        EXPECT_EQ(0u, r.requestId % 65536u) << r.requestId;
+        EXPECT_LE(r.requestId, 32767u * 65536u);
+        ids.insert(r.requestId);
+    }
+    EXPECT_EQ(8u, fake.requestCount());
+    EXPECT_GT(ids.size(), 1u) << "every client starts at the same id";
+}
+
+}  // namespace
+
+// The wire's reader takes a message's first JSON value and ignores what follows it, so a reply with
+// a stray byte after its JSON still answers its request instead of leaving it to time out.
+TEST_F(TeravineTcpClientTest, ReplyWithBytesAfterItsJsonStillAnswersItsRequest) {
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> trailers[] = {
+        {"line feed", "\n"},           {"stray letter", "x"},
+        {"extra brace", "}"},          {"zero byte", "\0"s},
+        {"zero then junk", "\0junk"s}, {"second message", "{\"request_id\":1,\"result\":2}"},
+    };
+    // The request's argument picks the trailer; the reply's result is that number.
+    fake.on("x", [&trailers](const RecordedRequest& r) {
+        const int index = r.args.asInt();
+        const std::string reply =
+            "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":" + std::to_string(index) + "}";
+        return FakeReply::raw(reply + trailers[index].second);
+    });
+    connect();
+    for (int index = 0; index < static_cast<int>(std::size(trailers)); ++index) {
+        SCOPED_TRACE(trailers[index].first);
+        EXPECT_EQ(index, call<int>("x", Json::Value(index), 2000));
+    }
+}

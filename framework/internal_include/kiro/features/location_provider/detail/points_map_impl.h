@@ -14,13 +14,12 @@ namespace detail {
 /// A list of points with a grid rendered from them on demand (see updateRaster_).
 class PointsMapImpl : public MapImpl {
 public:
-    /// Largest grid the raster is computed for; a bigger one (from a tiny resolution or far-apart
-    /// points) yields an empty raster instead of a huge allocation.
-    static const std::size_t C_MAX_RASTER_CELLS = std::size_t(1) << 28;
-    /// Largest rendering effort, in cell visits: the grid's cells plus, for every point, the cells
-    /// of its bounding square and C_RASTER_ROW_WORK per row of it. A grid that would take more
-    /// makes the rendering accessors throw std::runtime_error "points map too large to render".
-    static const std::uint64_t C_MAX_RASTER_WORK = std::uint64_t(1) << 30;
+    /// Rendering is bounded before anything is allocated: the grid by
+    /// kiro::system::util::maxRenderCells(), and the effort, in cell visits (the grid's cells plus,
+    /// for every point, the cells of its bounding square and C_RASTER_ROW_WORK per row of it), by
+    /// C_RENDER_WORK_PER_CELL times that. Beyond either the rendering accessors throw
+    /// std::runtime_error "points map too large to render: ..." (a tiny resolution, far-apart points
+    /// or many huge overlapping circles).
     static const std::uint64_t C_RASTER_ROW_WORK = 64;
 
     explicit PointsMapImpl(std::int64_t timestamp);

@@ -4,6 +4,7 @@
 
 #include "kiro/robot_platforms/detail/objects/artifact_objects_json.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
+#include "kiro/system/util/cell_limits.h"
 
 namespace kiro {
 namespace system {
@@ -154,6 +155,9 @@ template <>
 lp::BitmapMap convertFromJson<lp::BitmapMap>(const Json::Value& value) {
     const std::int32_t dimensionX = json::asInt(member(value, "dimension_x"));
     const std::int32_t dimensionY = json::asInt(member(value, "dimension_y"));
+    // Before the cells are decoded: their count must match the dimensions.
+    if (dimensionX >= 0 && dimensionY >= 0)
+        kiro::system::util::checkGridCells(dimensionX, dimensionY, "bitmap map");
     const float realX = json::asFloat(member(value, "real_x"));
     const float realY = json::asFloat(member(value, "real_y"));
     const float resolution = json::asFloat(member(value, "resolution"));

@@ -38,13 +38,15 @@ bool warnEnabled() {
     return logger().isEnabled(kiro::system::util::LogLevelWarn);
 }
 
-// The first request id comes from a generator of our own, not from the process-wide rand().
+// The first request id is a random multiple of 65536 from 0 to 32767 * 65536, the range controllers
+// have always seen: ids stay below 2^31 for the first 65536 requests, so a peer that keeps them as
+// signed 32-bit numbers reads them right. The generator is our own, not the process-wide rand().
 std::uint32_t initialRequestId() {
     std::random_device device;
     std::seed_seq seed{device(), device(),
                        static_cast<unsigned>(boost::chrono::steady_clock::now().time_since_epoch().count())};
     std::mt19937 generator(seed);
-    return static_cast<std::uint32_t>(generator());
+    return static_cast<std::uint32_t>(generator() % 32768u) << 16;
 }
 
 // The member `key` of an object, or null when it is missing (no allocation, unlike operator[]).
@@ -137,7 +139,7 @@ void TeravineTcpConnectionHandler::parseFrame_(const char* data, std::size_t len
         parsed_.emplace_back();
         Message& message = parsed_.back();
         message.wireLength = length;
-        if (!json::parse(data, data + length, message.value)) {
+        if (!json::parseFirst(data, data + length, message.value)) {
             parsed_.pop_back();
             if (warnEnabled()) {
                 logger().warn("Received corrupted response: %s", describeRawForLog(data, length).c_str());
