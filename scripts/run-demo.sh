@@ -33,7 +33,7 @@ echo "== sample map"
 "$build/app/sample_map" "$work/site.pxqr"
 
 echo "== fake controller"
-"$build/tests/fake_controller" 0 "$root/scripts/demo/scenario.json" >"$work/fake.out" 2>&1 &
+"$build/tests/kiro-fake-controller" 0 "$root/scripts/demo/scenario.json" >"$work/fake.out" 2>&1 &
 fake_pid=$!
 port=""
 for _ in $(seq 1 100); do
