@@ -88,6 +88,7 @@ done
 # is) and the trigger that runs ldconfig once per dpkg run.
 shlibs=""
 for so in debian/libkiro2/usr/lib/*/lib*.so.*.*; do
+  [ -f "$so" ] || fail "libkiro2 holds no shared library: is the build static (KIRO_BUILD_SHARED=OFF)?"
   soname=$(objdump -p "$so" | sed -n 's/^ *SONAME *//p')
   [[ "$soname" =~ ^(lib.+)\.so\.([0-9]+)$ ]] || fail "$(basename "$so") has SONAME '$soname'"
   shlibs+="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} libkiro2 (= $debversion)"$'\n'
@@ -99,7 +100,7 @@ echo "activate-noawait ldconfig" >debian/libkiro2/DEBIAN/triggers
 # from its shlibs file above: dpkg-shlibdeps finds the library in debian/libkiro2.
 for pkg in libkiro2 kiro-tools; do
   mapfile -t elves < <(find "debian/$pkg" -type f -not -path "*/DEBIAN/*" -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print | sort)
-  dpkg-shlibdeps -T"debian/$pkg.substvars" -e"${elves[@]}"
+  dpkg-shlibdeps -T"debian/$pkg.substvars" "${elves[@]}"
 done
 # ${misc:Depends} is filled by debhelper, which is not used here.
 for pkg in "${packages[@]}"; do echo "misc:Depends=" >>"debian/$pkg.substvars"; done
