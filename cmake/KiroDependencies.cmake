@@ -5,8 +5,11 @@ pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Eigen3 3.3 REQUIRED NO_MODULE)
-include(${CMAKE_CURRENT_LIST_DIR}/KiroOpenCV.cmake)
-if(NOT KIRO_OPENCV_FOUND)
+# OpenCV serves the console tool, and the tests and benchmarks as an oracle; the libraries do not use it.
+if(KIRO_BUILD_APP OR KIRO_BUILD_TESTS OR KIRO_BUILD_BENCH)
+  include(${CMAKE_CURRENT_LIST_DIR}/KiroOpenCV.cmake)
+endif()
+if((KIRO_BUILD_APP OR KIRO_BUILD_TESTS OR KIRO_BUILD_BENCH) AND NOT KIRO_OPENCV_FOUND)
   message(FATAL_ERROR "OpenCV 4 (core, imgproc, imgcodecs) not found: install libopencv-core-dev, "
     "libopencv-imgproc-dev and libopencv-imgcodecs-dev")
 endif()

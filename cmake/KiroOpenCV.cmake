@@ -1,6 +1,5 @@
 # Debian's split OpenCV -dev packages ship no CMake config; wrap the three libraries we use as the
-# imported targets opencv_core, opencv_imgproc and opencv_imgcodecs. Shared by this build and by the
-# installed kiro package. Sets KIRO_OPENCV_FOUND.
+# imported targets opencv_core, opencv_imgproc and opencv_imgcodecs. Sets KIRO_OPENCV_FOUND.
 set(KIRO_OPENCV_FOUND TRUE)
 find_path(KIRO_OPENCV_INCLUDE opencv2/core.hpp PATH_SUFFIXES opencv4)
 if(NOT KIRO_OPENCV_INCLUDE)

@@ -1,3 +1,14 @@
+# The SDK's own sources use Boost.Bind's global placeholders and Boost headers that Boost marks
+# deprecated. A directory setting, not a target's: it is not exported, so consumers of the installed
+# SDK are not asked for it (the public headers need neither).
+add_compile_definitions(BOOST_BIND_GLOBAL_PLACEHOLDERS BOOST_ALLOW_DEPRECATED_HEADERS)
+
+# Source locations compiled into messages (__FILE__) and debug information are relative to the
+# repository, so that the binaries name no directory of the machine that built them.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# A build ID in every binary: the Debian packages file the split debug symbols under it.
+add_link_options(-Wl,--build-id=sha1)
+
 # Warnings are errors in our own code; third-party headers come in as SYSTEM.
 set(KIRO_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

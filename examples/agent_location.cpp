@@ -5,7 +5,7 @@
 // Try it without a robot: start the fake REST controller with the scenario beside this file, which
 // writes the CA of its freshly made certificate to a file, and give that file to this program:
 //
-//   fake_rest_controller 0 examples/scenarios/agent_location.json --tls /tmp/fake-ca.pem
+//   kiro-fake-rest-controller 0 examples/scenarios/agent_location.json --tls /tmp/fake-ca.pem
 //   agent_location <the port it prints> /tmp/fake-ca.pem
 //
 // The controller's certificate is always verified: against <ca-file> here, against the system's CA

@@ -10,7 +10,7 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format-14 llvm
-  doxygen file dpkg-dev binutils lld
+  doxygen file dpkg-dev binutils lld lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Proves that the SDK works as an installed package, as a user would meet it:
 #   1. builds the installable targets once (Release type, but -O0: packaging is what is checked here,
-#      and the tests ran on the sanitizer builds; without the tests), installs them into a staging
-#      prefix and checks that the installed headers need nothing outside it;
+#      and the tests ran on the sanitizer builds; -g1 for the debug symbol packages; without the
+#      tests), installs them into a staging prefix and checks that the installed headers need
+#      nothing outside it and compile with plain strict flags, that the installed interface (CMake
+#      targets, kiro.pc) carries no OpenCV and no Boost definitions, and that no installed file
+#      names the build machine's source tree;
 #   2. configures and builds the examples (a separate project, from a copy outside the source tree)
 #      against the staging prefix with find_package(kiro), and runs each example against the
 #      installed fake controller on a free loopback port, checking its output;
-#   3. makes the Debian packages (cpack -G DEB), shows their declared dependencies, extracts them
-#      with dpkg -x into a scratch root and builds and runs the examples against that root;
-#   4. compiles and runs one example with pkg-config (kiro.pc) alone;
+#   3. makes the Debian packages (scripts/make-debs.sh) into build/packages, runs lintian on them (no
+#      error, no warning), shows their Depends and the runtime closure (the Installed-Size of
+#      libkiro2 and of everything its Depends reach; no OpenCV in it nor in libkiro-dev's), extracts
+#      them with dpkg -x into a scratch root and builds and runs the examples against that root;
+#   4. compiles one example with pkg-config (kiro.pc) and plain flags, against the prefix and the
+#      root, and runs it with the run-time library path each needs;
 #   5. builds the API reference (scripts/docs.sh).
-# Uses build/pkg (kept, for ccache and speed) and a scratch directory (removed). Non-zero on failure.
+# Uses build/pkg (kept, for ccache and speed), build/packages (the .deb files) and a scratch directory
+# (removed). Non-zero on failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -34,7 +41,7 @@ step "build the installable targets (Release, unoptimised, clang)"
 # clang builds them in about half of gcc's time; the examples below are built with the default
 # compiler against them, as a user's would be.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -g1 -DNDEBUG" \
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DKIRO_BUILD_TESTS=ON -DKIRO_BUILD_APP=ON -DKIRO_BUILD_BENCH=OFF -DKIRO_BUILD_FUZZ=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
@@ -46,8 +53,9 @@ cmake --install "$build" --prefix "$stage" >/dev/null
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 for f in "$stage/include/kiro/robot_platforms/teravine_core_platform.h" \
   "$stage/$libdir/cmake/kiro/kiroConfig.cmake" "$stage/$libdir/cmake/kiro/kiroConfigVersion.cmake" \
-  "$stage/$libdir/pkgconfig/kiro.pc" "$stage/bin/locator_tool" "$stage/bin/fake_controller" \
-  "$stage/bin/fake_rest_controller"; do
+  "$stage/$libdir/pkgconfig/kiro.pc" "$stage/bin/locator_tool" "$stage/bin/kiro-fake-controller" \
+  "$stage/bin/kiro-fake-rest-controller" "$stage/share/kiro/scenarios/print_versions.json" \
+  "$stage/share/man/man1/locator_tool.1"; do
   [ -e "$f" ] || fail "not installed: ${f#$stage/}"
 done
 [ -z "$(find "$stage/include" -path '*internal_include*' -o -name '*.cpp' | head -n 1)" ] \
@@ -59,13 +67,22 @@ for lib in kiro_framework kiro_platform; do
   echo "lib$lib: $(basename "$so"), SONAME $soname"
 done
 
-# Every installed header compiles with only the installed tree on the include path: no public
-# header reaches an internal one.
+# Every installed header compiles with only the installed tree on the include path (no public
+# header reaches an internal one), warning-free under plain strict flags and no definitions.
 step "installed headers are self-sufficient"
+pcdir="$stage/$libdir/pkgconfig"
 (cd "$stage/include" && find kiro -name '*.h' | sort | sed 's/.*/#include "&"/') >"$work/all_headers.cpp"
-g++ -std=c++17 -fsyntax-only -I"$stage/include" $(pkg-config --cflags jsoncpp eigen3) \
-  -DBOOST_BIND_GLOBAL_PLACEHOLDERS -DBOOST_ALLOW_DEPRECATED_HEADERS "$work/all_headers.cpp" \
-  || fail "an installed header does not compile on its own"
+# shellcheck disable=SC2046
+g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags kiro) \
+  "$work/all_headers.cpp" || fail "an installed header does not compile on its own"
+
+step "the installed interface is lean"
+# Consumers get only what the public headers need: no OpenCV, no compile definitions.
+for f in "$pcdir/kiro.pc" "$stage/$libdir"/cmake/kiro/*.cmake; do
+  if grep -nE '[Oo]pen[Cc][Vv]|OPENCV|(^|[ "])-D[A-Za-z_]|COMPILE_DEFINITIONS' "$f"; then fail "${f#$stage/} hands consumers the above"; fi
+done
+# No installed file names the tree it was built from (source locations are relative to it).
+if grep -rlF -- "$root" "$stage"; then fail "the installed files above name the source tree $root"; fi
 
 # ---- 2. the examples against the staging prefix ----------------------------------------------------
 cp -r "$root/examples" "$work/examples"
@@ -115,7 +132,7 @@ expect() {
 # <prefix>, each with its scenario (examples/scenarios/<example>.json), in a scratch directory. A new
 # example gets a block of its own below and its name in `checked`.
 run_examples() {
-  local bin="$work/examples-$1" fake="$2/bin/fake_controller" run="$work/run-$1"
+  local bin="$work/examples-$1" fake="$2/bin/kiro-fake-controller" run="$work/run-$1"
   local checked=" print_versions map_roundtrip move_and_wait read_customer_log agent_location "
   mkdir -p "$run"
   local out src
@@ -153,7 +170,7 @@ run_examples() {
   expect "$run/read_customer_log.log" 'customer log: docking started' 'read 3 customer log records'
   stop_fake
 
-  start_fake "$2/bin/fake_rest_controller" "$work/examples/scenarios/agent_location.json" --tls "$run/fake-ca.pem"
+  start_fake "$2/bin/kiro-fake-rest-controller" "$work/examples/scenarios/agent_location.json" --tls "$run/fake-ca.pem"
   out="$run/agent_location.out"
   (cd "$run" && "$bin/agent_location" "$port" "$run/fake-ca.pem") >"$out" 2>&1 || { cat "$out"; fail "agent_location failed"; }
   expect "$out" '^location: x 1\.250 m, y -0\.500 m, z 0\.000 m$' '^localization quality: 87 \(controller scale\)$'
@@ -167,39 +184,111 @@ run_examples stage "$stage"
 
 # ---- 3. Debian packages --------------------------------------------------------------------------
 step "Debian packages"
-rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-runtime_deb=$(ls "$build"/kiro_*.deb)
-dev_deb=$(ls "$build"/kiro-dev_*.deb)
-for deb in "$runtime_deb" "$dev_deb"; do
-  echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+packages="$root/build/packages"
+"$root/scripts/make-debs.sh" "$build" "$packages"
+deb() { ls "$packages/$1"_*.deb; }
+lib_deb=$(deb libkiro2)
+dev_deb=$(deb libkiro-dev)
+tools_deb=$(deb kiro-tools)
+for d in "$packages"/*.deb; do
+  echo "$(basename "$d"): Depends: $(dpkg-deb -f "$d" Depends)"
 done
-[[ "$(dpkg-deb -f "$runtime_deb" Depends)" == *libjsoncpp* ]] || fail "the runtime package declares no dependencies"
-[[ "$(dpkg-deb -f "$dev_deb" Depends)" == *"kiro (= "* ]] || fail "the -dev package does not depend on the runtime package"
+[[ "$(dpkg-deb -f "$lib_deb" Depends)" == *libjsoncpp* ]] || fail "libkiro2 declares no dependencies"
+version=$(dpkg-deb -f "$lib_deb" Version)
+[[ "$(dpkg-deb -f "$dev_deb" Depends)" == *"libkiro2 (= $version)"* ]] || fail "libkiro-dev does not depend on libkiro2 (= $version)"
+[[ "$(dpkg-deb -f "$tools_deb" Depends)" == *"libkiro2 (= $version)"* ]] || fail "kiro-tools does not depend on libkiro2 (= $version)"
 # Listed into files first: grep -q would end the pipe early and fail it under pipefail.
-dpkg-deb -c "$dev_deb" >"$work/dev.list"
-dpkg-deb -c "$runtime_deb" >"$work/runtime.list"
-grep -q '/include/kiro/robot_platforms/teravine_core_platform.h' "$work/dev.list" \
-  || fail "the -dev package has no headers"
-grep -q '/bin/fake_controller' "$work/runtime.list" || fail "the runtime package has no fake controller"
-if grep -q '/include/' "$work/runtime.list"; then fail "the runtime package holds headers"; fi
+for d in "$lib_deb" "$dev_deb" "$tools_deb"; do dpkg-deb -c "$d" >"$work/$(dpkg-deb -f "$d" Package).list"; done
+grep -q '/include/kiro/robot_platforms/teravine_core_platform.h' "$work/libkiro-dev.list" || fail "libkiro-dev has no headers"
+grep -q '/usr/bin/kiro-fake-controller$' "$work/kiro-tools.list" || fail "kiro-tools has no fake controller"
+grep -q '/usr/share/man/man1/kiro-fake-controller.1.gz$' "$work/kiro-tools.list" || fail "kiro-tools has no manual pages"
+grep -q '/libkiro_platform\.so\.2 -> ' "$work/libkiro2.list" || fail "libkiro2 has no shared libraries"
+if grep -E '/include/|/bin/' "$work/libkiro2.list"; then fail "libkiro2 holds the above"; fi
+for p in libkiro2 kiro-tools; do [ -f "$(deb "$p-dbgsym")" ] || fail "no debug symbols package of $p"; done
+
+step "lintian"
+# No error and no warning; the overrides in cmake/deb/ say why.
+lintian --fail-on error,warning --tag-display-limit 0 "$packages"/*.deb || fail "lintian found the above"
+echo "lintian: no errors, no warnings"
+
+# deb_closure <deb>...: "<kB> <package>...", the given packages and the installed packages that their
+# Depends and Pre-Depends reach (the first installed alternative; virtual names through Provides),
+# with the sum of their Installed-Size. Fails on a dependency no installed package satisfies.
+deb_closure() {
+  {
+    for d in "$@"; do
+      printf '%s\troot\t%s\t%s, %s\t\n' "$(dpkg-deb -f "$d" Package)" "$(dpkg-deb -f "$d" Installed-Size)" \
+        "$(dpkg-deb -f "$d" Depends)" "$(dpkg-deb -f "$d" Pre-Depends)"
+    done
+    dpkg-query -W -f='${Package}\t${db:Status-Abbrev}\t${Installed-Size}\t${Depends}, ${Pre-Depends}\t${Provides}\n'
+  } | awk -F'\t' '
+    function bare(s) { gsub(/\([^)]*\)|\[[^]]*\]|:any|[ \t]/, "", s); return s }
+    $2 != "root" && $2 !~ /^ii/ { next }
+    $1 in size { next }
+    {
+      size[$1] = $3; deps[$1] = $4
+      if ($2 == "root") roots[++nroots] = $1
+      n = split($5, provided, ",")
+      for (i = 1; i <= n; i++) { v = bare(provided[i]); if (v != "" && !(v in provider)) provider[v] = $1 }
+    }
+    END {
+      for (i = 1; i <= nroots; i++) { queue[++tail] = roots[i]; seen[roots[i]] = 1 }
+      for (head = 1; head <= tail; head++) {
+        total += size[queue[head]]
+        ngroups = split(deps[queue[head]], groups, ",")
+        for (g = 1; g <= ngroups; g++) {
+          if (bare(groups[g]) == "") continue
+          nalts = split(groups[g], alts, "|"); pick = ""
+          for (a = 1; a <= nalts && pick == ""; a++) {
+            p = bare(alts[a])
+            if (p in size) pick = p; else if (p in provider) pick = provider[p]
+          }
+          if (pick == "") { print "unsatisfied dependency of " queue[head] ": " groups[g] > "/dev/stderr"; bad = 1 }
+          else if (!(pick in seen)) { seen[pick] = 1; queue[++tail] = pick }
+        }
+      }
+      printf "%d", total
+      for (i = 1; i <= tail; i++) printf " %s", queue[i]
+      print ""
+      exit bad
+    }'
+}
+step "dependency closures"
+closure=$(deb_closure "$lib_deb") || fail "libkiro2's dependencies cannot be satisfied"
+read -r closure_kb closure_pkgs <<<"$closure"
+lib_kb=$(dpkg-deb -f "$lib_deb" Installed-Size)
+echo "runtime closure of libkiro2: $((closure_kb / 1024)) MB ($closure_kb kB, $(wc -w <<<"$closure_pkgs") packages:" \
+  "libkiro2 $lib_kb kB, its dependencies $((closure_kb - lib_kb)) kB)"
+[[ " $closure_pkgs " != *opencv* ]] || fail "OpenCV is in libkiro2's closure: $closure_pkgs"
+[ "$closure_kb" -le $((60 * 1024)) ] || fail "libkiro2's closure exceeds 60 MB: $closure_pkgs"
+closure=$(deb_closure "$dev_deb" "$lib_deb") || fail "libkiro-dev's dependencies cannot be satisfied"
+read -r closure_kb closure_pkgs <<<"$closure"
+echo "closure of libkiro-dev: $((closure_kb / 1024)) MB ($(wc -w <<<"$closure_pkgs") packages)"
+[[ " $closure_pkgs " != *opencv* ]] || fail "OpenCV is in libkiro-dev's closure: $closure_pkgs"
+
+step "examples against the packages' contents (system-style root)"
 debroot="$work/debroot"
-dpkg -x "$runtime_deb" "$debroot"
-dpkg -x "$dev_deb" "$debroot"
+for d in "$lib_deb" "$dev_deb" "$tools_deb"; do dpkg -x "$d" "$debroot"; done
 build_examples debroot "$debroot/usr"
 run_examples debroot "$debroot/usr"
 
 # ---- 4. pkg-config ----------------------------------------------------------------------------------
-step "pkg-config build of print_versions"
-pcdir="$stage/$libdir/pkgconfig"
-PKG_CONFIG_PATH="$pcdir" pkg-config --exists --print-errors kiro
-# shellcheck disable=SC2046
-g++ -std=c++17 -Wall -Wextra -Werror -o "$work/print_versions_pc" "$work/examples/print_versions.cpp" \
-  $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs kiro) -Wl,-rpath,"$stage/$libdir"
-start_fake "$stage/bin/fake_controller" "$work/examples/scenarios/print_versions.json"
-"$work/print_versions_pc" 127.0.0.1 "$port" >"$work/pc.out" 2>&1 || { cat "$work/pc.out"; fail "the pkg-config build failed to run"; }
-expect "$work/pc.out" '^controller version: 4\.2\.0-example$'
-stop_fake
+# pc_example <name> <pkg-config dir> <library dir>: print_versions built with plain flags and kiro.pc;
+# outside the loader's default directories it runs with LD_LIBRARY_PATH, as README says.
+pc_example() {
+  step "pkg-config build of print_versions against $1"
+  PKG_CONFIG_PATH="$2" pkg-config --exists --print-errors kiro
+  # shellcheck disable=SC2046
+  g++ -std=c++17 -Wall -Wextra -Werror -o "$work/print_versions_$1" "$work/examples/print_versions.cpp" \
+    $(PKG_CONFIG_PATH="$2" pkg-config --cflags --libs kiro)
+  start_fake "$stage/bin/kiro-fake-controller" "$work/examples/scenarios/print_versions.json"
+  LD_LIBRARY_PATH="$3" "$work/print_versions_$1" 127.0.0.1 "$port" >"$work/pc-$1.out" 2>&1 \
+    || { cat "$work/pc-$1.out"; fail "the pkg-config build against $1 failed to run"; }
+  expect "$work/pc-$1.out" '^controller version: 4\.2\.0-example$'
+  stop_fake
+}
+pc_example stage "$pcdir" "$stage/$libdir"
+pc_example debroot "$debroot/usr/$libdir/pkgconfig" "$debroot/usr/$libdir"
 
 # ---- 5. API reference -----------------------------------------------------------------------------
 step "API reference"

@@ -35,7 +35,7 @@ echo "Writes a composite map file with an explore grid and named target poses (p
 
 echo "== fake controller"
 echo "Starts a fake robot controller on a free loopback port; it answers with the demo scenario's values."
-"$build/tests/fake_controller" 0 "$root/scripts/demo/scenario.json" >"$work/fake.out" 2>&1 &
+"$build/tests/kiro-fake-controller" 0 "$root/scripts/demo/scenario.json" >"$work/fake.out" 2>&1 &
 fake_pid=$!
 port=""
 for _ in $(seq 1 100); do

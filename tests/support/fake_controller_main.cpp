@@ -1,6 +1,6 @@
 // A stand-alone fake robot controller for trying the SDK and the console tool without a robot.
 //
-//   fake_controller <port> <scenario.json>
+//   kiro-fake-controller <port> <scenario.json>
 //
 // Listens on 127.0.0.1:<port> (0 picks a free port), prints "listening on 127.0.0.1:<port>", and answers
 // requests from the scenario file (see FakeController::loadScenario) until SIGINT or SIGTERM.

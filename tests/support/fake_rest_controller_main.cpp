@@ -1,6 +1,6 @@
 // A stand-alone fake REST controller for trying the agent platform without a robot.
 //
-//   fake_rest_controller <port> <scenario.json> [--tls <ca-out-file>]
+//   kiro-fake-rest-controller <port> <scenario.json> [--tls <ca-out-file>]
 //
 // Listens on 127.0.0.1:<port> (0 picks a free port), plain HTTP, or TLS with a certificate made at
 // start-up whose CA is written to <ca-out-file> (give that file to the client as its CA file). Prints

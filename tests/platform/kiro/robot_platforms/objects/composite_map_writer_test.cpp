@@ -7,6 +7,7 @@
 #include <boost/pointer_cast.hpp>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "kiro/robot_platforms/objects/composite_map_reader.h"
 #include "kiro/robot_platforms/objects/composite_map_writer.h"
@@ -301,6 +302,19 @@ TEST_F(CompositeMapWriterFile, SaveReplacesTheFileAndReadsBack) {
     EXPECT_EQ(error, "");
     CompositeMapReader reader;
     EXPECT_EQ(reader.loadFile(path_)->maps().size(), map->maps().size());
+}
+
+// The message keeps its "<file>(<line>): " prefix, but the file is named from the repository's root:
+// the build machine's directories stay out of messages and shipped binaries.
+TEST_F(CompositeMapWriterFile, ErrorLocationNamesNoBuildMachineDirectory) {
+    CompositeMapWriter writer;
+    auto bad = everyLayerMap();
+    bad->maps()[2]->metadata()["compression"] = "zip";
+    std::string error;
+    EXPECT_FALSE(writer.saveFile(error, path_, *bad));
+    const std::regex expected(R"(platform/src/kiro/robot_platforms/objects/\w+\.(cpp|h)\(\d+\): )"
+                              R"(ExceptionBase: CompressTypeNotSupported)");
+    EXPECT_TRUE(std::regex_match(error, expected)) << error;
 }
 
 TEST_F(CompositeMapWriterFile, FailedSaveLeavesTheOldFile) {
