@@ -23,6 +23,7 @@
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/util/async_synchronizer.h"
+#include "peak_memory.h"
 
 using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineTcpClient;
@@ -31,37 +32,13 @@ using kiro::system::util::AsyncSynchronizer;
 
 namespace {
 
+using kiro_bench::resetPeak;
+using kiro_bench::sendAll;
+using kiro_bench::statusKb;
+
 const std::size_t kMiB = 1024 * 1024;
 const std::size_t kFloodBytes = 1024 * kMiB;
 const std::size_t kReplyBytes = 50 * 1000 * 1000;
-
-// A field of /proc/self/status in kB, or -1.
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(in, line)) {
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::stol(line.substr(n + 1));
-    }
-    return -1;
-}
-
-// Lets VmHWM start again from the present resident size (Linux 4.0 and later).
-void resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
-bool sendAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Reads up to the first terminator and returns the request id written in it.
 unsigned readRequestId(int fd) {
@@ -110,11 +87,7 @@ void serve(int listener, Case which) {
     ::close(fd);
 }
 
-struct Measured {
-    long baselineKb = 0;
-    long peakKb = 0;
-    int ok = 0;
-};
+using Measured = kiro_bench::PeakMeasured;
 
 // Child side: connects the client, runs the case, reports its memory.
 Measured runClient(int port, Case which) {
@@ -152,54 +125,11 @@ Measured runClient(int port, Case which) {
     return m;
 }
 
-bool measure(Case which, Measured& out) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address;
-    std::memset(&address, 0, sizeof(address));
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listener, 1) != 0) {
-        return false;
-    }
-    socklen_t length = sizeof(address);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    const int port = ntohs(address.sin_port);
-
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return false;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(listener);
-        ::close(pipeFds[0]);
-        const Measured m = runClient(port, which);
-        const ssize_t written = ::write(pipeFds[1], &m, sizeof(m));
-        ::_exit(written == static_cast<ssize_t>(sizeof(m)) ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    serve(listener, which);
-    ::close(listener);
-    const bool got = ::read(pipeFds[0], &out, sizeof(out)) == static_cast<ssize_t>(sizeof(out));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void report(const char* name, Case which, double referenceMiB, double goal) {
     Measured m;
-    if (!measure(which, m) || !m.ok) {
-        std::printf("%s: the case did not run as expected\n", name);
-        return;
-    }
-    const double grownMiB = static_cast<double>(m.peakKb - m.baselineKb) / 1024.0;
-    const double ratio = grownMiB / referenceMiB;
-    std::printf(
-        "%-36s peak %.1f MiB over a baseline of %.1f MiB; reference %.1f MiB; ratio %.2f (goal <= %.1f)\n",
-        name, grownMiB, static_cast<double>(m.baselineKb) / 1024.0, referenceMiB, ratio, goal);
-    std::printf("SUMMARY %s | %.1f MiB | %.1f MiB | %.2f | <= %.1fx\n", name, grownMiB, referenceMiB, ratio,
-                goal);
+    const bool ran = kiro_bench::measurePeak([which](int listener) { serve(listener, which); },
+                                             [which](int port) { return runClient(port, which); }, m);
+    kiro_bench::reportPeak(name, ran, m, referenceMiB, goal);
 }
 
 }  // namespace
