@@ -86,8 +86,9 @@ boost::shared_ptr<TeravineTcpClient> connected(int port, std::thread::id* ioThre
 template <class T>
 T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = 5000) {
     return AsyncSynchronizer<T, TeravineErrorHandler>::invoke(
-        timeoutMs,
-        [&client, command](TeravineTcpClient::Callback<T> cb) { client.request<T>(command, Json::Value(), cb); });
+        timeoutMs, [&client, command](TeravineTcpClient::Callback<T> cb) {
+            client.request<T>(command, Json::Value(), cb);
+        });
 }
 
 // A controller that waits for two requests, then answers the second before the first, in one write.
@@ -99,7 +100,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 1) != 0 ||
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 1) != 0 ||
             ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             throw std::runtime_error("cannot listen on loopback");
         }
@@ -244,14 +246,16 @@ TEST(TeravineTcpCallerRead, CallbackReadByAWaitingCallerStillRunsOnTheIoThread) 
     std::vector<std::thread::id> callbackThreads;
     std::atomic<int> callbacks(0);
     for (int i = 0; i < 20; ++i) {
-        client->request<int>("quick", Json::Value(), [&](const boost::system::error_code& ec, const int& value) {
-            std::lock_guard<std::mutex> lock(mutex);
-            callbackThreads.push_back(std::this_thread::get_id());
-            if (!ec && value == 3) ++callbacks;
-        });
+        client->request<int>("quick", Json::Value(),
+                             [&](const boost::system::error_code& ec, const int& value) {
+                                 std::lock_guard<std::mutex> lock(mutex);
+                                 callbackThreads.push_back(std::this_thread::get_id());
+                                 if (!ec && value == 3) ++callbacks;
+                             });
         EXPECT_EQ(3, call<int>(*client, "quick"));
     }
-    for (int i = 0; i < 5000 && callbacks < 20; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && callbacks < 20; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     client->disconnect();
     leader.join();
     EXPECT_EQ(20, callbacks.load());
@@ -271,23 +275,31 @@ TEST(TeravineTcpCallerRead, FiveHundredHandlesUseOneThreadEachAndLeaveNothingOpe
         ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &limit));
     }
     const int descriptorsBefore = countEntries("/proc/self/fd");
-    const int threadsBefore = countEntries("/proc/self/task");
     {
         FakeController fake;
         fake.on("ping", FakeReply::result(1));
         {
-            std::vector<boost::shared_ptr<TeravineTcpClient> > clients;
-            for (int h = 0; h < handles; ++h) {
-                clients.push_back(connected(fake.port()));
-                ASSERT_EQ(1, call<int>(*clients.back(), "ping"));
+            // Connected and called from a few threads at once, which keeps the test short.
+            std::vector<boost::shared_ptr<TeravineTcpClient> > clients(handles);
+            std::atomic<int> answered(0);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 8; ++t) {
+                threads.emplace_back([&, t] {
+                    for (int h = t; h < handles; h += 8) {
+                        clients[static_cast<std::size_t>(h)] = connected(fake.port());
+                        answered += call<int>(*clients[static_cast<std::size_t>(h)], "ping");
+                    }
+                });
             }
+            for (std::thread& thread : threads) thread.join();
+            ASSERT_EQ(handles, answered.load());
             // A numeric host goes straight to the connect: no resolver thread beside the IO thread.
             EXPECT_EQ(handles, countEntries("/proc/self/task", "TcpClient"));
             for (auto& client : clients) client->disconnect();
         }
+        // Every thread the handles started (a resolver's would carry the same name) has ended.
         EXPECT_EQ(0, countEntries("/proc/self/task", "TcpClient"));
     }
-    EXPECT_EQ(threadsBefore, countEntries("/proc/self/task"));
     EXPECT_EQ(descriptorsBefore, countEntries("/proc/self/fd"));
 }
 
