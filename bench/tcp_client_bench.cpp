@@ -1,10 +1,12 @@
 // The blocking call path over loopback beside a raw Boost.Asio ping-pong of the same bytes. Both talk to
 // the same minimal server, which answers every request with a fixed result under the request's own id,
-// so the ratios charge only the client. Reports median and p99 latency, the client's CPU time per call
-// (the caller thread plus, for the SDK, its IO thread; the server's threads are not counted) and the
-// throughput of 8 callers on one connection against 8 raw connections. Prints SUMMARY lines for the
-// bench summary table.
+// so the ratios charge only the client. Reports median and p99 latency, the client's CPU time, context
+// switches and heap allocations per call (the caller thread plus, for the SDK, its IO thread; the
+// server's threads are not counted), the throughput of 8 callers on one handle against 8 raw connections
+// and against one raw connection keeping 8 requests in flight, and 500 handles in one process against
+// 500 raw sockets. Prints SUMMARY lines for the bench summary table.
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -13,11 +15,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +40,26 @@ using kiro::robot_platforms::detail::TeravineTcpClient;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
 
+// The malloc counter: every operator new of the threads that are counted (the server's are not).
+// The replaced new and delete pair malloc with free; gcc cannot see that through inlined callers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+std::atomic<long> g_allocations{0};
+thread_local bool t_uncounted = false;
+
+void* operator new(std::size_t n) {
+    if (!t_uncounted) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
 namespace {
 
 std::map<std::string, double> g_figures;  // name -> figure, for the summary printed at the end
@@ -48,6 +72,17 @@ double threadCpuNs(long tid) {
     double ns = 0;
     in >> ns;
     return ns;
+}
+// Context switches a thread has made, voluntary and not.
+double threadSwitches(long tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    double total = 0;
+    while (std::getline(in, line)) {
+        if (line.find("ctxt_switches:") != std::string::npos)
+            total += std::stod(line.substr(line.find(':') + 1));
+    }
+    return total;
 }
 long ownTid() {
     return static_cast<long>(::syscall(SYS_gettid));
@@ -89,6 +124,7 @@ public:
 
 private:
     void acceptLoop() {
+        t_uncounted = true;
         for (;;) {
             auto socket = std::make_shared<tcp::socket>(io_);
             boost::system::error_code ec;
@@ -101,6 +137,7 @@ private:
         }
     }
     static void serve(tcp::socket& socket) {
+        t_uncounted = true;
         std::string pending;
         std::string replies;
         char buffer[64 * 1024];
@@ -186,7 +223,15 @@ void measureLatency(benchmark::State& state, const std::string& name, Call call,
         for (long tid : io) ns += threadCpuNs(tid);
         return ns;
     };
+    auto switches = [&] {
+        double n = threadSwitches(self);
+        for (long tid : io) n += threadSwitches(tid);
+        return n;
+    };
     std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    const double switchesStart = switches();
+    const long allocationsStart = g_allocations.load();
     const double cpuStart = cpu();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -195,12 +240,19 @@ void measureLatency(benchmark::State& state, const std::string& name, Call call,
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     const double cpuPerCall = (cpu() - cpuStart) / 1000.0 / static_cast<double>(micros.size());
+    const double allocationsPerCall =
+        static_cast<double>(g_allocations.load() - allocationsStart) / static_cast<double>(micros.size());
+    const double switchesPerCall = (switches() - switchesStart) / static_cast<double>(micros.size());
     std::sort(micros.begin(), micros.end());
     const double median = micros[micros.size() / 2];
     const double p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
     state.counters["cpu_us_per_call"] = cpuPerCall;
+    state.counters["allocs_per_call"] = allocationsPerCall;
+    state.counters["switches_per_call"] = switchesPerCall;
+    g_figures[name + ".allocs"] = allocationsPerCall;
+    g_figures[name + ".switches"] = switchesPerCall;
     g_figures[name + ".median"] = median;
     g_figures[name + ".p99"] = p99;
     g_figures[name + ".cpu"] = cpuPerCall;
@@ -259,6 +311,133 @@ void BM_RawAsioEightConnections(benchmark::State& state) {
 }
 BENCHMARK(BM_RawAsioEightConnections)->Iterations(3)->UseRealTime();
 
+// One raw connection, one thread, keeping kCallers requests in flight: the pipelining reference for
+// 8 callers sharing one handle.
+void BM_RawAsioEightInFlightOneConnection(benchmark::State& state) {
+    EchoIdServer server;
+    RawClient client(server.port());
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int total = kCallers * kCallsPerCaller;
+        int sent = 0;
+        int received = 0;
+        auto sendOne = [&] {
+            const std::string request =
+                "{\"args\":null,\"command\":\"getlocation\",\"request_id\":" + std::to_string(client.id++) +
+                "}\n\r\n\r\n";
+            boost::asio::write(client.socket, boost::asio::buffer(request));
+            ++sent;
+        };
+        for (int i = 0; i < kCallers; ++i) sendOne();
+        while (received < total) {
+            const std::size_t n = boost::asio::read_until(client.socket, client.buffer, "\r\n\r\n");
+            client.buffer.consume(n);
+            ++received;
+            if (sent < total) sendOne();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double calls = static_cast<double>(state.iterations()) * kCallers * kCallsPerCaller;
+    state.SetItemsProcessed(static_cast<int64_t>(calls));
+    g_figures["raw8pipe"] = calls / seconds;
+}
+BENCHMARK(BM_RawAsioEightInFlightOneConnection)->Iterations(3)->UseRealTime();
+
+// ---- Many robots: 500 handles in one process, driven by 8 threads that each take turns over their share
+// of the handles; the reference does the same over 500 raw sockets.
+
+const int kHandles = 500;
+const int kManyThreads = 8;
+const int kManyRounds = 20;  // calls per handle and iteration
+
+void raiseDescriptorLimit() {
+    rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = 8 * kHandles;
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = std::min<rlim_t>(wanted, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+double residentKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6));
+    }
+    return 0;
+}
+
+int threadCount() {
+    int n = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* entry = ::readdir(dir)) n += entry->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return n;
+}
+
+template <class Client>
+double manyCallsPerSecond(benchmark::State& state, std::vector<std::unique_ptr<Client> >& clients) {
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kManyThreads; ++t) {
+            threads.emplace_back([&clients, t] {
+                for (int r = 0; r < kManyRounds; ++r) {
+                    for (std::size_t h = static_cast<std::size_t>(t); h < clients.size(); h += kManyThreads)
+                        benchmark::DoNotOptimize(clients[h]->call());
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double calls = static_cast<double>(state.iterations()) * kManyRounds * kHandles;
+    state.SetItemsProcessed(static_cast<int64_t>(calls));
+    return calls / seconds;
+}
+
+struct RawCaller : RawClient {
+    using RawClient::RawClient;
+    int call() {
+        RawClient::call();
+        return 0;
+    }
+};
+
+void BM_FiveHundredHandles(benchmark::State& state) {
+    raiseDescriptorLimit();
+    EchoIdServer server;
+    const int threadsBefore = threadCount();
+    const double rssBefore = residentKiB();
+    std::vector<std::unique_ptr<SdkClient> > clients;
+    for (int h = 0; h < kHandles; ++h) clients.emplace_back(new SdkClient(server.port()));
+    // The server's session threads are not the handles'.
+    const double threadsPerHandle = static_cast<double>(threadCount() - threadsBefore - kHandles) / kHandles;
+    const double rssPerHandle = (residentKiB() - rssBefore) / kHandles;
+    g_figures["many.sdk"] = manyCallsPerSecond(state, clients);
+    state.counters["threads_per_handle"] = threadsPerHandle;
+    state.counters["rss_KiB_per_handle_and_session"] = rssPerHandle;
+    g_figures["many.threads"] = threadsPerHandle;
+    g_figures["many.rss"] = rssPerHandle;
+}
+BENCHMARK(BM_FiveHundredHandles)->Iterations(3)->UseRealTime();
+
+void BM_RawAsioFiveHundredSockets(benchmark::State& state) {
+    raiseDescriptorLimit();
+    EchoIdServer server;
+    const double rssBefore = residentKiB();
+    std::vector<std::unique_ptr<RawCaller> > clients;
+    for (int h = 0; h < kHandles; ++h) clients.emplace_back(new RawCaller(server.port()));
+    g_figures["many.raw.rss"] = (residentKiB() - rssBefore) / kHandles;
+    g_figures["many.raw"] = manyCallsPerSecond(state, clients);
+}
+BENCHMARK(BM_RawAsioFiveHundredSockets)->Iterations(3)->UseRealTime();
+
 const std::size_t kBulk = 20u * 1000u * 1000u;
 
 void BM_Receive20MBReplyIn64KBPieces(benchmark::State& state) {
@@ -311,6 +490,14 @@ void summary(const char* name, const std::string& ours, const std::string& ref, 
                 unit, ratio, goal);
 }
 
+// A figure whose goal is on our value itself: the ratio column carries it, the raw client's value is
+// printed beside it as the reference.
+void absolute(const char* name, const std::string& ours, const std::string& ref, const char* goal) {
+    if (!g_figures.count(ours) || !g_figures.count(ref)) return;
+    std::printf("SUMMARY %s | %.2f | %.2f | %.2f | %s\n", name, g_figures[ours], g_figures[ref],
+                g_figures[ours], goal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,10 +505,22 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n");
-    summary("blocking call, median", "sdk.median", "raw.median", "us", "<= 2x");
-    summary("blocking call, p99", "sdk.p99", "raw.p99", "us", "<= 3x");
-    summary("blocking call, client CPU per call", "sdk.cpu", "raw.cpu", "us", "-");
-    summary("8 callers on one platform, calls/s", "sdk8", "raw8", "calls/s", ">= 0.5x");
+    summary("blocking call, median", "sdk.median", "raw.median", "us", "<= 1.3x");
+    summary("blocking call, p99", "sdk.p99", "raw.p99", "us", "<= 2x");
+    summary("blocking call, client CPU per call", "sdk.cpu", "raw.cpu", "us", "<= 1.5x");
+    absolute("blocking call, context switches per call (raw client beside)", "sdk.switches", "raw.switches",
+             "<= 1.2x");
+    absolute("blocking call, heap allocations per call (raw client beside)", "sdk.allocs", "raw.allocs",
+             "<= 8x");
+    summary("8 callers on one handle vs 8 raw connections, calls/s", "sdk8", "raw8", "calls/s", "-");
+    summary("8 callers on one handle vs 8 in flight on one raw connection, calls/s", "sdk8", "raw8pipe",
+            "calls/s", ">= 0.9x");
+    summary("500 handles vs 500 raw sockets, calls/s", "many.sdk", "many.raw", "calls/s", ">= 0.5x");
+    summary("500 handles, RSS KiB per handle (with its server session) vs raw socket", "many.rss",
+            "many.raw.rss", "KiB", "reported");
+    if (g_figures.count("many.threads"))
+        std::printf("SUMMARY 500 handles, threads per handle | %.2f | 1 | %.2f | == 1\n",
+                    g_figures["many.threads"], g_figures["many.threads"]);
     summary("20 MB reply received in 64 KB pieces", "bulk.ms", "memcpy.ms", "ms", "-");
     return 0;
 }

@@ -70,8 +70,14 @@ public:
     bool wait(std::int64_t timeoutMs) {
         if (published()) return true;
         if (timeoutMs <= 0) return false;
+        return waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+    }
+
+    /// wait() with an absolute deadline on the steady clock.
+    bool waitUntil(std::chrono::steady_clock::time_point deadline) {
+        if (published()) return true;
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-        const std::chrono::steady_clock::time_point deadline = start + std::chrono::milliseconds(timeoutMs);
+        if (start >= deadline) return false;
         // Only a lone waiter watches: with several calls in flight each waits longer than a watch lasts,
         // and watchers would take the cores their completions need.
         const bool alone = waiters().fetch_add(1, std::memory_order_relaxed) == 0;
@@ -187,6 +193,82 @@ struct SyncCompletion {
     }
 };
 
+/// What a blocking waiter can do on its own thread instead of sleeping: read the connection that will
+/// deliver its completion (and hand what it reads for others to them), saving the reader thread's
+/// hand-off.
+class WaitDriver {
+public:
+    /// Waits for `latch` until `deadline`; returns whether it was published. `claimed`: the read was
+    /// taken for this thread already (before the request was written); it is given back in every case.
+    virtual bool driveUntil(CompletionLatch& latch, std::chrono::steady_clock::time_point deadline,
+                            bool claimed) = 0;
+    /// Gives back a read taken for this thread when driveUntil will not be called.
+    virtual void releaseClaim() = 0;
+
+protected:
+    ~WaitDriver() {}
+};
+
+/// Set on the calling thread while the operation of a blocking call runs: the transport that takes the
+/// operation's request may offer itself as the waiter's driver. Only the first taker is kept.
+struct BlockingWaitScope {
+    CompletionLatch* latch = nullptr;
+    boost::shared_ptr<WaitDriver> driver;
+    bool claimed = false;  // the driver's read is taken for this thread
+
+    /// The scope of this thread when a blocking call's operation is running on it and no transport has
+    /// claimed it yet, else null.
+    static BlockingWaitScope* open() {
+        BlockingWaitScope& scope = current_();
+        return scope.latch != nullptr && !scope.driver ? &scope : nullptr;
+    }
+
+    static BlockingWaitScope& current_() {
+        static thread_local BlockingWaitScope scope;
+        return scope;
+    }
+};
+
+// Opens the scope for one operation and closes it again (also when the operation throws), keeping what a
+// nested blocking call on the same thread had set.
+class BlockingWaitGuard {
+public:
+    explicit BlockingWaitGuard(CompletionLatch& latch) : scope_(BlockingWaitScope::current_()) {
+        saved_.latch = scope_.latch;
+        saved_.driver.swap(scope_.driver);
+        saved_.claimed = scope_.claimed;
+        scope_.latch = &latch;
+        scope_.claimed = false;
+    }
+    ~BlockingWaitGuard() {
+        // The operation threw after a transport took the read for this thread.
+        if (scope_.driver && scope_.claimed) scope_.driver->releaseClaim();
+        scope_.latch = saved_.latch;
+        scope_.driver.swap(saved_.driver);
+        scope_.claimed = saved_.claimed;
+    }
+    /// The driver taken during the operation, if any, and whether it holds the read for this thread.
+    boost::shared_ptr<WaitDriver> take(bool& claimed) {
+        boost::shared_ptr<WaitDriver> driver;
+        driver.swap(scope_.driver);
+        claimed = scope_.claimed;
+        scope_.claimed = false;
+        scope_.latch = nullptr;
+        return driver;
+    }
+
+private:
+    BlockingWaitScope& scope_;
+    BlockingWaitScope saved_;
+};
+
+// Waits up to `timeoutMs` for `latch`, driving the wait with `driver` when there is one.
+inline bool waitLatch(CompletionLatch& latch, int timeoutMs, WaitDriver* driver, bool claimed) {
+    if (driver == nullptr) return latch.wait(timeoutMs);
+    return driver->driveUntil(
+        latch, std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0)), claimed);
+}
+
 }  // namespace detail
 
 /// Calls `callback` with a value the caller no longer needs. When the callback is a synchronizer's own,
@@ -228,9 +310,15 @@ public:
     /// `operation` itself passes through unchanged.
     static T invoke(int timeoutMs, const Operation& operation) {
         boost::shared_ptr<AsyncSynchronizer> record = boost::make_shared<AsyncSynchronizer>();
-        operation(record->getCallback());
+        boost::shared_ptr<detail::WaitDriver> driver;
+        bool claimed = false;
+        {
+            detail::BlockingWaitGuard guard(record->latch_);
+            operation(record->getCallback());
+            driver = guard.take(claimed);
+        }
         // Nobody else reads this record: its value is moved out, not copied (replies may be large).
-        return record->wait_(timeoutMs, true);
+        return record->wait_(timeoutMs, true, driver.get(), claimed);
     }
 
     Callback getCallback() { return detail::SyncCompletion<T>{this->shared_from_this()}; }
@@ -243,7 +331,7 @@ public:
     /// Blocks until the completion is stored or `timeoutMs` has run out on the steady clock.
     /// A completion that has arrived is always used, even at the deadline; spurious wake-ups are waited
     /// out. Throws as described for invoke.
-    T wait(int timeoutMs) { return wait_(timeoutMs, false); }
+    T wait(int timeoutMs) { return wait_(timeoutMs, false, nullptr, false); }
 
     /// Like wait, but a timeout returns false instead of throwing. On a completion it throws the mapped
     /// exception of a stored error, else copies the value into `out` and returns true.
@@ -256,8 +344,8 @@ public:
     }
 
 private:
-    T wait_(int timeoutMs, bool take) {
-        if (!latch_.wait(static_cast<std::int64_t>(timeoutMs))) ErrorHandler::throwConnectionTimeOut();
+    T wait_(int timeoutMs, bool take, detail::WaitDriver* driver, bool claimed) {
+        if (!detail::waitLatch(latch_, timeoutMs, driver, claimed)) ErrorHandler::throwConnectionTimeOut();
         // Published once and never written again: read without a lock.
         ErrorHandler::handle(error_);
         if (take) return std::move(value_.value);
@@ -281,8 +369,16 @@ public:
 
     static void invoke(int timeoutMs, const Operation& operation) {
         boost::shared_ptr<AsyncSynchronizer> record = boost::make_shared<AsyncSynchronizer>();
-        operation(record->getCallback());
-        record->wait(timeoutMs);
+        boost::shared_ptr<detail::WaitDriver> driver;
+        bool claimed = false;
+        {
+            detail::BlockingWaitGuard guard(record->latch_);
+            operation(record->getCallback());
+            driver = guard.take(claimed);
+        }
+        if (!detail::waitLatch(record->latch_, timeoutMs, driver.get(), claimed))
+            ErrorHandler::throwConnectionTimeOut();
+        ErrorHandler::handle(record->error_);
     }
 
     Callback getCallback() {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
@@ -15,6 +21,7 @@
 #include <boost/asio/error.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/atomic.hpp>
 #include <boost/bind/bind.hpp>
@@ -29,6 +36,7 @@
 #include <boost/thread/thread.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "kiro/system/util/async_synchronizer.h"
 #include "kiro/system/util/this_thread.h"
 
 namespace kiro {
@@ -37,23 +45,26 @@ namespace util {
 
 /// Single-use asynchronous TCP client with its own io_context and IO thread.
 ///
-/// It resolves a host, connects to the first endpoint that accepts, keeps one read outstanding into a
-/// fixed buffer of ReceiveBufferSize bytes, and writes what is handed to send() in call order, coalescing
-/// data that arrives while a write is in flight. Every event goes to the Handler (derived from
-/// EmptyTcpClientHandler), which the client creates and owns.
+/// It resolves a host (a numeric address is used as it is, without the resolver and its thread),
+/// connects to the first endpoint that accepts, reads into a fixed buffer of ReceiveBufferSize bytes, and
+/// writes what is handed to send() in call order, coalescing data that arrives while a write is in flight.
+/// Every event goes to the Handler (derived from EmptyTcpClientHandler), which the client creates and owns.
 ///
-/// Threads: every socket, resolver and handler operation runs on the IO thread. connect, close and stop
-/// may be called from any thread; they only queue work for the IO thread (close acts at once when called
-/// on the IO thread). send may be called from any thread: when the connection is open and nothing else is
-/// being written, the calling thread writes what the socket accepts at once, without blocking (a hand-off
-/// to the IO thread per request costs a thread wake-up); the rest, and any failure, goes to the IO thread.
-/// Handler events are raised without any lock of the client held.
+/// Threads: resolver, connect and handler events other than onDataReceived run on the IO thread. connect,
+/// close and stop may be called from any thread; they only queue work for the IO thread (close acts at
+/// once when called on the IO thread). send may be called from any thread: when the connection is open
+/// and nothing else is being written, the calling thread writes what the socket accepts at once, without
+/// blocking (a hand-off to the IO thread per request costs a thread wake-up); the rest, and any failure,
+/// goes to the IO thread. Reading: one reader at a time. A blocking caller waiting through driveUntil
+/// reads the socket itself while no other thread does (onDataReceived then runs on that caller's thread);
+/// otherwise the IO thread reads. Handler events are raised without any lock of the client held.
 ///
 /// Life cycle: construct (in a boost::shared_ptr) -> connect -> start. The IO thread ends when no
 /// operation is pending (connect failed, or the connection ended). The client connects at most once.
 /// The destructor closes and joins; released on its own IO thread it detaches instead of joining itself.
 template <class Handler, std::size_t ReceiveBufferSize>
 class TcpClient : public boost::enable_shared_from_this<TcpClient<Handler, ReceiveBufferSize> >,
+                  public detail::WaitDriver,
                   private boost::noncopyable {
 public:
     typedef boost::shared_ptr<TcpClient> Ptr;
@@ -73,7 +84,8 @@ public:
         virtual ~ITcpClientHandler() {}
         virtual void onResolved(const Ptr& client, EndpointIterator first, EndpointIterator end) = 0;
         virtual void onResolveFailed(const Ptr& client, const boost::system::error_code& ec) = 0;
-        /// Raised before the state becomes connected and before the first read.
+        /// Raised before the state becomes connected and before the first read; the connection is up
+        /// and send() writes at once.
         virtual void onConnected(const Ptr& client, EndpointIterator endpoint) = 0;
         /// The last endpoint failed, or the attempt was cancelled by close (operation_aborted).
         virtual void onConnectFailed(const Ptr& client, const boost::system::error_code& ec) = 0;
@@ -83,7 +95,8 @@ public:
         /// reads (operation_aborted) or onDataReceived threw. Raised once per connection; the client
         /// closes the socket afterwards.
         virtual void onReceiveFailed(const Ptr& client, const boost::system::error_code& ec) = 0;
-        /// `data` is valid only during the call.
+        /// `data` is valid only during the call. Runs on the thread that reads: the IO thread or a caller
+        /// waiting in driveUntil, never two at a time.
         virtual void onDataReceived(const Ptr& client, const char* data, std::size_t length) = 0;
         /// Not raised by this client.
         virtual void onDisconnected(const Ptr& client) = 0;
@@ -105,23 +118,36 @@ public:
     TcpClient()
         : resolver_(io_),
           socket_(io_),
+          watch_(io_),
+          writeWatch_(io_),
           state_(StateIdle),
           closeRequested_(false),
           handler_(new Handler()),
           sending_(false),
-          receiving_(false),
           written_(0),
-          directFd_(-1) {}
+          fd_(-1),
+          epollFd_(-1),
+          fdUsers_(0),
+          laterFd_(-1),
+          laterEpollFd_(-1),
+          reading_(false),
+          leadFd_(-1),
+          leadEpollFd_(-1),
+          readBroken_(false),
+          readEnded_(false),
+          readStarted_(false) {}
 
     virtual ~TcpClient() {
         // No other thread can touch the socket now: every pending operation holds a reference.
-        forgetDirectFd_();
+        forgetFd_();
         boost::system::error_code ignored;
         resolver_.cancel();
         if (socket_.is_open()) {
             socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
             socket_.close(ignored);
         }
+        watch_.close(ignored);
+        writeWatch_.close(ignored);
         if (ioThread_.joinable()) {
             if (ioThread_.get_id() == boost::this_thread::get_id()) {
                 ioThread_.detach();
@@ -227,11 +253,60 @@ public:
 
     bool runningInIoThread() const { return io_.get_executor().running_in_this_thread(); }
 
-    /// The socket; use only on the IO thread (inside handler events).
+    /// Runs `task` on the IO thread, unless the client is gone by then.
+    void post(const boost::function<void()>& task) {
+        post_(boost::bind(&TcpClient::runPlain_, boost::placeholders::_1, task));
+    }
+
+    /// The socket while connecting; use only on the IO thread, before onConnected (the connected
+    /// descriptor then leaves it).
     boost::asio::ip::tcp::socket& socket() { return socket_; }
 
-    /// The event sink; its own state belongs to the IO thread.
+    /// The event sink; its own state belongs to the thread that reads (see the class comment).
     Handler& handler() { return *handler_; }
+
+    /// Takes the read for the calling thread, ahead of the request it is about to write, so that the reply
+    /// cannot wake the IO thread. False when another thread reads, before the connection is up, after
+    /// the read loop has ended and on the IO thread. When true, driveUntil(..., true) or releaseClaim()
+    /// must follow on this thread.
+    bool claimRead() {
+        if (readBroken_.load(std::memory_order_acquire) || runningInIoThread() ||
+            reading_.exchange(true, std::memory_order_acquire)) {
+            return false;
+        }
+        if (!acquireFd_(leadFd_, leadEpollFd_)) {
+            reading_.store(false, std::memory_order_release);
+            return false;
+        }
+        // While this thread reads, the IO thread is not woken by the socket.
+        watchSocket_(leadEpollFd_, leadFd_, false);
+        return true;
+    }
+
+    void releaseClaim() override {
+        const int fd = leadFd_;
+        const int epollFd = leadEpollFd_;
+        reading_.store(false, std::memory_order_release);
+        // Re-armed after the release: whatever arrives from now on is read by the IO thread or the next
+        // caller that reads.
+        watchSocket_(epollFd, fd, true);
+        releaseFd_();
+    }
+
+    /// Waits for `latch` until `deadline`, reading the socket on this thread while no other thread reads
+    /// it (`claimed`: claimRead() took the read already); what it reads goes to the handler as the IO
+    /// thread's reads do. Falls back to a plain wait when another thread reads, before the connection is
+    /// up and after the read loop has ended. Must not be called on the IO thread.
+    bool driveUntil(detail::CompletionLatch& latch, std::chrono::steady_clock::time_point deadline,
+                    bool claimed) override {
+        if (!claimed) {
+            if (latch.published()) return true;
+            if (!claimRead()) return latch.waitUntil(deadline);
+        }
+        const bool done = lead_(leadFd_, latch, deadline);
+        releaseClaim();
+        return done || latch.waitUntil(deadline);
+    }
 
 private:
     typedef boost::function<void(const Ptr&)> Task;
@@ -246,6 +321,8 @@ private:
     static void runTask_(const boost::weak_ptr<TcpClient>& weak, const Task& task) {
         if (Ptr self = weak.lock()) task(self);
     }
+
+    static void runPlain_(const Ptr&, const boost::function<void()>& task) { task(); }
 
     static void ioWorker_(const boost::weak_ptr<TcpClient>& weak) {
         Ptr self = weak.lock();
@@ -276,14 +353,72 @@ private:
 
     static void doCloseFor_(const Ptr& self) { self->doClose_(); }
 
+    static boost::system::error_code errnoCode_(int error) {
+        return boost::system::error_code(error, boost::system::system_category());
+    }
+
+    // ---- The connected descriptor. Threads other than the IO thread use it (caller writes, caller
+    // reads), so it is counted while in use and closed only when the last user is done: nobody ever
+    // touches a later file that reuses its number.
+
+    bool acquireFd_(int& fd, int& epollFd) {
+        boost::lock_guard<boost::mutex> lock(fdMutex_);
+        if (fd_ < 0) return false;
+        ++fdUsers_;
+        fd = fd_;
+        epollFd = epollFd_;
+        return true;
+    }
+
+    void releaseFd_() {
+        int fd = -1;
+        int epollFd = -1;
+        {
+            boost::lock_guard<boost::mutex> lock(fdMutex_);
+            if (--fdUsers_ == 0) {
+                std::swap(fd, laterFd_);
+                std::swap(epollFd, laterEpollFd_);
+            }
+        }
+        closeFds_(fd, epollFd);
+    }
+
+    // Ends all use of the descriptor: the shutdown wakes a caller reading it, and the close happens now
+    // or when its last user is done.
+    void forgetFd_() {
+        int fd = -1;
+        int epollFd = -1;
+        {
+            boost::lock_guard<boost::mutex> lock(fdMutex_);
+            if (fd_ < 0) return;
+            ::shutdown(fd_, SHUT_RDWR);
+            if (fdUsers_ == 0) {
+                fd = fd_;
+                epollFd = epollFd_;
+            } else {
+                laterFd_ = fd_;
+                laterEpollFd_ = epollFd_;
+            }
+            fd_ = -1;
+            epollFd_ = -1;
+        }
+        closeFds_(fd, epollFd);
+    }
+
+    static void closeFds_(int fd, int epollFd) {
+        if (epollFd >= 0) ::close(epollFd);
+        if (fd >= 0) ::close(fd);
+    }
+
     // What the socket accepts of `size` bytes, written on the calling thread without blocking; 0 when the
     // socket is not connected or is closing. Failures are left for the IO thread's write to report.
     std::size_t writeDirect_(const char* data, std::size_t size) {
-        boost::lock_guard<boost::mutex> lock(fdMutex_);
-        if (directFd_ < 0) return 0;
+        int fd = -1;
+        int epollFd = -1;
+        if (!acquireFd_(fd, epollFd)) return 0;
         std::size_t sent = 0;
         while (sent < size) {
-            const ssize_t n = ::send(directFd_, data + sent, size - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            const ssize_t n = ::send(fd, data + sent, size - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
             if (n > 0) {
                 sent += static_cast<std::size_t>(n);
             } else if (n < 0 && errno == EINTR) {
@@ -292,30 +427,38 @@ private:
                 break;
             }
         }
+        releaseFd_();
         return sent;
     }
 
-    // Before the descriptor is closed: no caller may write to it (or to a later file that reuses its
-    // number) from now on.
-    void forgetDirectFd_() {
-        boost::lock_guard<boost::mutex> lock(fdMutex_);
-        directFd_ = -1;
-    }
-
     void doClose_() {
-        forgetDirectFd_();
+        forgetFd_();
         boost::system::error_code ignored;
         resolver_.cancel();
         if (socket_.is_open()) {
             socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
             socket_.close(ignored);
         }
+        // Both waits end with operation_aborted; nothing is left to keep the IO thread running.
+        watch_.close(ignored);
+        writeWatch_.close(ignored);
+        if (readStarted_) endRead_(boost::asio::error::operation_aborted);
     }
 
     static void doResolve_(const Ptr& self, const std::string& host, const std::string& service) {
         if (self->isCloseRequested_()) {
             self->setState_(StateFailed);
             self->handler_->onResolveFailed(self, boost::asio::error::operation_aborted);
+            return;
+        }
+        // A numeric address needs no lookup; the resolver would start a thread of its own for it.
+        boost::system::error_code notNumeric;
+        const boost::asio::ip::address address = boost::asio::ip::make_address(host, notNumeric);
+        if (!notNumeric) {
+            const boost::asio::ip::tcp::endpoint endpoint(address,
+                                                          static_cast<unsigned short>(std::stoi(service)));
+            self->onResolved_(boost::system::error_code(),
+                              boost::asio::ip::tcp::resolver::results_type::create(endpoint, host, service));
             return;
         }
         self->resolver_.async_resolve(
@@ -382,60 +525,162 @@ private:
             handler_->onConnectFailed(self, boost::asio::error::operation_aborted);
             return;
         }
+        // The socket leaves asio's reactor: while a caller reads it, the IO thread must not be woken by
+        // its data. The IO thread watches it through an epoll set of its own, armed only while no caller
+        // reads (one shot, re-armed after each read).
+        const int epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+        const int watchFd = epollFd < 0 ? -1 : ::fcntl(epollFd, F_DUPFD_CLOEXEC, 0);
+        if (watchFd < 0) {
+            const boost::system::error_code failed = errnoCode_(errno);
+            if (epollFd >= 0) ::close(epollFd);
+            boost::system::error_code ignored;
+            socket_.close(ignored);
+            setState_(StateFailed);
+            handler_->onConnectFailed(self, failed);
+            return;
+        }
+        boost::system::error_code ignored;
+        watch_.assign(watchFd, ignored);
+        const int fd = socket_.release(ignored);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        epoll_event event = {};
+        event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+        event.data.fd = fd;
+        ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &event);
         {
             boost::lock_guard<boost::mutex> lock(fdMutex_);
-            directFd_ = socket_.native_handle();
+            fd_ = fd;
+            epollFd_ = epollFd;
         }
         handler_->onConnected(self, current_);
         setState_(StateConnected);
         startReceive_();
     }
 
+    // Arms (or disarms) the one-shot watch of the socket in the IO thread's epoll set.
+    static void watchSocket_(int epollFd, int fd, bool armed) {
+        epoll_event event = {};
+        event.events = EPOLLONESHOT | (armed ? EPOLLIN | EPOLLRDHUP : 0u);
+        event.data.fd = fd;
+        ::epoll_ctl(epollFd, EPOLL_CTL_MOD, fd, &event);
+    }
+
     void startReceive_() {
-        {
-            boost::lock_guard<boost::mutex> lock(receiveMutex_);
-            if (receiving_) return;
-            receiving_ = true;
-        }
-        doReceive_();
-    }
-
-    void doReceive_() {
-        if (!socket_.is_open()) {
-            // Closed between two reads (a read completed just before a queued close): the loop still ends
-            // with a failure, or the owner would never learn that the connection is gone.
-            handler_->onReceiveFailed(this->shared_from_this(), boost::asio::error::operation_aborted);
+        if (readStarted_) return;
+        readStarted_ = true;
+        int fd = -1;
+        int epollFd = -1;
+        if (!acquireFd_(fd, epollFd)) {
+            // Closed from within onConnected: the loop still ends with a failure.
+            endRead_(boost::asio::error::operation_aborted);
             return;
         }
-        socket_.async_read_some(boost::asio::buffer(receiveBuffer_),
-                                boost::bind(&TcpClient::onReceived_, this->shared_from_this(),
-                                            boost::placeholders::_1, boost::placeholders::_2));
+        releaseFd_();
+        waitReadable_();
     }
 
-    void onReceived_(const boost::system::error_code& ec, std::size_t n) {
+    void waitReadable_() {
+        watch_.async_wait(
+            boost::asio::posix::stream_descriptor::wait_read,
+            boost::bind(&TcpClient::onReadable_, this->shared_from_this(), boost::placeholders::_1));
+    }
+
+    // The IO thread's read: whatever the socket holds, unless a caller is reading it.
+    void onReadable_(const boost::system::error_code& ec) {
+        if (ec || readEnded_) return;  // closed: doClose_ reports the end
+        int fd = -1;
+        int epollFd = -1;
+        if (!acquireFd_(fd, epollFd)) {
+            endRead_(boost::asio::error::operation_aborted);
+            return;
+        }
+        epoll_event event;
+        ::epoll_wait(epollFd, &event, 1, 0);  // takes the one-shot event, so the set is quiet until re-armed
+        boost::system::error_code ended;
+        if (!readBroken_.load(std::memory_order_acquire) &&
+            !reading_.exchange(true, std::memory_order_acquire)) {
+            Ptr self = this->shared_from_this();
+            // Bounded, so that a peer that never pauses cannot starve timers and posted work.
+            for (int i = 0; i < 16 && !ended; ++i) {
+                const ssize_t n = ::recv(fd, receiveBuffer_.data(), receiveBuffer_.size(), MSG_DONTWAIT);
+                if (n > 0) {
+                    ended = deliver_(self, static_cast<std::size_t>(n));
+                } else if (n == 0) {
+                    ended = boost::asio::error::eof;
+                } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    break;
+                } else if (errno != EINTR) {
+                    ended = errnoCode_(errno);
+                }
+            }
+            reading_.store(false, std::memory_order_release);
+            if (!ended) watchSocket_(epollFd, fd, true);
+        }
+        // Otherwise a caller reads; it re-arms the watch when it stops.
+        releaseFd_();
+        if (ended) {
+            endRead_(ended);
+            return;
+        }
+        waitReadable_();
+    }
+
+    // A caller's read: until `latch` is published, the deadline passes or the read fails.
+    bool lead_(int fd, detail::CompletionLatch& latch, std::chrono::steady_clock::time_point deadline) {
         Ptr self = this->shared_from_this();
-        if (ec) {
-            handler_->onReceiveFailed(self, ec);
-            stop();
-            return;
-        }
-        if (n > 0) {
-            // An exception here would end the read loop silently; end it as a failure instead.
-            boost::system::error_code failed;
-            try {
-                handler_->onDataReceived(self, receiveBuffer_.data(), n);
-            } catch (const std::bad_alloc&) {
-                failed = boost::asio::error::no_memory;
-            } catch (const std::exception&) {
-                failed = boost::system::errc::make_error_code(boost::system::errc::protocol_error);
+        for (;;) {
+            if (latch.published()) return true;
+            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            if (now >= deadline) return false;
+            const std::chrono::nanoseconds left =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+            timespec timeout;
+            timeout.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+            timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
+            pollfd watched = {fd, POLLIN | POLLRDHUP, 0};
+            const int ready = ::ppoll(&watched, 1, &timeout, nullptr);
+            if (ready < 0 && errno != EINTR) return breakRead_(errnoCode_(errno));
+            if (ready <= 0) continue;
+            const ssize_t n = ::recv(fd, receiveBuffer_.data(), receiveBuffer_.size(), MSG_DONTWAIT);
+            if (n > 0) {
+                const boost::system::error_code failed = deliver_(self, static_cast<std::size_t>(n));
+                if (failed) return breakRead_(failed);
+            } else if (n == 0) {
+                return breakRead_(boost::asio::error::eof);
+            } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                return breakRead_(errnoCode_(errno));
             }
-            if (failed) {
-                handler_->onReceiveFailed(self, failed);
-                stop();
-                return;
-            }
         }
-        doReceive_();
+    }
+
+    // A caller's read failed: no caller reads any more, and the IO thread ends the read loop.
+    bool breakRead_(const boost::system::error_code& ec) {
+        readBroken_.store(true, std::memory_order_release);
+        post_(boost::bind(&TcpClient::endReadFor_, boost::placeholders::_1, ec));
+        return false;
+    }
+
+    static void endReadFor_(const Ptr& self, const boost::system::error_code& ec) { self->endRead_(ec); }
+
+    // On the IO thread: the read loop ends once, with the first cause.
+    void endRead_(const boost::system::error_code& ec) {
+        if (readEnded_) return;
+        readEnded_ = true;
+        readBroken_.store(true, std::memory_order_release);
+        handler_->onReceiveFailed(this->shared_from_this(), ec);
+        stop();
+    }
+
+    // Hands `n` received bytes to the handler; an exception there ends the read loop as a failure.
+    boost::system::error_code deliver_(const Ptr& self, std::size_t n) {
+        try {
+            handler_->onDataReceived(self, receiveBuffer_.data(), n);
+        } catch (const std::bad_alloc&) {
+            return boost::asio::error::no_memory;
+        } catch (const std::exception&) {
+            return boost::system::errc::make_error_code(boost::system::errc::protocol_error);
+        }
+        return boost::system::error_code();
     }
 
     static void beginWrite_(const Ptr& self) { self->beginWriteLocked_(); }
@@ -450,31 +695,58 @@ private:
         doSendRemaining_();
     }
 
+    // The IO thread's write of what callers could not write themselves; waits for room when the socket
+    // is full.
     void doSendRemaining_() {
-        if (!socket_.is_open()) {
+        Ptr self = this->shared_from_this();
+        int fd = -1;
+        int epollFd = -1;
+        if (!acquireFd_(fd, epollFd)) {
             // Writing on a closed socket would report "Bad file descriptor"; the cause is the close.
-            handler_->onSendFailed(this->shared_from_this(), boost::asio::error::operation_aborted);
+            handler_->onSendFailed(self, boost::asio::error::operation_aborted);
             return;
         }
-        socket_.async_write_some(
-            boost::asio::buffer(inFlight_.data() + written_, inFlight_.size() - written_),
-            boost::bind(&TcpClient::onSent_, this->shared_from_this(), boost::placeholders::_1,
-                        boost::placeholders::_2));
-    }
-
-    void onSent_(const boost::system::error_code& ec, std::size_t n) {
-        Ptr self = this->shared_from_this();
-        if (ec) {
+        boost::system::error_code failed;
+        bool full = false;
+        while (written_ < inFlight_.size()) {
+            const ssize_t n = ::send(fd, inFlight_.data() + written_, inFlight_.size() - written_,
+                                     MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) {
+                written_ += static_cast<std::size_t>(n);
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                full = true;
+                break;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                failed = errnoCode_(n < 0 ? errno : EPIPE);
+                break;
+            }
+        }
+        if (full && !writeWatch_.is_open()) {
+            // Watched through a copy of the descriptor, in the reactor only while the socket is full.
+            const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (copy < 0) {
+                failed = errnoCode_(errno);
+            } else {
+                writeWatch_.assign(copy, failed);
+                if (failed) ::close(copy);
+            }
+        }
+        releaseFd_();
+        if (failed) {
             // The sending flag stays set: nothing more is written on this connection.
-            handler_->onSendFailed(self, ec);
+            handler_->onSendFailed(self, failed);
             stop();
             return;
         }
-        written_ += n;
-        if (written_ < inFlight_.size()) {
-            doSendRemaining_();
+        if (full) {
+            writeWatch_.async_wait(boost::asio::posix::stream_descriptor::wait_write,
+                                   boost::bind(&TcpClient::onWritable_, self, boost::placeholders::_1));
             return;
         }
+        boost::system::error_code ignored;
+        writeWatch_.close(ignored);
         bool more = false;
         {
             boost::lock_guard<boost::mutex> lock(sendMutex_);
@@ -488,10 +760,21 @@ private:
         }
     }
 
+    void onWritable_(const boost::system::error_code& ec) {
+        if (ec) {
+            handler_->onSendFailed(this->shared_from_this(), ec);
+            stop();
+            return;
+        }
+        doSendRemaining_();
+    }
+
     mutable boost::asio::io_context io_;
     boost::thread ioThread_;
     boost::asio::ip::tcp::resolver resolver_;
-    boost::asio::ip::tcp::socket socket_;
+    boost::asio::ip::tcp::socket socket_;               // connects; released to fd_ once connected
+    boost::asio::posix::stream_descriptor watch_;       // the IO thread's epoll set (a copy of epollFd_)
+    boost::asio::posix::stream_descriptor writeWatch_;  // a copy of fd_ while the socket is full
     boost::asio::ip::tcp::resolver::results_type results_;
     EndpointIterator current_;
     mutable boost::mutex stateMutex_;
@@ -500,15 +783,23 @@ private:
     std::unique_ptr<Handler> handler_;
     boost::mutex sendMutex_;
     bool sending_;
-    boost::mutex receiveMutex_;
-    bool receiving_;
     std::vector<char> pending_;
     std::vector<char> directBatch_;  // touched only by the thread that set sending_ for a direct write
     std::vector<char> inFlight_;     // touched only on the IO thread
     std::size_t written_;            // touched only on the IO thread
-    boost::mutex fdMutex_;           // held while a caller writes to directFd_ and while it is cleared
-    int directFd_;  // the connected socket's descriptor, or -1 before connecting and once closing
-    std::array<char, ReceiveBufferSize> receiveBuffer_;
+    boost::mutex fdMutex_;           // guards the descriptors and their users
+    int fd_;                         // the connected socket, or -1 before connecting and once closing
+    int epollFd_;                    // the IO thread's epoll set holding fd_
+    int fdUsers_;
+    int laterFd_;  // closed by the last user
+    int laterEpollFd_;
+    std::atomic<bool> reading_;  // one reader at a time: the IO thread or one waiting caller
+    int leadFd_;                 // the descriptors a caller holding reading_ uses
+    int leadEpollFd_;
+    std::atomic<bool> readBroken_;  // a read failed or the loop ended: callers no longer read
+    bool readEnded_;                // IO thread only
+    bool readStarted_;              // IO thread only
+    std::array<char, ReceiveBufferSize> receiveBuffer_;  // belongs to whoever holds reading_
 };
 
 }  // namespace util

@@ -66,10 +66,10 @@ public:
         kiro::system::serialization::json::requireUtf8(args);
         boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
         request->setArgs(std::move(args));
-        const TcpResponseHandler handler =
-            boost::bind(&TeravineTcpClient::onResponse<T>, callback, boost::placeholders::_1,
+        TcpResponseHandler handler =
+            boost::bind(&TeravineTcpClient::onResponse<T>, std::move(callback), boost::placeholders::_1,
                         boost::placeholders::_2, boost::placeholders::_3);
-        connection_->sendRequest(request, handler);
+        connection_->sendRequest(std::move(request), std::move(handler));
     }
 
     /// The request frame of operations without a result value.

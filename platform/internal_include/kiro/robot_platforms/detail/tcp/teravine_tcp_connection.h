@@ -100,7 +100,9 @@ public:
     /// sendRequest with the default deadline of 60000 ms.
     void sendRequest(boost::shared_ptr<TeravineTcpRequest> request, TcpResponseHandler handler);
     /// Queues or writes the request; `handler` runs exactly once, on the IO thread, or before this call
-    /// returns when the connection has already failed. Throws only on allocation failure.
+    /// returns when the connection has already failed. The first request made inside a blocking call's
+    /// operation (AsyncSynchronizer::invoke) may instead complete on the thread that reads its reply,
+    /// usually the waiting caller itself. Throws only on allocation failure.
     void sendRequest(boost::shared_ptr<TeravineTcpRequest> request, int timeoutMs,
                      TcpResponseHandler handler);
 
@@ -139,6 +141,7 @@ private:
         Clock::time_point deadline;
         TcpResponseHandler handler;
         bool written = false;
+        bool anyThread = false;      // a blocking call's: may complete on the thread that reads its reply
         std::uint64_t sequence = 0;  // order of making; waiting requests are written in this order
         DeadlineIndex::iterator deadlineEntry;
     };
@@ -150,9 +153,17 @@ private:
     void failAllRequests_(const boost::system::error_code& ec);
     // With the mutex held: enter the failed state (keeping the first error) and take every pending request.
     boost::system::error_code markFailedAndTake_(const boost::system::error_code& ec, PendingMap& taken);
-    static void completeTaken_(PendingMap& taken, const boost::system::error_code& error);
+    void completeTaken_(PendingMap& taken, const boost::system::error_code& error);
     void takeExpired_(Clock::time_point now, std::vector<TcpRequestContext>& out);
     static void completeExpired_(std::vector<TcpRequestContext>& expired);
+    // Runs the handler here, or posts it to the IO thread when it must run there.
+    void complete_(TcpRequestContext& context, const boost::system::error_code& ec,
+                   TeravineTcpResponse* response);
+    static void appendFrame_(std::string& text, const TeravineTcpRequest& request, std::uint32_t requestId);
+    static void invokeLater_(const TcpResponseHandler& handler, const boost::system::error_code& ec,
+                             const boost::shared_ptr<TeravineTcpRequest>& request,
+                             const boost::shared_ptr<TeravineTcpResponse>& response);
+    static const TeravineTcpResponse& emptyResponse_();
     static void invokeHandler_(const TcpResponseHandler& handler, const boost::system::error_code& ec,
                                const TeravineTcpRequest& request, const TeravineTcpResponse& response);
 

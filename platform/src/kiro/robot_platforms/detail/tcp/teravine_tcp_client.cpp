@@ -33,9 +33,9 @@ void TeravineTcpClient::request(const std::string& command, Json::Value args, Er
     request->setArgs(std::move(args));
     void (*complete)(ErrorCallback, const boost::system::error_code&, const TeravineTcpRequest&,
                      const TeravineTcpResponse&) = &TeravineTcpClient::onResponse;
-    const TcpResponseHandler handler = boost::bind(complete, callback, boost::placeholders::_1,
-                                                   boost::placeholders::_2, boost::placeholders::_3);
-    connection_->sendRequest(request, handler);
+    TcpResponseHandler handler = boost::bind(complete, std::move(callback), boost::placeholders::_1,
+                                             boost::placeholders::_2, boost::placeholders::_3);
+    connection_->sendRequest(std::move(request), std::move(handler));
 }
 
 void TeravineTcpClient::onResponse(ErrorCallback callback, const boost::system::error_code& ec,

@@ -1,6 +1,7 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include <boost/asio/error.hpp>
-#include <boost/asio/ip/tcp.hpp>
+#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 #include <boost/thread/locks.hpp>
@@ -83,13 +84,8 @@ void TeravineTcpConnectionHandler::onResolveFailed(const Ptr& client, const boos
 }
 
 void TeravineTcpConnectionHandler::onConnected(const Ptr& client, EndpointIterator) {
-    boost::shared_ptr<TeravineTcpConnection> c = toConnection(client);
-    if (!c) return;
-    // Nagle's algorithm stays on, as the controller has always been spoken to; a failure to set the
-    // option is harmless and must not lose the connect completion.
-    boost::system::error_code ignored;
-    c->socket().set_option(boost::asio::ip::tcp::no_delay(false), ignored);
-    c->onConnected();
+    // Nagle's algorithm stays on (the socket's default), as the controller has always been spoken to.
+    if (boost::shared_ptr<TeravineTcpConnection> c = toConnection(client)) c->onConnected();
 }
 
 void TeravineTcpConnectionHandler::onConnectFailed(const Ptr& client, const boost::system::error_code& ec) {
@@ -203,14 +199,14 @@ void TeravineTcpConnection::disconnect() {
 
 void TeravineTcpConnection::sendRequest(boost::shared_ptr<TeravineTcpRequest> request,
                                         TcpResponseHandler handler) {
-    sendRequest(request, C_DEFAULT_REQUEST_TIMEOUT_MS, handler);
+    sendRequest(std::move(request), C_DEFAULT_REQUEST_TIMEOUT_MS, std::move(handler));
 }
 
 void TeravineTcpConnection::sendRequest(boost::shared_ptr<TeravineTcpRequest> request, int timeoutMs,
                                         TcpResponseHandler handler) {
     TcpRequestContext context;
-    context.request = request;
-    context.handler = handler;
+    context.request = std::move(request);
+    context.handler = std::move(handler);
     context.start = Clock::now();
     context.deadline = context.start + boost::chrono::milliseconds(std::max(timeoutMs, 0));
     enqueueRequest_(context);
@@ -223,6 +219,11 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
     std::uint32_t writeId = 0;
     bool writeNow = false;
     const boost::shared_ptr<TeravineTcpRequest> request = context.request;  // context moves into the map
+    // The first request of a blocking call's operation completes on whichever thread reads its reply:
+    // the waiting caller reads the socket itself while no other thread does.
+    kiro::system::util::detail::BlockingWaitScope* blocking =
+        runningInIoThread() ? nullptr : kiro::system::util::detail::BlockingWaitScope::open();
+    context.anyThread = blocking != nullptr;
     {
         boost::lock_guard<boost::mutex> lock(mutex_);
         takeExpired_(context.start, expired);
@@ -248,24 +249,18 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
         invokeHandler_(context.handler, failedWith, *request, TeravineTcpResponse());
         return;
     }
+    if (blocking != nullptr) {
+        blocking->driver = shared_from_this();
+        // The caller takes the read before its request goes out, so that the reply cannot wake the IO
+        // thread first.
+        blocking->claimed = writeNow && claimRead();
+    }
     // Written outside the lock: a reply cannot come before the request is written, and a failure in
     // between completes the request from the map while the write then fails harmlessly.
     if (writeNow) writeFrame_(*request, writeId);
 }
 
 namespace {
-
-// The same text as the compact form of {"args", "command", "request_id"} (members in key order)
-// followed by the terminator, appended to `text`, without copying the arguments into a new document.
-void appendFrameText(std::string& text, const TeravineTcpRequest& request, std::uint32_t requestId) {
-    text += "{\"args\":";
-    json::appendCompact(text, request.args());
-    text += ",\"command\":";
-    json::appendCompact(text, Json::Value(request.command()));
-    text += ",\"request_id\":";
-    text += std::to_string(requestId);
-    text += "}\n\r\n\r\n";
-}
 
 // Capacity of the frame buffer a writing thread keeps for its next request: a map upload of a few MB
 // then reuses memory instead of taking it fresh (and growing into it copy by copy) every time; a larger
@@ -282,8 +277,29 @@ struct FrameBuffer {
 
 std::string TeravineTcpConnection::frameText(const TeravineTcpRequest& request, std::uint32_t requestId) {
     std::string text;
-    appendFrameText(text, request, requestId);
+    appendFrame_(text, request, requestId);
     return text;
+}
+
+void TeravineTcpConnection::appendFrame_(std::string& text, const TeravineTcpRequest& request,
+                                         std::uint32_t requestId) {
+    // The same text as the compact form of {"args", "command", "request_id"} (members in key order)
+    // followed by the terminator, without copying the arguments into a new document.
+    text += "{\"args\":";
+    json::appendCompact(text, request.args());
+    text += ",\"command\":";
+    // A command without NUL bytes is written from its own bytes, without a copy into the value.
+    const std::string& name = request.command();
+    if (name.find('\0') == std::string::npos) {
+        json::appendCompact(text, Json::Value(Json::StaticString(name.c_str())));
+    } else {
+        json::appendCompact(text, Json::Value(name));
+    }
+    text += ",\"request_id\":";
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof(digits), "%u", static_cast<unsigned>(requestId));
+    text.append(digits, static_cast<std::size_t>(n));
+    text += "}\n\r\n\r\n";
 }
 
 void TeravineTcpConnection::writeFrame_(const TeravineTcpRequest& request, std::uint32_t requestId) {
@@ -304,7 +320,7 @@ void TeravineTcpConnection::writeFrame_(const TeravineTcpRequest& request, std::
     } release{kept, text, !kept.inUse};
     kept.inUse = true;
     text.clear();
-    appendFrameText(text, request, requestId);
+    appendFrame_(text, request, requestId);
     if (debugEnabled()) {
         Json::Value object(Json::objectValue);
         object["args"] = request.args();
@@ -401,9 +417,33 @@ void TeravineTcpConnection::completeTaken_(PendingMap& taken, const boost::syste
     std::sort(ordered.begin(), ordered.end(), [](const TcpRequestContext* a, const TcpRequestContext* b) {
         return a->sequence < b->sequence;
     });
-    const TeravineTcpResponse empty;
-    for (TcpRequestContext* context : ordered)
-        invokeHandler_(context->handler, error, *context->request, empty);
+    for (TcpRequestContext* context : ordered) complete_(*context, error, nullptr);
+}
+
+void TeravineTcpConnection::complete_(TcpRequestContext& context, const boost::system::error_code& ec,
+                                      TeravineTcpResponse* response) {
+    if (context.anyThread || runningInIoThread()) {
+        invokeHandler_(context.handler, ec, *context.request,
+                       response != nullptr ? *response : emptyResponse_());
+        return;
+    }
+    // A callback read on a waiting caller's thread still runs on the IO thread, as documented.
+    boost::shared_ptr<TeravineTcpResponse> kept = boost::make_shared<TeravineTcpResponse>();
+    if (response != nullptr) *kept = std::move(*response);
+    post(boost::bind(&TeravineTcpConnection::invokeLater_, std::move(context.handler), ec,
+                     std::move(context.request), std::move(kept)));
+}
+
+void TeravineTcpConnection::invokeLater_(const TcpResponseHandler& handler,
+                                         const boost::system::error_code& ec,
+                                         const boost::shared_ptr<TeravineTcpRequest>& request,
+                                         const boost::shared_ptr<TeravineTcpResponse>& response) {
+    invokeHandler_(handler, ec, *request, *response);
+}
+
+const TeravineTcpResponse& TeravineTcpConnection::emptyResponse_() {
+    static const TeravineTcpResponse empty;
+    return empty;
 }
 
 void TeravineTcpConnection::takeExpired_(Clock::time_point now, std::vector<TcpRequestContext>& out) {
@@ -419,8 +459,9 @@ void TeravineTcpConnection::takeExpired_(Clock::time_point now, std::vector<TcpR
 void TeravineTcpConnection::completeExpired_(std::vector<TcpRequestContext>& expired) {
     if (expired.empty()) return;
     const boost::system::error_code ec = teravine::make_teravine_error(teravine::request_timeout);
-    const TeravineTcpResponse empty;
-    for (TcpRequestContext& context : expired) invokeHandler_(context.handler, ec, *context.request, empty);
+    // On the thread that swept them, as for any sender or reader of the connection.
+    for (TcpRequestContext& context : expired)
+        invokeHandler_(context.handler, ec, *context.request, emptyResponse_());
 }
 
 void TeravineTcpConnection::invokeHandler_(const TcpResponseHandler& handler,
@@ -489,20 +530,20 @@ void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t
         return;
     }
 
-    context.response = boost::make_shared<TeravineTcpResponse>();
-    context.response->setRequestId(id);
+    TeravineTcpResponse response;
+    response.setRequestId(id);
     static const char kResult[] = "result";
-    context.response->setResult(std::move(*message.demand(kResult, kResult + sizeof(kResult) - 1)));
+    response.setResult(std::move(*message.demand(kResult, kResult + sizeof(kResult) - 1)));
     int value = 0;
     try {
-        value = deriveStatus(context.response->result());
+        value = deriveStatus(response.result());
     } catch (const std::exception&) {
         // The request was taken from the map, so it must still complete: its status is unreadable.
         value = teravine::parse_invalid;
     }
     const boost::system::error_code ec =
         value == 0 ? boost::system::error_code() : teravine::make_teravine_error(value);
-    invokeHandler_(context.handler, ec, *context.request, *context.response);
+    complete_(context, ec, &response);
 }
 
 }  // namespace detail

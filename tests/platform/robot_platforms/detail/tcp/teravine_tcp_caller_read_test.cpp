@@ -1,0 +1,306 @@
+// kiro:threaded
+// Blocking callers read the connection themselves while no other thread does: replies of others are
+// handed to them, callbacks still run on the IO thread, and timeouts, disconnects and many handles
+// leave nothing waiting or open.
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/teravine_error_handler.h"
+#include "kiro/robot_platforms/exceptions.h"
+#include "kiro/system/util/async_synchronizer.h"
+#include "support/fake_controller.h"
+
+using kiro::robot_platforms::detail::TeravineErrorHandler;
+using kiro::robot_platforms::detail::TeravineTcpClient;
+using kiro::system::util::AsyncSynchronizer;
+using kiro::test::FakeController;
+using kiro::test::FakeReply;
+namespace rp = kiro::robot_platforms;
+
+namespace {
+
+long ownTid() {
+    return static_cast<long>(::syscall(SYS_gettid));
+}
+
+// True once thread `tid` of this process sleeps in ppoll: the blocking caller reading the socket.
+bool waitUntilReading(long tid) {
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
+    for (int i = 0; i < 5000; ++i) {
+        std::ifstream in(path);
+        long number = -1;
+        in >> number;
+        if (number == SYS_ppoll) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+int countEntries(const char* directory, const std::string& commName = std::string()) {
+    int n = 0;
+    if (DIR* dir = ::opendir(directory)) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            if (!commName.empty()) {
+                std::ifstream comm(std::string(directory) + "/" + entry->d_name + "/comm");
+                std::string name;
+                std::getline(comm, name);
+                if (name != commName) continue;
+            }
+            ++n;
+        }
+        ::closedir(dir);
+    }
+    return n;
+}
+
+boost::shared_ptr<TeravineTcpClient> connected(int port, std::thread::id* ioThread = nullptr) {
+    boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
+    AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
+        5000, [&client, port, ioThread](TeravineTcpClient::ErrorCallback cb) {
+            client->connect("127.0.0.1", port, [cb, ioThread](const boost::system::error_code& ec) {
+                if (ioThread != nullptr) *ioThread = std::this_thread::get_id();
+                cb(ec);
+            });
+        });
+    return client;
+}
+
+template <class T>
+T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = 5000) {
+    return AsyncSynchronizer<T, TeravineErrorHandler>::invoke(
+        timeoutMs, [&client, command](TeravineTcpClient::Callback<T> cb) {
+            client.request<T>(command, Json::Value(), cb);
+        });
+}
+
+// A controller that waits for two requests, then answers the second before the first, in one write.
+class ReversingController {
+public:
+    ReversingController() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot listen on loopback");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ReversingController() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (connection_ >= 0) ::shutdown(connection_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+        if (connection_ >= 0) ::close(connection_);
+    }
+    int port() const { return port_; }
+    std::atomic<int> received{0};
+
+private:
+    void serve() {
+        connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection_ < 0) return;
+        std::string text;
+        std::vector<std::string> replies;
+        char buffer[4096];
+        while (replies.size() < 2) {
+            const ssize_t n = ::recv(connection_, buffer, sizeof(buffer), 0);
+            if (n <= 0) return;
+            text.append(buffer, static_cast<std::size_t>(n));
+            std::size_t end;
+            while ((end = text.find("\r\n\r\n")) != std::string::npos) {
+                const std::string frame = text.substr(0, end);
+                text.erase(0, end + 4);
+                const std::size_t command = frame.find("\"command\":\"") + 11;
+                const std::string name = frame.substr(command, frame.find('"', command) - command);
+                const std::size_t id = frame.find("\"request_id\":") + 13;
+                replies.push_back("{\"request_id\":" + frame.substr(id, frame.find('}', id) - id) +
+                                  ",\"result\":\"" + name + "\"}\n\r\n\r\n");
+                ++received;
+            }
+        }
+        const std::string both = replies[1] + replies[0];
+        ::send(connection_, both.data(), both.size(), MSG_NOSIGNAL);
+        while (::recv(connection_, buffer, sizeof(buffer), 0) > 0) {
+        }
+    }
+    int listener_ = -1;
+    int connection_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST(TeravineTcpCallerRead, ReadingCallerHandsAnEarlierReplyToItsOwnerAndStillGetsItsOwn) {
+    ReversingController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    std::atomic<long> leaderTid(0);
+    std::string leaderResult;
+    std::string otherResult;
+    std::thread leader([&] {
+        leaderTid = ownTid();
+        leaderResult = call<std::string>(*client, "first");
+    });
+    while (leaderTid == 0 || controller.received < 1) std::this_thread::yield();
+    ASSERT_TRUE(waitUntilReading(leaderTid));
+    // The socket is the leader's now; the other caller's reply comes first and only the leader can read it.
+    std::thread other([&] { otherResult = call<std::string>(*client, "second"); });
+    leader.join();
+    other.join();
+    EXPECT_EQ("first", leaderResult);
+    EXPECT_EQ("second", otherResult);
+}
+
+TEST(TeravineTcpCallerRead, ReadingCallerThatTimesOutLeavesTheReadToTheOthers) {
+    FakeController fake;
+    fake.on("hang", FakeReply::silent());
+    fake.on("late", FakeReply::result(7).after(600));
+    boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    std::atomic<long> leaderTid(0);
+    bool timedOut = false;
+    std::thread leader([&] {
+        leaderTid = ownTid();
+        try {
+            call<int>(*client, "hang", 200);
+        } catch (const rp::ConnectionTimeOutException&) {
+            timedOut = true;
+        }
+    });
+    while (leaderTid == 0) std::this_thread::yield();
+    ASSERT_TRUE(waitUntilReading(leaderTid));
+    EXPECT_EQ(7, call<int>(*client, "late"));
+    leader.join();
+    EXPECT_TRUE(timedOut);
+    EXPECT_EQ(7, call<int>(*client, "late"));  // and the connection still serves whoever reads it next
+}
+
+TEST(TeravineTcpCallerRead, DisconnectWhileACallerReadsFailsItAndEveryOtherWaiter) {
+    FakeController fake;
+    fake.on("hang", FakeReply::silent());
+    boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    std::atomic<long> leaderTid(0);
+    std::atomic<int> failed(0);
+    auto waitForever = [&] {
+        try {
+            call<int>(*client, "hang", 60000);
+        } catch (const rp::ConnectionFailException&) {
+            ++failed;
+        }
+    };
+    std::thread leader([&] {
+        leaderTid = ownTid();
+        waitForever();
+    });
+    while (leaderTid == 0) std::this_thread::yield();
+    ASSERT_TRUE(waitUntilReading(leaderTid));
+    std::thread other(waitForever);
+    ASSERT_TRUE(fake.waitForRequests(2, 5000));
+    client->disconnect();
+    leader.join();  // a lost wake-up would hold these for the 60 s timeout
+    other.join();
+    EXPECT_EQ(2, failed.load());
+    EXPECT_THROW(call<int>(*client, "hang"), rp::ConnectionFailException);
+}
+
+TEST(TeravineTcpCallerRead, CallbackReadByAWaitingCallerStillRunsOnTheIoThread) {
+    FakeController fake;
+    fake.on("hang", FakeReply::silent());
+    fake.on("quick", FakeReply::result(3));
+    std::thread::id ioThread;
+    boost::shared_ptr<TeravineTcpClient> client = connected(fake.port(), &ioThread);
+    std::atomic<long> leaderTid(0);
+    std::thread::id leaderThread;
+    std::thread leader([&] {
+        leaderThread = std::this_thread::get_id();
+        leaderTid = ownTid();
+        try {
+            call<int>(*client, "hang", 60000);
+        } catch (const rp::ConnectionFailException&) {
+        }
+    });
+    while (leaderTid == 0) std::this_thread::yield();
+    ASSERT_TRUE(waitUntilReading(leaderTid));
+    // Several callbacks and blocking calls at once, all while the leader holds the socket.
+    std::mutex mutex;
+    std::vector<std::thread::id> callbackThreads;
+    std::atomic<int> callbacks(0);
+    for (int i = 0; i < 20; ++i) {
+        client->request<int>("quick", Json::Value(),
+                             [&](const boost::system::error_code& ec, const int& value) {
+                                 std::lock_guard<std::mutex> lock(mutex);
+                                 callbackThreads.push_back(std::this_thread::get_id());
+                                 if (!ec && value == 3) ++callbacks;
+                             });
+        EXPECT_EQ(3, call<int>(*client, "quick"));
+    }
+    for (int i = 0; i < 5000 && callbacks < 20; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    client->disconnect();
+    leader.join();
+    EXPECT_EQ(20, callbacks.load());
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const std::thread::id& thread : callbackThreads) {
+        EXPECT_EQ(ioThread, thread);
+        EXPECT_NE(leaderThread, thread);
+    }
+}
+
+TEST(TeravineTcpCallerRead, FiveHundredHandlesUseOneThreadEachAndLeaveNothingOpen) {
+    const int handles = 500;
+    rlimit limit;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limit));
+    if (limit.rlim_cur < 4 * handles) {
+        limit.rlim_cur = std::min<rlim_t>(4 * handles, limit.rlim_max);
+        ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &limit));
+    }
+    const int descriptorsBefore = countEntries("/proc/self/fd");
+    {
+        FakeController fake;
+        fake.on("ping", FakeReply::result(1));
+        {
+            // Connected and called from a few threads at once, which keeps the test short.
+            std::vector<boost::shared_ptr<TeravineTcpClient> > clients(handles);
+            std::atomic<int> answered(0);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 8; ++t) {
+                threads.emplace_back([&, t] {
+                    for (int h = t; h < handles; h += 8) {
+                        clients[static_cast<std::size_t>(h)] = connected(fake.port());
+                        answered += call<int>(*clients[static_cast<std::size_t>(h)], "ping");
+                    }
+                });
+            }
+            for (std::thread& thread : threads) thread.join();
+            ASSERT_EQ(handles, answered.load());
+            // A numeric host goes straight to the connect: no resolver thread beside the IO thread.
+            EXPECT_EQ(handles, countEntries("/proc/self/task", "TcpClient"));
+            for (auto& client : clients) client->disconnect();
+        }
+        // Every thread the handles started (a resolver's would carry the same name) has ended.
+        EXPECT_EQ(0, countEntries("/proc/self/task", "TcpClient"));
+    }
+    EXPECT_EQ(descriptorsBefore, countEntries("/proc/self/fd"));
+}
+
+}  // namespace
