@@ -174,8 +174,8 @@ TEST_F(TeravineTcpMapUpload, FrameBytesEqualTheStringFormForEveryKindOfMap) {
 
 TEST_F(TeravineTcpMapUpload, UploadAboveTheKeptFrameCapacityThenSmallOnesAreExact) {
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
-    // 9 MB of noise is about 12 MB of text, above what a writing thread keeps between frames.
-    const lp::BitmapMap maps[] = {gridMap(3000, 3000, Cells::Noisy, 3), gridMap(5, 5, Cells::Noisy, 4),
+    // 6.8 MB of noise is about 9 MB of text, above what a writing thread keeps between frames.
+    const lp::BitmapMap maps[] = {gridMap(2600, 2600, Cells::Noisy, 3), gridMap(5, 5, Cells::Noisy, 4),
                                   gridMap(700, 700, Cells::Noisy, 5)};
     for (const lp::BitmapMap& map : maps) EXPECT_TRUE(upload(*client, map));
     const std::vector<RecordedRequest> got = fake.requests("setmapdata");
