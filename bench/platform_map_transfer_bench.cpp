@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,12 +98,12 @@ struct Transfer {
     explicit Transfer(bool noisy)
         : cells(gridCells(noisy)),
           map(makeMap(cells)),
-          mapResult(encodedMapResult(cells)),
-          platform(setUp(fake, mapResult, downBytes)) {}
+          replyBody(std::make_shared<const std::string>(encodedMapResult(cells) + "}")),
+          platform(setUp(fake, replyBody, downBytes)) {}
 
-    static kiro::robot_platforms::TeravineCorePlatform setUp(FakeController& fake,
-                                                             const std::string& mapResult,
-                                                             std::atomic<std::size_t>& downBytes) {
+    static kiro::robot_platforms::TeravineCorePlatform setUp(
+        FakeController& fake, const std::shared_ptr<const std::string>& replyBody,
+        std::atomic<std::size_t>& downBytes) {
         const Json::Value accepted = [] {
             Json::Value v;
             v["code"] = 1;
@@ -120,13 +121,13 @@ struct Transfer {
         area["height"] = 100;
         fake.on("getknownarea", FakeReply::result(area));
         fake.on("getmapkinds", FakeReply::result(Json::Value(Json::arrayValue)));
-        fake.on("getmapdata", [&mapResult, &downBytes](const RecordedRequest& r) {
+        fake.on("getmapdata", [replyBody, &downBytes](const RecordedRequest& r) {
             fakeThread = true;
             if (r.args["kind"].asInt() != 0) return FakeReply::error("unsupported_command");
-            std::string text =
-                "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":" + mapResult + "}";
-            downBytes += text.size() + 4;
-            return FakeReply::raw(std::move(text));
+            // The encoded map is written from where it is kept, as a controller sends a map it holds.
+            std::string head = "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":";
+            downBytes += head.size() + replyBody->size() + 4;
+            return FakeReply::raw(std::move(head), replyBody);
         });
         return kiro::robot_platforms::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 10000);
     }
@@ -160,8 +161,8 @@ struct Transfer {
 
     const std::vector<std::uint8_t> cells;
     const obj::CompositeMap map;
-    const std::string mapResult;
-    std::atomic<std::size_t> downBytes{0};  // before the fake, whose responder counts into it
+    const std::shared_ptr<const std::string> replyBody;  // the encoded map result and the closing brace
+    std::atomic<std::size_t> downBytes{0};               // before the fake, whose responder counts into it
     FakeController fake;
     kiro::robot_platforms::TeravineCorePlatform platform;
     RawPair raw;
