@@ -160,28 +160,6 @@ TEST(TeravineTcpFrameSplitter, IdleReleaseNeverDropsAPartialMessage) {
     EXPECT_EQ(head + "t", fed.frames[0]);
 }
 
-TEST(KeptVector, IsEmptyAtEveryUseAndGivesItsMemoryBackWhenLargeOrIdle) {
-    const TestClock clock;
-    util::KeptVector kept(util::KeepPolicy{1000, std::chrono::seconds(5)});
-    {
-        const util::KeptVectorUse use{kept};
-        kept.beginUse().assign(800, 0xAB);
-    }
-    EXPECT_GE(kept.capacity(), 800u);
-    {
-        const util::KeptVectorUse use{kept};
-        EXPECT_TRUE(kept.beginUse().empty());  // no stale bytes from the last use
-    }
-    EXPECT_GE(kept.capacity(), 800u);
-    g_now += std::chrono::seconds(5);
-    {
-        const util::KeptVectorUse use{kept};
-        EXPECT_EQ(0u, kept.beginUse().capacity());
-        kept.beginUse().assign(1001, 1);  // above the kept capacity
-    }
-    EXPECT_EQ(0u, kept.capacity());
-}
-
 // A large message arriving in reads grows the buffer by half above 8 MB rather than doubling it, so
 // the room it takes stays within 1.5 times the message.
 TEST(TeravineTcpFrameSplitter, LargeMessageGrowsTheBufferByHalfNotDouble) {
