@@ -141,10 +141,14 @@ struct Transfer {
         counting = true;
         const Clock::time_point start = Clock::now();
         platform.setCompositeMap(map, kiro::core::Pose());
+        const Clock::time_point downStart = Clock::now();
+        const std::size_t allocatedUp = allocatedBytes;
         const obj::CompositeMap back = platform.getCompositeMap();
         const Clock::time_point end = Clock::now();
         counting = false;
         allocated = allocatedBytes;
+        allocatedDown = allocated - allocatedUp;
+        downSeconds = std::chrono::duration<double>(end - downStart).count();
         benchmark::DoNotOptimize(back.maps().size());
 
         std::size_t upBytes = 0;
@@ -155,6 +159,8 @@ struct Transfer {
         const Clock::time_point rawStart = Clock::now();
         raw.exchange(up, down);
         const Clock::time_point rawEnd = Clock::now();
+        raw.exchange(std::vector<char>(), down);
+        rawDownSeconds = std::chrono::duration<double>(Clock::now() - rawEnd).count();
         return {std::chrono::duration<double>(end - start).count(),
                 std::chrono::duration<double>(rawEnd - rawStart).count()};
     }
@@ -168,6 +174,10 @@ struct Transfer {
     RawPair raw;
     std::size_t bytesMoved = 0;
     std::size_t allocated = 0;  // by the client in the last transfer
+    // The download alone (getCompositeMap) of the last transfer, beside the raw socket moving its bytes.
+    std::size_t allocatedDown = 0;
+    double downSeconds = 0;
+    double rawDownSeconds = 0;
 };
 
 const char* figureName(bool noisy, bool cold) {
@@ -189,10 +199,14 @@ void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
     transfer.once();
     double platformSeconds = 0;
     double rawSeconds = 0;
+    double downSeconds = 0;
+    double rawDownSeconds = 0;
     for (auto _ : state) {
         const std::pair<double, double> t = transfer.once();
         platformSeconds += t.first;
         rawSeconds += t.second;
+        downSeconds += transfer.downSeconds;
+        rawDownSeconds += transfer.rawDownSeconds;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["cells_MB"] = static_cast<double>(transfer.cells.size()) / 1e6;
@@ -200,6 +214,9 @@ void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
     state.counters["platform_ms"] = platformSeconds * 1000 / n;
     state.counters["raw_socket_ms"] = rawSeconds * 1000 / n;
     state.counters["ratio"] = platformSeconds / rawSeconds;
+    state.counters["down_ms"] = downSeconds * 1000 / n;
+    state.counters["raw_down_ms"] = rawDownSeconds * 1000 / n;
+    state.counters["down_allocated_MB"] = static_cast<double>(transfer.allocatedDown) / 1e6;
     kiro_bench::summaryTime(figureName(noisy, false), n, platformSeconds, rawSeconds, goal(noisy));
     // Fresh memory per transfer: all the client asked of the allocator in the last one, beside the cells.
     const double cellsMb = static_cast<double>(transfer.cells.size()) / 1e6;
