@@ -1,6 +1,8 @@
 // REST round trips through the connection and transfer engine over loopback, plain and TLS, beside a
 // libcurl easy handle reused in a keep-alive loop against the same fake server (the floor for one
-// caller), and twenty concurrent requests beside twenty easy handles on twenty threads.
+// caller), and twenty concurrent requests beside twenty easy handles on twenty threads. A round trip is
+// a blocking call, as the SDK's operations make it; the same request with a completion callback (always
+// completed on the transfer thread) is reported beside it.
 // Prints "SUMMARY <figure> | <ours> | <reference> | <ratio> | <goal>" lines at the end.
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <boost/make_shared.hpp>
 
 #include "kiro/robot_platforms/detail/https/teravine_https_connection.h"
+#include "kiro/robot_platforms/detail/teravine_blocking_call.h"
 #include "support/fake_rest_controller.h"
 #include "support/scratch_directory.h"
 #include "support/test_tls.h"
@@ -104,6 +107,28 @@ struct Ours {
         std::unique_lock<std::mutex> lock(mutex);
         done.wait(lock, [&] { return remaining == 0; });
         return ok;
+    }
+
+    // One blocking call, the way the SDK's operations wait for their reply; false when it failed.
+    bool call() {
+        auto request = boost::make_shared<TeravineHttpsRequest>("GET", kPath);
+        request->setHeader("Accept", "application/vnd.norvik.cloud.version+json");
+        typedef boost::function<void(const boost::system::error_code&, const std::size_t&)> Callback;
+        try {
+            const std::size_t size = kiro::robot_platforms::detail::teravineBlockingCall<std::size_t>(
+                kiro::robot_platforms::detail::kTeravineRequestTimeoutMs, [&](const Callback& callback) {
+                    connection->sendRequest(
+                        request,
+                        [callback](const boost::system::error_code& ec, const TeravineHttpsRequest&,
+                                   const TeravineHttpsResponse& response) {
+                            callback(ec, response.body().size());
+                        },
+                        false);
+                });
+            return size > 0;
+        } catch (const std::exception&) {
+            return false;
+        }
     }
 
     boost::shared_ptr<TeravineHttpsConnection> connection;
@@ -200,13 +225,17 @@ void roundTrip(benchmark::State& state, bool tls) {
     const std::string name = tls ? "tls" : "plain";
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const bool a = ours.run(1);
+        const bool a = ours.call();
         const auto t1 = Clock::now();
         const bool b = easy.run();
         const auto t2 = Clock::now();
-        if (!a || !b) state.SkipWithError("request failed");
+        const bool c = ours.run(1);
+        const auto t3 = Clock::now();
+        if (!a || !b || !c) state.SkipWithError("request failed");
         g_samples[name + ".ours"].push_back(micros(t0, t1));
         g_samples[name + ".ref"].push_back(micros(t1, t2));
+        g_samples[name + ".callback.ours"].push_back(micros(t2, t3));
+        g_samples[name + ".callback.ref"].push_back(micros(t1, t2));
         state.SetIterationTime(micros(t0, t1) / 1e6);
     }
     // Both sides reuse their one connection: two in all shows there was no reconnect.
@@ -265,9 +294,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n");
-    summary("REST round trip plain, median (ours vs easy keep-alive)", "plain", "<= 1.5");
-    summary("REST round trip TLS, median (ours vs easy keep-alive)", "tls", "<= 1.5");
-    summary("20 concurrent plain, median round (ours vs 20 easy handles)", "plain20", "<= 1.5");
-    summary("20 concurrent TLS, median round (ours vs 20 easy handles)", "tls20", "<= 1.5");
+    summary("REST round trip plain, median (ours vs easy keep-alive)", "plain", "<= 1.2");
+    summary("REST round trip TLS, median (ours vs easy keep-alive)", "tls", "<= 1.2");
+    summary("REST round trip plain with a callback, median (ours vs easy keep-alive)", "plain.callback", "-");
+    summary("REST round trip TLS with a callback, median (ours vs easy keep-alive)", "tls.callback", "-");
+    summary("20 concurrent plain, median round (ours vs 20 easy handles)", "plain20", "<= 1.2");
+    summary("20 concurrent TLS, median round (ours vs 20 easy handles)", "tls20", "<= 1.2");
     return 0;
 }
