@@ -5,10 +5,16 @@
 // completed on the transfer thread) is reported beside it.
 // Prints "SUMMARY <figure> | <ours> | <reference> | <ratio> | <goal>" lines at the end.
 
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +31,36 @@
 #include "support/scratch_directory.h"
 #include "support/test_tls.h"
 
+// The malloc counter: every allocation of the main thread, libcurl's and OpenSSL's included (they call
+// malloc directly). A blocking call is performed on the main thread while the transfer thread idles, so
+// its allocations all show here; the reference's do as well.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* p, size_t size);
+
+namespace {
+std::atomic<long> g_mainThreadAllocations{0};
+thread_local int t_mainThread = -1;  // unknown until the thread's first allocation
+
+void countAllocation() {
+    if (t_mainThread < 0) t_mainThread = ::syscall(SYS_gettid) == ::getpid() ? 1 : 0;
+    if (t_mainThread == 1) g_mainThreadAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+    countAllocation();
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t count, size_t size) {
+    countAllocation();
+    return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* p, size_t size) {
+    countAllocation();
+    return __libc_realloc(p, size);
+}
+
 using kiro::robot_platforms::detail::TeravineHttpsConnection;
 using kiro::robot_platforms::detail::TeravineHttpsRequest;
 using kiro::robot_platforms::detail::TeravineHttpsResponse;
@@ -39,6 +75,7 @@ const char kPath[] = "/teravine/locationprovider/pose";
 const char kAccept[] = "Accept: application/vnd.norvik.cloud.version+json";
 
 std::map<std::string, std::vector<double> > g_samples;  // figure -> microseconds per sample
+std::map<std::string, double> g_figures;                // figure -> count per call
 
 double micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -261,6 +298,66 @@ void twenty(benchmark::State& state, bool tls) {
     }
 }
 
+// Context switches so far of the main thread and of every transfer thread ("HttpsClient").
+long contextSwitches() {
+    long total = 0;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (!dir) return 0;
+    const std::string mainTid = std::to_string(::getpid());
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string tid = entry->d_name;
+        if (tid == "." || tid == "..") continue;
+        std::string comm;
+        std::ifstream(std::string("/proc/self/task/") + tid + "/comm") >> comm;
+        if (tid != mainTid && comm != "HttpsClient") continue;
+        std::ifstream status(std::string("/proc/self/task/") + tid + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    ::closedir(dir);
+    return total;
+}
+
+// Per blocking call: context switches of the caller and transfer threads, and the caller's allocations;
+// the same for the easy handle's loop.
+void costPerCall(benchmark::State& state, bool tls) {
+    Ours ours(tls);
+    Easy easy(tls);
+    ours.call();
+    easy.run();
+    const std::string name = tls ? "tls" : "plain";
+    const int calls = 2000;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        long switches = contextSwitches();
+        long allocations = g_mainThreadAllocations.load();
+        bool ok = true;
+        for (int i = 0; i < calls; ++i) ok = ours.call() && ok;
+        g_figures[name + ".allocs.ours"] = double(g_mainThreadAllocations.load() - allocations) / calls;
+        g_figures[name + ".switches.ours"] = double(contextSwitches() - switches) / calls;
+        switches = contextSwitches();
+        allocations = g_mainThreadAllocations.load();
+        for (int i = 0; i < calls; ++i) ok = easy.run() && ok;
+        g_figures[name + ".allocs.ref"] = double(g_mainThreadAllocations.load() - allocations) / calls;
+        g_figures[name + ".switches.ref"] = double(contextSwitches() - switches) / calls;
+        if (!ok) state.SkipWithError("request failed");
+        state.SetIterationTime(micros(t0, Clock::now()) / 1e6);
+    }
+    state.counters["allocs_per_call"] = g_figures[name + ".allocs.ours"];
+    state.counters["switches_per_call"] = g_figures[name + ".switches.ours"];
+}
+
+void BM_CostPerCallPlain(benchmark::State& state) {
+    costPerCall(state, false);
+}
+void BM_CostPerCallTls(benchmark::State& state) {
+    costPerCall(state, true);
+}
+
 void BM_RoundTripPlain(benchmark::State& state) {
     roundTrip(state, false);
 }
@@ -278,6 +375,14 @@ BENCHMARK(BM_RoundTripPlain)->Iterations(2000)->UseManualTime();
 BENCHMARK(BM_RoundTripTls)->Iterations(2000)->UseManualTime();
 BENCHMARK(BM_TwentyConcurrentPlain)->Iterations(200)->UseManualTime();
 BENCHMARK(BM_TwentyConcurrentTls)->Iterations(200)->UseManualTime();
+BENCHMARK(BM_CostPerCallPlain)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_CostPerCallTls)->Iterations(1)->UseManualTime();
+
+void absolute(const char* figure, const std::string& name) {
+    const double ours = g_figures[name + ".ours"];
+    const double ref = g_figures[name + ".ref"];
+    std::printf("SUMMARY %s | %.2f | %.2f | %.2f | -\n", figure, ours, ref, ref > 0 ? ours / ref : 0.0);
+}
 
 void summary(const char* figure, const std::string& name, const char* goal) {
     const double ours = median(g_samples[name + ".ours"]);
@@ -300,5 +405,9 @@ int main(int argc, char** argv) {
     summary("REST round trip TLS with a callback, median (ours vs easy keep-alive)", "tls.callback", "-");
     summary("20 concurrent plain, median round (ours vs 20 easy handles)", "plain20", "<= 1.2");
     summary("20 concurrent TLS, median round (ours vs 20 easy handles)", "tls20", "<= 1.2");
+    absolute("REST blocking call plain, context switches per call (ours vs easy)", "plain.switches");
+    absolute("REST blocking call TLS, context switches per call (ours vs easy)", "tls.switches");
+    absolute("REST blocking call plain, allocations per call on the caller (ours vs easy)", "plain.allocs");
+    absolute("REST blocking call TLS, allocations per call on the caller (ours vs easy)", "tls.allocs");
     return 0;
 }

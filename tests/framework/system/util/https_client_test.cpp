@@ -449,7 +449,7 @@ TEST_F(HttpsClientTest, FastRepliesDoNotWaitForASlowOne) {
 // limit, a 303's switch to GET) reaches the next.
 TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
     fake.on("POST", "/first", FakeHttpReply::status(200, "1"));
-    fake.on("GET", "/slow", FakeHttpReply::status(200, "2").after(600));
+    fake.on("GET", "/slow", FakeHttpReply::status(200, "2").after(1300));
     fake.on("POST", "/form", FakeHttpReply::redirect("/result", 303));
     fake.on("GET", "/result", FakeHttpReply::status(200, "r"));
     fake.on("DELETE", "/thing", FakeHttpReply::status(200, "d"));
@@ -463,7 +463,7 @@ TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
         const char* reply;
     };
     const Case cases[] = {
-        {"POST", "/first", {"X-First: 1"}, "payload", 300, "1"},
+        {"POST", "/first", {"X-First: 1"}, "payload", 1000, "1"},
         {"GET", "/slow", {}, "", 0, "2"},  // would time out with the first request's limit
         {"POST", "/form", {}, "data", 0, "r"},
         {"DELETE", "/thing", {}, "", 0, "d"},  // would go out as GET after the 303
