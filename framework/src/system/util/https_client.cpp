@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 #include <openssl/x509.h>
@@ -129,6 +130,14 @@ void CurlGlobal::release() {
 bool HttpHeaderBlockParser::feed(const char* data, std::size_t length) {
     bytes_ += length;
     if (bytes_ > C_MAX_HEADER_BYTES) return false;
+    // libcurl hands over one whole line at a time: take it without collecting it first.
+    if (partial_.empty() && length > 0 && data[length - 1] == '\n' &&
+        std::memchr(data, '\n', length - 1) == nullptr) {
+        std::size_t lineEnd = length - 1;
+        if (lineEnd > 0 && data[lineEnd - 1] == '\r') --lineEnd;
+        line_(std::string(data, lineEnd));
+        return true;
+    }
     partial_.append(data, length);
     std::size_t begin = 0;
     for (;;) {
@@ -159,7 +168,8 @@ void HttpHeaderBlockParser::line_(std::string line) {
     statusLine_.swap(blockStatus_);
     ++blocks_;
     lastBlockStart_ = headerLines_.size();
-    headerLines_.insert(headerLines_.end(), blockLines_.begin(), blockLines_.end());
+    headerLines_.insert(headerLines_.end(), std::make_move_iterator(blockLines_.begin()),
+                        std::make_move_iterator(blockLines_.end()));
     blockLines_.clear();
     blockStatus_.clear();
     inBlock_ = false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,14 @@ HttpsClientOptions plainOptions() {
 
 std::vector<unsigned char> bytes(const std::string& text) {
     return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+// The handle of a finished transfer is kept once its handler has returned, just after the sink saw it.
+bool waitForSpareHandles(const Engine& engine, std::size_t n) {
+    for (int i = 0; i < 20000 && engine.spareHandleCount() != n; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return engine.spareHandleCount() == n;
 }
 
 class HttpsClientTest : public ::testing::Test {
@@ -486,8 +495,8 @@ TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
         EXPECT_EQ(c.body, sent.body);
         EXPECT_EQ(c.body.empty() ? "" : std::to_string(c.body.size()), sent.header("Content-Length"));
         EXPECT_EQ(c.headers.empty(), !sent.hasHeader("X-First") && !sent.hasHeader("X-Put"));
+        ASSERT_TRUE(waitForSpareHandles(*engine, 1));  // one handle carries them all
     }
-    EXPECT_EQ(1u, engine->spareHandleCount());  // one handle carried them all
 }
 
 // A kept handle whose connection the server cut, closed or left in the middle of a reply still serves
@@ -517,11 +526,11 @@ TEST_F(HttpsClientTest, KeptHandleServesTheNextRequestAfterItsConnectionWasCut) 
         EXPECT_EQ(step.error, sink().all().at(0).error);
         if (step.error == HttpsTransferError::None) {
             EXPECT_EQ("ok", sink().all().at(0).body);
+            ASSERT_TRUE(waitForSpareHandles(*engine, 1));
         }
     }
     // Reused while alive: /a and /b's first try; /b's retry and /cut; /c and /last; /d.
     EXPECT_EQ(4u, fake.connectionCount());
-    EXPECT_EQ(1u, engine->spareHandleCount());
 }
 
 // ---- the status line and header block parsers ------------------------------------------------------
