@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -322,8 +323,15 @@ long contextSwitches() {
     return total;
 }
 
-// Per blocking call: context switches of the caller and transfer threads, and the caller's allocations;
-// the same for the easy handle's loop.
+// CPU time of the calling thread (a blocking call's whole transfer runs on it while the worker idles).
+double threadCpuMicros() {
+    timespec now;
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// Per blocking call: CPU time and context switches of the caller and transfer threads, and the caller's
+// allocations; the same for the easy handle's loop.
 void costPerCall(benchmark::State& state, bool tls) {
     Ours ours(tls);
     Easy easy(tls);
@@ -335,13 +343,17 @@ void costPerCall(benchmark::State& state, bool tls) {
         const auto t0 = Clock::now();
         long switches = contextSwitches();
         long allocations = g_mainThreadAllocations.load();
+        double cpu = threadCpuMicros();
         bool ok = true;
         for (int i = 0; i < calls; ++i) ok = ours.call() && ok;
+        g_figures[name + ".cpu.ours"] = (threadCpuMicros() - cpu) / calls;
         g_figures[name + ".allocs.ours"] = double(g_mainThreadAllocations.load() - allocations) / calls;
         g_figures[name + ".switches.ours"] = double(contextSwitches() - switches) / calls;
         switches = contextSwitches();
         allocations = g_mainThreadAllocations.load();
+        cpu = threadCpuMicros();
         for (int i = 0; i < calls; ++i) ok = easy.run() && ok;
+        g_figures[name + ".cpu.ref"] = (threadCpuMicros() - cpu) / calls;
         g_figures[name + ".allocs.ref"] = double(g_mainThreadAllocations.load() - allocations) / calls;
         g_figures[name + ".switches.ref"] = double(contextSwitches() - switches) / calls;
         if (!ok) state.SkipWithError("request failed");
@@ -407,6 +419,8 @@ int main(int argc, char** argv) {
     summary("20 concurrent TLS, median round (ours vs 20 easy handles)", "tls20", "<= 1.2");
     absolute("REST blocking call plain, context switches per call (ours vs easy)", "plain.switches");
     absolute("REST blocking call TLS, context switches per call (ours vs easy)", "tls.switches");
+    absolute("REST blocking call plain, caller CPU us per call (ours vs easy)", "plain.cpu");
+    absolute("REST blocking call TLS, caller CPU us per call (ours vs easy)", "tls.cpu");
     absolute("REST blocking call plain, allocations per call on the caller (ours vs easy)", "plain.allocs");
     absolute("REST blocking call TLS, allocations per call on the caller (ours vs easy)", "tls.allocs");
     return 0;
