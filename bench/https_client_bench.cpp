@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -261,20 +262,26 @@ void roundTrip(benchmark::State& state, bool tls) {
     ours.run(1);  // connect and handshake outside the timing
     easy.run();
     const std::string name = tls ? "tls" : "plain";
+    // The three take turns at going first: the first request after a pause pays for waking the
+    // server's side, and a fixed order would charge that to one of them.
+    const std::string keys[3] = {name + ".ours", name + ".ref", name + ".callback.ours"};
+    const std::function<bool()> runs[3] = {[&] { return ours.call(); }, [&] { return easy.run(); },
+                                           [&] { return ours.run(1); }};
+    int turn = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const bool a = ours.call();
-        const auto t1 = Clock::now();
-        const bool b = easy.run();
-        const auto t2 = Clock::now();
-        const bool c = ours.run(1);
-        const auto t3 = Clock::now();
-        if (!a || !b || !c) state.SkipWithError("request failed");
-        g_samples[name + ".ours"].push_back(micros(t0, t1));
-        g_samples[name + ".ref"].push_back(micros(t1, t2));
-        g_samples[name + ".callback.ours"].push_back(micros(t2, t3));
-        g_samples[name + ".callback.ref"].push_back(micros(t1, t2));
-        state.SetIterationTime(micros(t0, t1) / 1e6);
+        double spent[3] = {0, 0, 0};
+        bool ok = true;
+        for (int i = 0; i < 3; ++i) {
+            const int which = (turn + i) % 3;
+            const auto t0 = Clock::now();
+            ok = runs[which]() && ok;
+            spent[which] = micros(t0, Clock::now());
+        }
+        turn = (turn + 1) % 3;
+        if (!ok) state.SkipWithError("request failed");
+        for (int i = 0; i < 3; ++i) g_samples[keys[i]].push_back(spent[i]);
+        g_samples[name + ".callback.ref"].push_back(spent[1]);
+        state.SetIterationTime(spent[0] / 1e6);
     }
     // Both sides reuse their one connection: two in all shows there was no reconnect.
     state.counters["connections"] = static_cast<double>(server(tls).fake.connectionCount());
