@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -394,6 +395,30 @@ TEST(TeravineHttpsConnection, StopEndsARequestItsCallerPerforms) {
     caller.join();
     EXPECT_EQ(teravine::make_teravine_error(teravine::connection_lost), outcome.ec);
     EXPECT_EQ(0u, connection->transferCount());
+}
+
+// A blocking call's operation that throws after it sent its request leaves that request to the worker,
+// which still performs and completes it.
+TEST(TeravineHttpsConnection, RequestOfAnOperationThatThrowsAfterSendingStillCompletes) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/pose", FakeHttpReply::status(200, "pose"));
+    auto connection = plainConnection(fake);
+    connection->start();
+    Outcomes outcomes;
+    typedef boost::function<void(const boost::system::error_code&, const int&)> Callback;
+    EXPECT_THROW(
+        (kiro::system::util::AsyncSynchronizer<int, kiro::robot_platforms::detail::TeravineErrorHandler>::
+             invoke(20000,
+                    [&](const Callback&) {
+                        connection->sendRequest(get("/teravine/pose"), outcomes.handler(), true);
+                        throw std::runtime_error("operation failed after sending");
+                    })),
+        std::runtime_error);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    EXPECT_FALSE(outcomes.all()[0].ec);
+    EXPECT_EQ("pose", outcomes.all()[0].body);
+    EXPECT_NE(std::this_thread::get_id(), outcomes.all()[0].thread);
+    connection->stop();
 }
 
 // Several threads at once, with blocking calls and callbacks mixed: each request completes once, with its
