@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 #include <openssl/x509.h>
@@ -129,6 +130,14 @@ void CurlGlobal::release() {
 bool HttpHeaderBlockParser::feed(const char* data, std::size_t length) {
     bytes_ += length;
     if (bytes_ > C_MAX_HEADER_BYTES) return false;
+    // libcurl hands over one whole line at a time: take it without collecting it first.
+    if (partial_.empty() && length > 0 && data[length - 1] == '\n' &&
+        std::memchr(data, '\n', length - 1) == nullptr) {
+        std::size_t lineEnd = length - 1;
+        if (lineEnd > 0 && data[lineEnd - 1] == '\r') --lineEnd;
+        line_(std::string(data, lineEnd));
+        return true;
+    }
     partial_.append(data, length);
     std::size_t begin = 0;
     for (;;) {
@@ -159,7 +168,8 @@ void HttpHeaderBlockParser::line_(std::string line) {
     statusLine_.swap(blockStatus_);
     ++blocks_;
     lastBlockStart_ = headerLines_.size();
-    headerLines_.insert(headerLines_.end(), blockLines_.begin(), blockLines_.end());
+    headerLines_.insert(headerLines_.end(), std::make_move_iterator(blockLines_.begin()),
+                        std::make_move_iterator(blockLines_.end()));
     blockLines_.clear();
     blockStatus_.clear();
     inBlock_ = false;
@@ -210,23 +220,26 @@ bool sameHttpOrigin(const std::string& a, const std::string& b) {
 
 namespace https_detail {
 
-void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string& method,
-               const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
-               void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger,
-               char* errorBuffer, EasyOptionTrace* trace) {
-    // Every integer option goes through here, so that tests can see what libcurl was given.
-    const auto setLong = [easy, trace](CURLoption option, long value) {
-        curl_easy_setopt(easy, option, value);
-        if (trace) trace->emplace_back(option, value);
-    };
+namespace {
+
+// Every integer option goes through here, so that tests can see what libcurl was given.
+void setLong(CURL* easy, EasyOptionTrace* trace, CURLoption option, long value) {
+    curl_easy_setopt(easy, option, value);
+    if (trace) trace->emplace_back(option, value);
+}
+
+}  // namespace
+
+void setupFixed(CURL* easy, const HttpsClientOptions& options, void* context, curl_write_callback onHeader,
+                curl_write_callback onBody, Logger* logger, char* errorBuffer, EasyOptionTrace* trace) {
     // libcurl's own trace would go to stderr and show credentials; ours goes to the logger, masked.
-    setLong(CURLOPT_VERBOSE, options.debugTrace ? 1L : 0L);
+    setLong(easy, trace, CURLOPT_VERBOSE, options.debugTrace ? 1L : 0L);
     if (options.debugTrace) {
         curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &onDebug);
         curl_easy_setopt(easy, CURLOPT_DEBUGDATA, logger);
     }
-    setLong(CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
-    setLong(CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
+    setLong(easy, trace, CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
+    setLong(easy, trace, CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
     if (options.verifyPeer && !options.caFile.empty()) {
         curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
     }
@@ -235,30 +248,52 @@ void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string&
         curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, logger);
     }
     // Replies are read as HTTP/1.x status lines; Debian's libcurl would negotiate HTTP/2 over TLS.
-    setLong(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    setLong(easy, trace, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.allowPlainHttp ? "http,https" : "https");
     curl_easy_setopt(easy, CURLOPT_DEFAULT_PROTOCOL, "https");
     // Redirects are followed by the engine itself, and only to the same origin.
-    setLong(CURLOPT_FOLLOWLOCATION, 0L);
-    setLong(CURLOPT_BUFFERSIZE, 524288L);
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    setLong(CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    if (!body.empty()) {
-        setLong(CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        // The context keeps the bytes until the transfer is cleaned up.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-    }
-    if (options.transferTimeoutMs > 0) setLong(CURLOPT_TIMEOUT_MS, options.transferTimeoutMs);
-    if (options.connectTimeoutMs > 0) setLong(CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    setLong(easy, trace, CURLOPT_FOLLOWLOCATION, 0L);
+    setLong(easy, trace, CURLOPT_BUFFERSIZE, 524288L);
+    setLong(easy, trace, CURLOPT_NOSIGNAL, 1L);
+    if (options.connectTimeoutMs > 0)
+        setLong(easy, trace, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, context);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, context);
     // The specific cause of a failure (libcurl's result code alone is generic).
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+}
+
+void setupRequest(CURL* easy, const HttpsClientOptions& options, const std::string& method,
+                  const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
+                  EasyOptionTrace* trace) {
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (!body.empty()) {
+        setLong(easy, trace, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        // The context keeps the bytes until the transfer is cleaned up.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+    } else {
+        // A kept handle may carry the body of its previous transfer (setting no fields makes a POST, so
+        // the GET comes last).
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+        setLong(easy, trace, CURLOPT_HTTPGET, 1L);
+    }
+    // After the body options: they set the method too.
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    // Zero clears a previous transfer's limit; the engine re-arms it from the request's deadline.
+    setLong(easy, trace, CURLOPT_TIMEOUT_MS, options.transferTimeoutMs > 0 ? options.transferTimeoutMs : 0L);
+}
+
+void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string& method,
+               const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
+               void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger,
+               char* errorBuffer, EasyOptionTrace* trace) {
+    setupFixed(easy, options, context, onHeader, onBody, logger, errorBuffer, trace);
+    setupRequest(easy, options, method, url, headers, body, trace);
 }
 
 HttpsTransferError classify(CURLcode code) {

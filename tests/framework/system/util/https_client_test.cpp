@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,14 @@ HttpsClientOptions plainOptions() {
 
 std::vector<unsigned char> bytes(const std::string& text) {
     return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+// The handle of a finished transfer is kept once its handler has returned, just after the sink saw it.
+bool waitForSpareHandles(const Engine& engine, std::size_t n) {
+    for (int i = 0; i < 20000 && engine.spareHandleCount() != n; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return engine.spareHandleCount() == n;
 }
 
 class HttpsClientTest : public ::testing::Test {
@@ -443,6 +452,85 @@ TEST_F(HttpsClientTest, FastRepliesDoNotWaitForASlowOne) {
     fake.openGate("release");
     ASSERT_TRUE(sink().waitForCount(21));
     EXPECT_EQ(0, sink().all().back().id);
+}
+
+// One kept handle serves a run of different requests: nothing of one (method, body, header lines, time
+// limit, a 303's switch to GET) reaches the next.
+TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
+    fake.on("POST", "/first", FakeHttpReply::status(200, "1"));
+    fake.on("GET", "/slow", FakeHttpReply::status(200, "2").after(1300));
+    fake.on("POST", "/form", FakeHttpReply::redirect("/result", 303));
+    fake.on("GET", "/result", FakeHttpReply::status(200, "r"));
+    fake.on("DELETE", "/thing", FakeHttpReply::status(200, "d"));
+    fake.on("PUT", "/thing", FakeHttpReply::status(200, "p"));
+    struct Case {
+        const char* method;
+        const char* path;
+        std::vector<std::string> headers;
+        std::string body;
+        long timeoutMs;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"POST", "/first", {"X-First: 1"}, "payload", 1000, "1"},
+        {"GET", "/slow", {}, "", 0, "2"},  // would time out with the first request's limit
+        {"POST", "/form", {}, "data", 0, "r"},
+        {"DELETE", "/thing", {}, "", 0, "d"},  // would go out as GET after the 303
+        {"PUT", "/thing", {"X-Put: 1"}, "body", 0, "p"},
+    };
+    HttpsClientOptions options = plainOptions();
+    options.transferTimeoutMs = 0;
+    makeEngine(options)->start();
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        sink().clear();
+        fake.clearRequests();
+        engine->send(++id, c.method, fake.baseUrl() + c.path, c.headers, bytes(c.body), true, c.timeoutMs);
+        ASSERT_TRUE(sink().waitForCount(1));
+        EXPECT_EQ(HttpsTransferError::None, sink().all().at(0).error);
+        EXPECT_EQ(c.reply, sink().all().at(0).body);
+        const RecordedHttpRequest sent = fake.requests().at(0);
+        EXPECT_EQ(c.method, sent.method);
+        EXPECT_EQ(c.body, sent.body);
+        EXPECT_EQ(c.body.empty() ? "" : std::to_string(c.body.size()), sent.header("Content-Length"));
+        EXPECT_EQ(c.headers.empty(), !sent.hasHeader("X-First") && !sent.hasHeader("X-Put"));
+        ASSERT_TRUE(waitForSpareHandles(*engine, 1));  // one handle carries them all
+    }
+}
+
+// A kept handle whose connection the server cut, closed or left in the middle of a reply still serves
+// the next request.
+TEST_F(HttpsClientTest, KeptHandleServesTheNextRequestAfterItsConnectionWasCut) {
+    fake.setDefault(FakeHttpReply::status(200, "ok"));
+    fake.on("GET", "/cut", FakeHttpReply::status(200, std::string(5000, 'c')).cutAfter(100));
+    fake.on("GET", "/last", FakeHttpReply::status(200, "ok").thenClose());
+    makeEngine()->start();
+    struct Step {
+        const char* path;
+        bool closeFirst;  // the server closes the kept connection instead of answering
+        HttpsTransferError error;
+    };
+    const Step steps[] = {
+        {"/a", false, HttpsTransferError::None},     {"/b", true, HttpsTransferError::None},
+        {"/cut", false, HttpsTransferError::Failed}, {"/c", false, HttpsTransferError::None},
+        {"/last", false, HttpsTransferError::None},  {"/d", false, HttpsTransferError::None},
+    };
+    int id = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.path);
+        sink().clear();
+        if (step.closeFirst) fake.queue("GET", step.path, FakeHttpReply::closeConnection());
+        engine->send(++id, "GET", fake.baseUrl() + step.path, {}, {}, true);
+        ASSERT_TRUE(sink().waitForCount(1));
+        EXPECT_EQ(step.error, sink().all().at(0).error);
+        if (step.error == HttpsTransferError::None) {
+            EXPECT_EQ("ok", sink().all().at(0).body);
+            ASSERT_TRUE(waitForSpareHandles(*engine, 1));
+        }
+    }
+    // Reused while alive: /a and /b's first try; /b's retry and /cut; /c and /last; /d.
+    EXPECT_EQ(4u, fake.connectionCount());
 }
 
 // ---- the status line and header block parsers ------------------------------------------------------

@@ -18,11 +18,13 @@
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/thread/condition_variable.hpp>
 #include <boost/thread/locks.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "kiro/system/util/async_synchronizer.h"
 #include "kiro/system/util/logger.h"
 #include "kiro/system/util/this_thread.h"
 
@@ -145,6 +147,17 @@ typedef std::unique_ptr<curl_slist, SlistDeleter> SlistPtr;
 typedef std::vector<std::pair<CURLoption, long> > EasyOptionTrace;
 
 // The non-template parts of the engine, shared by every instance.
+// Settings that stay with a handle for every transfer it carries: TLS checks, protocols, limits,
+// callbacks (their user pointer is `context`) and the error buffer.
+void setupFixed(CURL* easy, const HttpsClientOptions& options, void* context, curl_write_callback onHeader,
+                curl_write_callback onBody, Logger* logger, char* errorBuffer,
+                EasyOptionTrace* trace = nullptr);
+// Settings of one transfer; they replace all a previous transfer on the handle set (method, body,
+// header list, time limit).
+void setupRequest(CURL* easy, const HttpsClientOptions& options, const std::string& method,
+                  const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
+                  EasyOptionTrace* trace = nullptr);
+// Both, for a new handle.
 void setupEasy(CURL* easy, const HttpsClientOptions& options, const std::string& method,
                const std::string& url, curl_slist* headers, const std::vector<unsigned char>& body,
                void* context, curl_write_callback onHeader, curl_write_callback onBody, Logger* logger,
@@ -172,15 +185,25 @@ void rearmForRedirect(CURL* easy, const std::string& url, long status, std::vect
 /// HTTP/1.1 only; redirects are followed (when asked, at most 5) only to the same scheme, host and port;
 /// a redirect elsewhere, or a 6th one, ends the transfer with the 3xx reply. One deadline covers the
 /// whole request, every hop included. Reply bodies are limited (HttpsClientOptions::maxReplyBytes).
+/// Configured easy handles are kept for the next transfers (up to C_MAX_SPARE_HANDLES), and every
+/// transfer uses the multi handle's connections, so keep-alive holds whichever handle a request gets.
 ///
 /// Threads: send, start and stop may be called from any thread; the handler runs on the worker with no
-/// lock of the engine held, so it may send new requests. stop() called on the worker (from a handler)
-/// does not wait; elsewhere it waits only for the worker's current step, never for a transfer.
+/// lock of the engine held, so it may send new requests. The one exception: the first request a blocking
+/// call's operation sends (see AsyncSynchronizer; not on the worker) is performed by that caller itself,
+/// inside its wait, while the worker has nothing to do, and then completes on the caller's thread.
+/// stop() called on the worker (from a handler) does not wait; elsewhere it waits only for the worker's
+/// current step, never for a transfer.
 /// Life cycle: construct in a boost::shared_ptr -> start -> stop. It cannot be restarted.
 template <class Handler>
-class HttpsClient : public boost::enable_shared_from_this<HttpsClient<Handler> >, private boost::noncopyable {
+class HttpsClient : public boost::enable_shared_from_this<HttpsClient<Handler> >,
+                    public detail::WaitDriver,
+                    private boost::noncopyable {
 public:
     typedef boost::shared_ptr<HttpsClient> Ptr;
+
+    /// Idle configured handles kept for later transfers; more are freed when they end.
+    static constexpr std::size_t C_MAX_SPARE_HANDLES = 32;
 
     explicit HttpsClient(const HttpsClientOptions& options = HttpsClientOptions())
         : logger_("kiro.system.util.HttpsClient"), options_(options) {
@@ -200,12 +223,16 @@ public:
             logger_.error("curl_multi_init failed");
             return;
         }
+        // Enough idle connections for many concurrent callers to keep theirs.
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(C_MAX_SPARE_HANDLES));
         started_ = true;
         worker_ = boost::thread(&HttpsClient::workerMain_, weak);
+        workerId_ = worker_.get_id();
     }
 
     /// Stops for good: aborts every transfer, frees every handle and drops every registered transfer
-    /// without completing it. Waits for the worker's current step unless called on the worker.
+    /// without completing it. Waits for the worker's current step unless called on the worker; a
+    /// caller performing its own transfer is woken and tears down itself.
     virtual void stop() {
         boost::thread worker;
         {
@@ -213,6 +240,7 @@ public:
             if (stopped_) return;
             stopped_ = true;
             if (multi_) curl_multi_wakeup(multi_);
+            idle_.notify_all();
             worker.swap(worker_);
         }
         if (worker.joinable()) {
@@ -243,7 +271,11 @@ public:
     bool send(int requestId, const std::string& method, const std::string& url,
               const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
               bool followLocation, long timeoutMs) {
-        std::unique_ptr<Context> context(new Context);
+        std::unique_ptr<Context> context = takeSpare_();
+        if (!context) {
+            logger_.error("request %d: curl_easy_init failed", requestId);
+            return false;
+        }
         context->requestId = requestId;
         context->followLocation = followLocation;
         context->maxReply = options_.maxReplyBytes;
@@ -254,24 +286,30 @@ public:
             context->deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         }
         context->body = body;
-        curl_slist* list = nullptr;
-        for (const std::string& line : headerLines) list = appendHeader_(list, line);
-        list = appendHeader_(list, "Expect:");
-        context->headerList.reset(list);
-        context->easy.reset(curl_easy_init());
-        if (!context->easy) {
-            logger_.error("request %d: curl_easy_init failed", requestId);
-            return false;
+        if (!context->headerList || context->headerSource != headerLines) {
+            // A kept handle usually sends the same lines again; the list is rebuilt only when they differ.
+            context->headerList.reset();
+            context->headerSource = headerLines;
+            curl_slist* list = nullptr;
+            for (const std::string& line : headerLines) list = appendHeader_(list, line);
+            list = appendHeader_(list, "Expect:");
+            context->headerList.reset(list);
         }
-        https_detail::setupEasy(context->easy.get(), options_, method, url, context->headerList.get(),
-                                context->body, context.get(), &HttpsClient::onHeaderData_,
-                                &HttpsClient::onWriteData_, &logger_, context->errorBuffer);
+        https_detail::setupRequest(context->easy.get(), options_, method, url, context->headerList.get(),
+                                   context->body);
+        // The first request of a blocking call's operation may be performed by the waiting caller.
+        detail::BlockingWaitScope* blocking = detail::BlockingWaitScope::open();
         boost::lock_guard<boost::mutex> lock(mutex_);
         if (stopped_) return false;
         CURL* key = context->easy.get();
         contexts_[key] = std::move(context);
-        addQueue_.push_back(key);
-        if (multi_) curl_multi_wakeup(multi_);
+        if (blocking != nullptr && multi_ != nullptr && boost::this_thread::get_id() != workerId_) {
+            reserved_.push_back(Reservation{blocking->latch, boost::this_thread::get_id(), key});
+            blocking->driver = this->shared_from_this();
+            blocking->claimed = true;
+            return true;
+        }
+        queue_(key);
         return true;
     }
 
@@ -283,14 +321,74 @@ public:
         return contexts_.size();
     }
 
+    /// Configured handles kept idle for the next transfers.
+    std::size_t spareHandleCount() const {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        return spare_.size();
+    }
+
+    /// Performs the transfer this caller's blocking call sent, on this thread, while the worker has nothing
+    /// else to do (it completes here then); otherwise hands it to the worker and waits. Returns whether
+    /// `latch` was published by `deadline`.
+    bool driveUntil(detail::CompletionLatch& latch, std::chrono::steady_clock::time_point deadline,
+                    bool claimed) override {
+        CURL* easy = nullptr;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            if (claimed) easy = takeReservation_(&latch, boost::this_thread::get_id());
+            if (easy != nullptr && !stopped_) {
+                if (owner_ == OwnerIdle && addQueue_.empty()) {
+                    owner_ = OwnerCaller;
+                } else {
+                    queue_(easy);
+                    easy = nullptr;
+                }
+            } else {
+                easy = nullptr;
+            }
+        }
+        if (easy != nullptr) drive_(this->shared_from_this(), easy, latch, deadline);
+        return latch.waitUntil(deadline);
+    }
+
+    /// Gives the reserved transfer of this thread's blocking call to the worker (its operation threw).
+    void releaseClaim() override {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        CURL* easy = takeReservation_(nullptr, boost::this_thread::get_id());
+        if (easy != nullptr && !stopped_) queue_(easy);
+    }
+
 protected:
     Logger& logger() { return logger_; }
 
 private:
     typedef std::chrono::steady_clock Clock;
 
+    // Who performs the multi handle: nobody (the worker sleeps), the worker, or one blocking caller.
+    enum Owner { OwnerIdle, OwnerWorker, OwnerCaller };
+
+    // One configured easy handle and the state of the transfer it carries. Kept for reuse with its handle:
+    // the fixed settings, the header list and libcurl's receive buffer then serve the next transfer.
     struct Context {
         Context() { errorBuffer[0] = '\0'; }
+
+        // Back to the state of a new transfer; the handle's fixed settings stay.
+        void clearTransfer() {
+            requestId = 0;
+            followLocation = false;
+            added = false;
+            redirects = 0;
+            hasDeadline = false;
+            maxReply = 0;
+            tooLarge = false;
+            outOfMemory = false;
+            blocksSeen = 0;
+            announced = 0;
+            body.clear();
+            head = HttpHeaderBlockParser();
+            received = std::vector<unsigned char>();
+            errorBuffer[0] = '\0';
+        }
 
         int requestId = 0;
         bool followLocation = false;
@@ -305,20 +403,79 @@ private:
         std::size_t announced = 0;  // Content-Length of the current hop's body, 0 when unknown
         https_detail::EasyPtr easy;
         https_detail::SlistPtr headerList;
-        std::vector<unsigned char> body;  // request bytes; libcurl reads them in place
+        std::vector<std::string> headerSource;  // the lines headerList was built from
+        std::vector<unsigned char> body;        // request bytes; libcurl reads them in place
         HttpHeaderBlockParser head;
         std::vector<unsigned char> received;
         char errorBuffer[CURL_ERROR_SIZE];
     };
     typedef std::map<CURL*, std::unique_ptr<Context> > ContextMap;
 
-    static const int C_MAX_REDIRECTS = 5;
-    static const int C_IDLE_WAIT_MS = 1000;
+    // A transfer sent by a blocking call's operation, kept for its caller's wait.
+    struct Reservation {
+        const detail::CompletionLatch* latch;
+        boost::thread::id thread;
+        CURL* easy;
+    };
+
+    static constexpr int C_MAX_REDIRECTS = 5;
+    static constexpr int C_IDLE_WAIT_MS = 1000;
 
     static curl_slist* appendHeader_(curl_slist* list, const std::string& line) {
         curl_slist* grown = curl_slist_append(list, line.c_str());
         if (!grown) throw std::bad_alloc();
         return grown;
+    }
+
+    // A kept handle, or a new one with the fixed settings; null when libcurl cannot make one.
+    std::unique_ptr<Context> takeSpare_() {
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                std::unique_ptr<Context> context = std::move(spare_.back());
+                spare_.pop_back();
+                return context;
+            }
+        }
+        std::unique_ptr<Context> context(new Context);
+        context->easy.reset(curl_easy_init());
+        if (!context->easy) return nullptr;
+        https_detail::setupFixed(context->easy.get(), options_, context.get(), &HttpsClient::onHeaderData_,
+                                 &HttpsClient::onWriteData_, &logger_, context->errorBuffer);
+        return context;
+    }
+
+    // Keeps the handle of a transfer that ended with a reply; a failed one (cut, timed out, aborted) is
+    // freed, so that nothing of it can reach the next transfer.
+    void recycle_(std::unique_ptr<Context> context, HttpsTransferError error) {
+        if (error != HttpsTransferError::None) return;
+        context->clearTransfer();
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        if (stopped_ || spare_.size() >= C_MAX_SPARE_HANDLES) return;
+        spare_.push_back(std::move(context));
+    }
+
+    // Under mutex_: hands `easy` to whoever performs the multi handle next.
+    void queue_(CURL* easy) {
+        addQueue_.push_back(easy);
+        if (owner_ == OwnerIdle) {
+            idle_.notify_one();
+        } else if (multi_) {
+            curl_multi_wakeup(multi_);
+        }
+    }
+
+    // Under mutex_: the reservation for `latch` (any latch when null) made on `thread`, removed.
+    CURL* takeReservation_(const detail::CompletionLatch* latch, boost::thread::id thread) {
+        for (std::size_t i = reserved_.size(); i-- > 0;) {
+            const Reservation& r = reserved_[i];
+            if (r.thread == thread && (latch == nullptr || r.latch == latch)) {
+                CURL* easy = r.easy;
+                reserved_.erase(reserved_.begin() + static_cast<std::ptrdiff_t>(i));
+                return easy;
+            }
+        }
+        return nullptr;
     }
 
     // A short count aborts the transfer; nothing may throw through libcurl's C frames.
@@ -386,22 +543,25 @@ private:
         }
     }
 
-    // One round: add new transfers, perform, complete what ended, wait for activity. False once stopped.
+    // One round: add new transfers, perform, complete what ended, wait for activity. While nothing runs
+    // the worker leaves the multi handle alone (a blocking caller may perform it) and sleeps. False once
+    // stopped.
     bool step_(const Ptr& self) {
         std::vector<CURL*> adding;
         {
-            boost::lock_guard<boost::mutex> lock(mutex_);
+            boost::unique_lock<boost::mutex> lock(mutex_);
             if (stopped_) return false;
+            if (owner_ != OwnerWorker) {
+                if (owner_ != OwnerIdle || addQueue_.empty()) {
+                    idle_.wait_for(lock, boost::chrono::milliseconds(C_IDLE_WAIT_MS));
+                    return !stopped_;
+                }
+                owner_ = OwnerWorker;
+            }
             adding.assign(addQueue_.begin(), addQueue_.end());
             addQueue_.clear();
         }
-        for (CURL* easy : adding) {
-            if (armDeadline_(easy)) {
-                add_(self, easy);
-            } else {
-                complete_(self, easy, HttpsTransferError::Timeout);
-            }
-        }
+        addAll_(self, adding);
         int running = 0;
         CURLMcode rc = curl_multi_perform(multi_, &running);
         if (rc != CURLM_OK) logger_.warn("curl_multi_perform: %s", curl_multi_strerror(rc));
@@ -410,15 +570,69 @@ private:
             boost::lock_guard<boost::mutex> lock(mutex_);
             if (stopped_) return false;
             if (!addQueue_.empty()) return true;
+            if (inMulti_ == 0) {
+                owner_ = OwnerIdle;
+                return true;
+            }
         }
         rc = curl_multi_poll(multi_, nullptr, 0, C_IDLE_WAIT_MS, nullptr);
         if (rc != CURLM_OK) logger_.warn("curl_multi_poll: %s", curl_multi_strerror(rc));
         return true;
     }
 
+    // Performs the multi handle on a blocking caller's thread, its own transfer in it, until that ends;
+    // as soon as anything else is sent, or the caller's wait is over, the worker takes over instead.
+    // Runs with owner_ == OwnerCaller.
+    void drive_(const Ptr& self, CURL* easy, const detail::CompletionLatch& latch,
+                std::chrono::steady_clock::time_point deadline) {
+        addAll_(self, std::vector<CURL*>(1, easy));
+        for (;;) {
+            int running = 0;
+            CURLMcode rc = curl_multi_perform(multi_, &running);
+            if (rc != CURLM_OK) logger_.warn("curl_multi_perform: %s", curl_multi_strerror(rc));
+            const bool live = completeFinished_(self);
+            const Clock::time_point now = Clock::now();
+            {
+                boost::lock_guard<boost::mutex> lock(mutex_);
+                if (!live || stopped_) break;
+                if (inMulti_ == 0 && addQueue_.empty()) {
+                    owner_ = OwnerIdle;
+                    return;
+                }
+                if (inMulti_ == 0 || !addQueue_.empty() || latch.published() || now >= deadline) {
+                    owner_ = OwnerWorker;
+                    idle_.notify_one();
+                    return;
+                }
+            }
+            const long long leftMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+            rc = curl_multi_poll(multi_, nullptr, 0,
+                                 static_cast<int>(std::min<long long>(leftMs, C_IDLE_WAIT_MS)), nullptr);
+            if (rc != CURLM_OK) logger_.warn("curl_multi_poll: %s", curl_multi_strerror(rc));
+        }
+        // Stopped while this caller held the multi handle: the worker left the teardown to it.
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            owner_ = OwnerIdle;
+        }
+        teardown_();
+    }
+
+    void addAll_(const Ptr& self, const std::vector<CURL*>& adding) {
+        for (CURL* easy : adding) {
+            if (armDeadline_(easy)) {
+                add_(self, easy);
+            } else {
+                complete_(self, easy, HttpsTransferError::Timeout);
+            }
+        }
+    }
+
     void add_(const Ptr& self, CURL* easy) {
         const CURLMcode rc = curl_multi_add_handle(multi_, easy);
         if (rc == CURLM_OK) {
+            ++inMulti_;
             boost::lock_guard<boost::mutex> lock(mutex_);
             typename ContextMap::iterator it = contexts_.find(easy);
             if (it != contexts_.end()) it->second->added = true;
@@ -436,6 +650,7 @@ private:
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;
             curl_multi_remove_handle(multi_, easy);
+            --inMulti_;
             if (result != CURLE_OK || !followRedirect_(self, easy))
                 complete_(self, easy, outcome_(easy, result));
             boost::lock_guard<boost::mutex> lock(mutex_);
@@ -518,6 +733,7 @@ private:
             return true;
         }
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+        ++inMulti_;
         boost::lock_guard<boost::mutex> lock(mutex_);
         context->added = true;
         return true;
@@ -544,16 +760,22 @@ private:
         } catch (const std::exception& e) {
             logger_.error("request %d: completion handler threw: %s", context->requestId, e.what());
         }
+        recycle_(std::move(context), error);
     }
 
-    // Frees every transfer and the multi handle; runs once the worker no longer uses them.
+    // Frees every transfer, every kept handle and the multi handle; runs once nobody performs them any
+    // more. While a blocking caller performs the multi handle, that caller tears down when it sees the stop.
     void teardown_() {
         ContextMap contexts;
+        std::vector<std::unique_ptr<Context> > spare;
         CURLM* multi = nullptr;
         {
             boost::lock_guard<boost::mutex> lock(mutex_);
+            if (owner_ == OwnerCaller) return;
             contexts.swap(contexts_);
+            spare.swap(spare_);
             addQueue_.clear();
+            reserved_.clear();
             multi = multi_;
             multi_ = nullptr;
         }
@@ -562,19 +784,26 @@ private:
         }
         if (!contexts.empty()) logger_.info("httpsclient stop: %zu transfers dropped", contexts.size());
         contexts.clear();
+        spare.clear();
         if (multi) curl_multi_cleanup(multi);
     }
 
     Logger logger_;
     const HttpsClientOptions options_;
-    mutable boost::mutex mutex_;  // guards everything below except worker_
+    mutable boost::mutex mutex_;      // guards everything below except worker_, inStep_ and inMulti_
+    boost::condition_variable idle_;  // wakes the worker while it leaves the multi handle alone
     bool started_ = false;
     bool stopped_ = false;
-    CURLM* multi_ = nullptr;  // performed by the worker only; other threads only wake it
+    CURLM* multi_ = nullptr;  // performed by its owner only; other threads only wake it
+    Owner owner_ = OwnerIdle;
     ContextMap contexts_;
     std::deque<CURL*> addQueue_;
+    std::vector<Reservation> reserved_;
+    std::vector<std::unique_ptr<Context> > spare_;
     boost::thread worker_;
+    boost::thread::id workerId_;
     bool inStep_ = false;  // touched by the worker thread only
+    int inMulti_ = 0;      // transfers added to multi_; touched by its owner only
 };
 
 }  // namespace util

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
+#include "kiro/system/util/async_synchronizer.h"
 #include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
 #include "support/fake_rest_controller.h"
@@ -295,6 +297,170 @@ TEST(TeravineHttpsConnection, ReleasedOrStoppedFromItsOwnWorker) {
         std::unique_lock<std::mutex> lock(mutex);
         ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; }));
     }
+}
+
+// What one blocking call saw: its completion's code and body, and the thread that completed it.
+struct BlockingOutcome {
+    boost::system::error_code ec;
+    std::string body;
+    std::thread::id thread;
+};
+
+// A request sent the way the SDK's blocking calls send theirs (through the synchronizer). The code is
+// kept, not thrown, so that the test sees it.
+BlockingOutcome blockingCall(TeravineHttpsConnection& connection, const std::string& path, int timeoutMs,
+                             int waitMs = 20000) {
+    typedef boost::function<void(const boost::system::error_code&, const BlockingOutcome&)> Callback;
+    return kiro::system::util::
+        AsyncSynchronizer<BlockingOutcome, kiro::robot_platforms::detail::TeravineErrorHandler>::invoke(
+            waitMs, [&](const Callback& callback) {
+                connection.sendRequest(
+                    get(path), timeoutMs,
+                    [callback](const boost::system::error_code& ec, const TeravineHttpsRequest&,
+                               const TeravineHttpsResponse& response) {
+                        BlockingOutcome o;
+                        o.ec = ec;
+                        o.body.assign(response.body().begin(), response.body().end());
+                        o.thread = std::this_thread::get_id();
+                        callback(boost::system::error_code(), o);
+                    },
+                    true);
+            });
+}
+
+// A blocking caller performs its own request while the engine is idle and completes it on its own
+// thread; with the engine busy the worker does. Either way the reply, the one deadline over every
+// redirect hop and the reply limit hold.
+TEST(TeravineHttpsConnection, BlockingCallOnTheCallerOrTheWorkerKeepsDeadlineAndLimit) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/pose", FakeHttpReply::status(200, "pose"));
+    for (int hop = 1; hop <= 4; ++hop) {
+        fake.on("GET", "/teravine/slow" + std::to_string(hop),
+                FakeHttpReply::redirect("/teravine/slow" + std::to_string(hop + 1)).after(300));
+    }
+    fake.on("GET", "/teravine/slow5", FakeHttpReply::status(200, "late").after(300));
+    fake.on("GET", "/teravine/big", FakeHttpReply::status(200, std::string(5000, 'b')).chunked(500));
+    fake.on("GET", "/teravine/held", FakeHttpReply::status(200, "held").waitFor("release"));
+    HttpsClientOptions options;
+    options.maxReplyBytes = 1000;
+    struct Case {
+        const char* path;
+        boost::system::error_code ec;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/teravine/pose", teravine::make_teravine_error(0), "pose"},
+        {"/teravine/slow1", teravine::make_teravine_error(teravine::request_timeout), ""},
+        {"/teravine/big",
+         boost::system::error_code(1000, kiro::robot_platforms::detail::httpsReplyLimitCategory()), ""},
+    };
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "engine busy: the worker performs" : "engine idle: the caller performs");
+        auto connection = plainConnection(fake, options);
+        connection->start();
+        Outcomes held;
+        if (busy) {
+            fake.clearRequests();
+            connection->sendRequest(get("/teravine/held"), held.handler(), true);
+            ASSERT_TRUE(fake.waitForRequests(1, 20000));
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            const BlockingOutcome o = blockingCall(*connection, c.path, 700);
+            EXPECT_EQ(c.ec, o.ec);
+            EXPECT_EQ(c.body, o.body);
+            EXPECT_EQ(!busy, std::this_thread::get_id() == o.thread);
+        }
+        if (busy) {
+            fake.openGate("release");
+            ASSERT_TRUE(held.waitForCount(1));
+        }
+        connection->stop();
+    }
+}
+
+// Stop reaches a caller that performs its own request: the call ends with connection lost at once, not
+// when its wait runs out.
+TEST(TeravineHttpsConnection, StopEndsARequestItsCallerPerforms) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/held", FakeHttpReply::status(200).waitFor("never"));
+    HttpsClientOptions options;
+    options.transferTimeoutMs = 0;
+    auto connection = plainConnection(fake, options);
+    connection->start();
+    BlockingOutcome outcome;
+    std::thread caller([&] { outcome = blockingCall(*connection, "/teravine/held", 60000, 60000); });
+    ASSERT_TRUE(fake.waitForRequests(1, 20000));
+    connection->stop();
+    caller.join();
+    EXPECT_EQ(teravine::make_teravine_error(teravine::connection_lost), outcome.ec);
+    EXPECT_EQ(0u, connection->transferCount());
+}
+
+// A blocking call's operation that throws after it sent its request leaves that request to the worker,
+// which still performs and completes it.
+TEST(TeravineHttpsConnection, RequestOfAnOperationThatThrowsAfterSendingStillCompletes) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/pose", FakeHttpReply::status(200, "pose"));
+    auto connection = plainConnection(fake);
+    connection->start();
+    Outcomes outcomes;
+    typedef boost::function<void(const boost::system::error_code&, const int&)> Callback;
+    EXPECT_THROW(
+        (kiro::system::util::AsyncSynchronizer<int, kiro::robot_platforms::detail::TeravineErrorHandler>::
+             invoke(20000,
+                    [&](const Callback&) {
+                        connection->sendRequest(get("/teravine/pose"), outcomes.handler(), true);
+                        throw std::runtime_error("operation failed after sending");
+                    })),
+        std::runtime_error);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    EXPECT_FALSE(outcomes.all()[0].ec);
+    EXPECT_EQ("pose", outcomes.all()[0].body);
+    EXPECT_NE(std::this_thread::get_id(), outcomes.all()[0].thread);
+    connection->stop();
+}
+
+// Several threads at once, with blocking calls and callbacks mixed: each request completes once, with its
+// own reply.
+TEST(TeravineHttpsConnection, ConcurrentBlockingAndCallbackRequestsEachGetTheirOwnReply) {
+    FakeRestController fake;
+    const int threads = 6;
+    const int rounds = 20;
+    for (int t = 0; t < threads; ++t) {
+        fake.on("GET", "/teravine/t" + std::to_string(t),
+                FakeHttpReply::status(200, "reply" + std::to_string(t)));
+    }
+    auto connection = plainConnection(fake);
+    connection->start();
+    Outcomes callbacks;
+    std::vector<std::string> wrong;
+    std::mutex wrongMutex;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            const std::string path = "/teravine/t" + std::to_string(t);
+            for (int i = 0; i < rounds; ++i) {
+                connection->sendRequest(get(path), callbacks.handler(), true);
+                const BlockingOutcome o = blockingCall(*connection, path, 20000);
+                if (o.ec || o.body != "reply" + std::to_string(t)) {
+                    std::lock_guard<std::mutex> lock(wrongMutex);
+                    wrong.push_back(path + ": " + o.ec.message() + " " + o.body);
+                }
+            }
+        });
+    }
+    for (std::thread& w : workers) w.join();
+    ASSERT_TRUE(callbacks.waitForCount(threads * rounds));
+    connection->stop();
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+    const std::vector<Outcome> all = callbacks.all();
+    EXPECT_EQ(static_cast<std::size_t>(threads * rounds), all.size());
+    for (const Outcome& o : all) {
+        EXPECT_FALSE(o.ec);
+        EXPECT_EQ("reply" + o.path.substr(std::string("/teravine/t").size()), o.body);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(2 * threads * rounds), fake.requestCount());
 }
 
 // The opt-in trace goes to the logger with credentials and cookies masked and bodies as sizes only.

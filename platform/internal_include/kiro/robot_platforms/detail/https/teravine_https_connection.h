@@ -47,8 +47,9 @@ public:
 /// The REST client's connection to the controller: endpoint, request ids, pending requests.
 ///
 /// Every request is handed to the transfer engine at once (no connection state); its handler runs
-/// exactly once: on the engine's worker when the transfer ends, with connection_lost when stop()
-/// comes first, or before sendRequest returns when the connection is already stopped.
+/// exactly once: on the engine's worker when the transfer ends (or, for the first request of a blocking
+/// call's operation that its waiting caller performs itself, on that caller), with connection_lost when
+/// stop() comes first, or before sendRequest returns when the connection is already stopped.
 /// Handlers run with no lock of the connection held, so they may send new requests or stop the
 /// connection (stop() on the worker does not wait for it).
 ///
@@ -84,7 +85,7 @@ public:
     /// The URL a request of `path` goes to: host, ":" and the port when it is > 0, then the path.
     std::string urlFor(const std::string& path) const;
 
-    /// From the handler policy, on the worker thread.
+    /// From the handler policy, on the thread that performed the transfer.
     void onResponseReceived(int requestId, kiro::system::util::HttpsTransferError error,
                             const std::string& statusLine, const std::vector<std::string>& headerLines,
                             std::vector<unsigned char>&& body);

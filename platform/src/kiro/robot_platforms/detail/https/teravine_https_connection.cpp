@@ -120,7 +120,7 @@ void TeravineHttpsConnection::stop() {
 
 void TeravineHttpsConnection::sendRequest(boost::shared_ptr<TeravineHttpsRequest> request,
                                           HttpsResponseHandler handler, bool followLocation) {
-    sendRequest(request, C_DEFAULT_REQUEST_TIMEOUT_MS, handler, followLocation);
+    sendRequest(std::move(request), C_DEFAULT_REQUEST_TIMEOUT_MS, std::move(handler), followLocation);
 }
 
 void TeravineHttpsConnection::sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, int timeoutMs,
@@ -130,7 +130,7 @@ void TeravineHttpsConnection::sendRequest(boost::shared_ptr<TeravineHttpsRequest
     context.response = boost::make_shared<TeravineHttpsResponse>();
     context.start = Clock::now();
     context.deadline = context.start + boost::chrono::milliseconds(timeoutMs);
-    context.handler = handler;
+    context.handler = std::move(handler);
     if (!enqueueRequest_(context, followLocation)) {
         invokeHandler_(context.handler, teravine::make_teravine_error(teravine::connection_lost),
                        *context.request, *context.response);
@@ -144,8 +144,11 @@ bool TeravineHttpsConnection::enqueueRequest_(HttpsRequestContext& context, bool
     // Wraps like the unsigned counter it stands for, without signed overflow.
     nextRequestId_ = static_cast<int>(static_cast<unsigned>(nextRequestId_) + 1u);
     context.id = id;
-    pending_[id] = context;
-    if (writeRequest_(context, followLocation)) return true;
+    // Moved in, and back out should the engine refuse it: the caller completes it then.
+    HttpsRequestContext& stored = pending_[id];
+    stored = std::move(context);
+    if (writeRequest_(stored, followLocation)) return true;
+    context = std::move(stored);
     pending_.erase(id);
     return false;
 }
@@ -210,7 +213,7 @@ void TeravineHttpsConnection::onResponseReceived(int requestId, kiro::system::ut
                 static_cast<unsigned>(requestId), statusLine.c_str(), body.size());
             return;
         }
-        context = it->second;
+        context = std::move(it->second);
         pending_.erase(it);
     }
     context.response->setStatusLine(statusLine);
