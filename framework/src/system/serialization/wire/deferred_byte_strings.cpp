@@ -1,11 +1,13 @@
 #include "kiro/system/serialization/deferred_byte_strings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 
 #include "kiro/system/util/base64.h"
 #include "kiro/system/util/byte_codec.h"
+#include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/rle.h"
 
 namespace kiro {
@@ -19,16 +21,17 @@ thread_local DeferredByteStrings* currentTarget = nullptr;
 // What a placeholder reads as to a writer that does not know it (a log line, say).
 const char kPlaceholderText[] = "<byte string>";
 
-// Capacity of the run-length block a thread keeps for its next text: a map's block of a few MB is
-// taken once, not fresh on every upload; a larger one is given back when its text is written.
-constexpr std::size_t kKeptBlockCapacity = std::size_t(8) << 20;
+// The run-length block a thread keeps for its next text: a map's block of a few MB is taken once,
+// not fresh on every upload; a larger one is given back when its text is written, and a thread that
+// has not uploaded for a while gives its block back.
+const kiro::system::util::KeepPolicy kBlockPolicy{std::size_t(8) << 20, std::chrono::seconds(10)};
 
 // Base64 goes through a piece of this many block bytes at a time (a multiple of 3, so the pieces'
 // texts join without padding): small enough to stay in the cache on its way into the text.
 constexpr std::size_t kPieceBytes = 3 * 16384;
 
 struct ThreadBuffers {
-    std::vector<std::uint8_t> block;
+    kiro::system::util::KeptVector block{kBlockPolicy};
     std::string piece;
 };
 
@@ -36,14 +39,6 @@ ThreadBuffers& threadBuffers() {
     static thread_local ThreadBuffers buffers;
     return buffers;
 }
-
-struct BlockRelease {
-    std::vector<std::uint8_t>& block;
-    ~BlockRelease() {
-        block.clear();
-        if (block.capacity() > kKeptBlockCapacity) std::vector<std::uint8_t>().swap(block);
-    }
-};
 
 }  // namespace
 
@@ -132,9 +127,8 @@ DeferredByteStrings* DeferredByteStrings::current() {
 void appendByteString(std::string& out, const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
     ThreadBuffers& buffers = threadBuffers();
-    std::vector<std::uint8_t>& block = buffers.block;
-    const BlockRelease release{block};
-    block.clear();
+    std::vector<std::uint8_t>& block = buffers.block.beginUse();
+    const kiro::system::util::KeptVectorUse release{buffers.block};
     kiro::system::util::rleEncodeAppend(data, size, block);
     if (block.size() > std::numeric_limits<std::uint32_t>::max() / 4 * 3) {
         throw std::length_error("byte string exceeds 4 GiB");

@@ -1,6 +1,7 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -16,6 +17,7 @@
 
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/logger.h"
 #include "teravine_tcp_log_text.h"
 
@@ -272,15 +274,16 @@ void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
 
 namespace {
 
-// Capacity of the frame buffer a writing thread keeps for its next request: a map upload of a few MB
-// then reuses memory instead of taking it fresh (and growing into it copy by copy) every time; a larger
-// buffer is given back once written.
-const std::size_t kKeptFrameCapacity = std::size_t(8) << 20;
+// The frame buffer a writing thread keeps for its next request: a map upload of a few MB then reuses
+// memory instead of taking it fresh (and growing into it copy by copy) every time; a larger buffer is
+// given back once written, and a thread that has not written for a while gives its buffer back.
+const kiro::system::util::KeepPolicy kFramePolicy{std::size_t(8) << 20, std::chrono::seconds(10)};
 
-// One writing thread's frame buffer, released above kKeptFrameCapacity when its write is done.
+// One writing thread's frame buffer.
 struct FrameBuffer {
     std::string text;
     bool inUse = false;
+    std::chrono::steady_clock::time_point lastUse;
 };
 
 }  // namespace
@@ -328,10 +331,14 @@ void TeravineTcpConnection::writeFrame_(const TeravineTcpRequest& request, std::
         ~Release() {
             if (!owner) return;
             text.clear();
-            if (text.capacity() > kKeptFrameCapacity) std::string().swap(text);
+            if (text.capacity() > kFramePolicy.keepCapacity) std::string().swap(text);
+            kept.lastUse = kiro::system::util::detail::keepClockNow();
             kept.inUse = false;
         }
     } release{kept, text, !kept.inUse};
+    if (!kept.inUse && kiro::system::util::detail::keepClockNow() - kept.lastUse >= kFramePolicy.idle) {
+        std::string().swap(kept.text);
+    }
     kept.inUse = true;
     text.clear();
     appendFrame_(text, request, requestId);
