@@ -542,7 +542,7 @@ void TeravineTcpConnection::dispatchReply_(std::uint32_t id, Json::Value& result
         if (warnEnabled()) {
             Json::Value shown;
             if (message == nullptr) {
-                // Read without its whole message: the fields that matter, as they were received.
+                // Read without its whole message: only its id and result can be shown.
                 shown = Json::Value(Json::objectValue);
                 shown["request_id"] = Json::Value(static_cast<Json::UInt>(id));
                 shown["result"] = result;
