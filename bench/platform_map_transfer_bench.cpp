@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,12 +98,12 @@ struct Transfer {
     explicit Transfer(bool noisy)
         : cells(gridCells(noisy)),
           map(makeMap(cells)),
-          mapResult(encodedMapResult(cells)),
-          platform(setUp(fake, mapResult, downBytes)) {}
+          replyBody(std::make_shared<const std::string>(encodedMapResult(cells) + "}")),
+          platform(setUp(fake, replyBody, downBytes)) {}
 
-    static kiro::robot_platforms::TeravineCorePlatform setUp(FakeController& fake,
-                                                             const std::string& mapResult,
-                                                             std::atomic<std::size_t>& downBytes) {
+    static kiro::robot_platforms::TeravineCorePlatform setUp(
+        FakeController& fake, const std::shared_ptr<const std::string>& replyBody,
+        std::atomic<std::size_t>& downBytes) {
         const Json::Value accepted = [] {
             Json::Value v;
             v["code"] = 1;
@@ -120,13 +121,13 @@ struct Transfer {
         area["height"] = 100;
         fake.on("getknownarea", FakeReply::result(area));
         fake.on("getmapkinds", FakeReply::result(Json::Value(Json::arrayValue)));
-        fake.on("getmapdata", [&mapResult, &downBytes](const RecordedRequest& r) {
+        fake.on("getmapdata", [replyBody, &downBytes](const RecordedRequest& r) {
             fakeThread = true;
             if (r.args["kind"].asInt() != 0) return FakeReply::error("unsupported_command");
-            std::string text =
-                "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":" + mapResult + "}";
-            downBytes += text.size() + 4;
-            return FakeReply::raw(std::move(text));
+            // The encoded map is written from where it is kept, as a controller sends a map it holds.
+            std::string head = "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":";
+            downBytes += head.size() + replyBody->size() + 4;
+            return FakeReply::raw(std::move(head), replyBody);
         });
         return kiro::robot_platforms::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 10000);
     }
@@ -140,10 +141,14 @@ struct Transfer {
         counting = true;
         const Clock::time_point start = Clock::now();
         platform.setCompositeMap(map, kiro::core::Pose());
+        const Clock::time_point downStart = Clock::now();
+        const std::size_t allocatedUp = allocatedBytes;
         const obj::CompositeMap back = platform.getCompositeMap();
         const Clock::time_point end = Clock::now();
         counting = false;
         allocated = allocatedBytes;
+        allocatedDown = allocated - allocatedUp;
+        downSeconds = std::chrono::duration<double>(end - downStart).count();
         benchmark::DoNotOptimize(back.maps().size());
 
         std::size_t upBytes = 0;
@@ -154,19 +159,25 @@ struct Transfer {
         const Clock::time_point rawStart = Clock::now();
         raw.exchange(up, down);
         const Clock::time_point rawEnd = Clock::now();
+        raw.exchange(std::vector<char>(), down);
+        rawDownSeconds = std::chrono::duration<double>(Clock::now() - rawEnd).count();
         return {std::chrono::duration<double>(end - start).count(),
                 std::chrono::duration<double>(rawEnd - rawStart).count()};
     }
 
     const std::vector<std::uint8_t> cells;
     const obj::CompositeMap map;
-    const std::string mapResult;
-    std::atomic<std::size_t> downBytes{0};  // before the fake, whose responder counts into it
+    const std::shared_ptr<const std::string> replyBody;  // the encoded map result and the closing brace
+    std::atomic<std::size_t> downBytes{0};               // before the fake, whose responder counts into it
     FakeController fake;
     kiro::robot_platforms::TeravineCorePlatform platform;
     RawPair raw;
     std::size_t bytesMoved = 0;
     std::size_t allocated = 0;  // by the client in the last transfer
+    // The download alone (getCompositeMap) of the last transfer, beside the raw socket moving its bytes.
+    std::size_t allocatedDown = 0;
+    double downSeconds = 0;
+    double rawDownSeconds = 0;
 };
 
 const char* figureName(bool noisy, bool cold) {
@@ -188,10 +199,14 @@ void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
     transfer.once();
     double platformSeconds = 0;
     double rawSeconds = 0;
+    double downSeconds = 0;
+    double rawDownSeconds = 0;
     for (auto _ : state) {
         const std::pair<double, double> t = transfer.once();
         platformSeconds += t.first;
         rawSeconds += t.second;
+        downSeconds += transfer.downSeconds;
+        rawDownSeconds += transfer.rawDownSeconds;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["cells_MB"] = static_cast<double>(transfer.cells.size()) / 1e6;
@@ -199,6 +214,9 @@ void BM_UploadThenDownloadComposite2000(benchmark::State& state) {
     state.counters["platform_ms"] = platformSeconds * 1000 / n;
     state.counters["raw_socket_ms"] = rawSeconds * 1000 / n;
     state.counters["ratio"] = platformSeconds / rawSeconds;
+    state.counters["down_ms"] = downSeconds * 1000 / n;
+    state.counters["raw_down_ms"] = rawDownSeconds * 1000 / n;
+    state.counters["down_allocated_MB"] = static_cast<double>(transfer.allocatedDown) / 1e6;
     kiro_bench::summaryTime(figureName(noisy, false), n, platformSeconds, rawSeconds, goal(noisy));
     // Fresh memory per transfer: all the client asked of the allocator in the last one, beside the cells.
     const double cellsMb = static_cast<double>(transfer.cells.size()) / 1e6;

@@ -440,16 +440,88 @@ BENCHMARK(BM_RawAsioFiveHundredSockets)->Iterations(3)->UseRealTime();
 
 const std::size_t kBulk = 20u * 1000u * 1000u;
 
+// Answers every request with one reply prepared once: {"request_id": id, "result": "m...m"} of kBulk
+// payload bytes, written in 64 KB sends. Only the id is written per reply (into a blank-padded field), so
+// the figures charge the receiving client, not the building of 20 MB strings on the server's side.
+class BulkServer {
+public:
+    BulkServer() : acceptor_(io_, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)) {
+        reply_ = "{\"request_id\":            ,\"result\":\"";
+        reply_.append(kBulk, 'm');
+        reply_ += "\"}\n\r\n\r\n";
+        thread_ = std::thread([this] { acceptLoop(); });
+    }
+    ~BulkServer() {
+        stopping_ = true;
+        boost::system::error_code ignored;
+        tcp::socket poke(io_);
+        poke.connect(acceptor_.local_endpoint(), ignored);
+        thread_.join();
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& s : sockets_) s->shutdown(tcp::socket::shutdown_both, ignored);
+        for (auto& t : sessions_) t.join();
+    }
+    int port() const { return acceptor_.local_endpoint().port(); }
+
+private:
+    static constexpr std::size_t kIdAt = 14;  // the blank-padded id field of reply_
+    static constexpr std::size_t kIdWidth = 12;
+
+    void acceptLoop() {
+        t_uncounted = true;
+        for (;;) {
+            auto socket = std::make_shared<tcp::socket>(io_);
+            boost::system::error_code ec;
+            acceptor_.accept(*socket, ec);
+            if (ec || stopping_) return;
+            std::lock_guard<std::mutex> lock(mutex_);
+            sockets_.push_back(socket);
+            // Each session answers from its own copy, so that sessions never write the id field at once.
+            sessions_.emplace_back([socket, this] { serve(*socket, reply_); });
+        }
+    }
+    static void serve(tcp::socket& socket, std::string reply) {
+        t_uncounted = true;
+        std::string pending;
+        char buffer[4096];
+        boost::system::error_code e;
+        for (;;) {
+            const std::size_t n = socket.read_some(boost::asio::buffer(buffer), e);
+            if (e) return;
+            pending.append(buffer, n);
+            for (;;) {
+                const std::size_t end = pending.find("\r\n\r\n");
+                if (end == std::string::npos) break;
+                const std::size_t at = pending.find("\"request_id\":");
+                std::string id = "0";
+                if (at != std::string::npos && at < end) {
+                    const std::size_t from = at + 13;
+                    const std::size_t to = pending.find_first_not_of("0123456789", from);
+                    id = pending.substr(from, std::min(to - from, kIdWidth));
+                }
+                reply.replace(kIdAt, kIdWidth, std::string(kIdWidth - id.size(), ' ') + id);
+                pending.erase(0, end + 4);
+                for (std::size_t pos = 0; pos < reply.size() && !e; pos += 64 * 1024) {
+                    const std::size_t piece = std::min<std::size_t>(64 * 1024, reply.size() - pos);
+                    boost::asio::write(socket, boost::asio::buffer(reply.data() + pos, piece), e);
+                }
+                if (e) return;
+            }
+        }
+    }
+    boost::asio::io_context io_;
+    tcp::acceptor acceptor_;
+    std::string reply_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<tcp::socket> > sockets_;
+    std::vector<std::thread> sessions_;
+};
+
 void BM_Receive20MBReplyIn64KBPieces(benchmark::State& state) {
-    FakeController fake;
-    const std::string payload(kBulk, 'm');
-    fake.on("bulk", [&payload](const kiro::test::RecordedRequest& r) {
-        std::string text = "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":\"";
-        text += payload;
-        text += "\"}\n";
-        return FakeReply::raw(text).splitInto(64 * 1024);
-    });
-    SdkClient client(fake.port());
+    BulkServer server;
+    SdkClient client(server.port());
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -464,6 +536,34 @@ void BM_Receive20MBReplyIn64KBPieces(benchmark::State& state) {
     g_figures["bulk.ms"] = seconds * 1000.0 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Receive20MBReplyIn64KBPieces)->Iterations(5)->UseRealTime();
+
+// The raw reference: the same request and reply, read with recv into a buffer kept across calls, until the
+// terminator; nothing is parsed.
+void BM_RawReceive20MBReplyIn64KBPieces(benchmark::State& state) {
+    BulkServer server;
+    boost::asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(
+        tcp::endpoint(boost::asio::ip::address_v4::loopback(), static_cast<unsigned short>(server.port())));
+    std::vector<char> received(kBulk + 4096);
+    const std::string request = "{\"command\":\"bulk\",\"request_id\":65536}\r\n\r\n";
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        boost::asio::write(socket, boost::asio::buffer(request));
+        std::size_t size = 0;
+        for (;;) {
+            if (size == received.size()) received.resize(size * 2);
+            size += socket.read_some(boost::asio::buffer(received.data() + size, received.size() - size));
+            if (size >= 4 && std::memcmp(received.data() + size - 4, "\r\n\r\n", 4) == 0) break;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (size < kBulk) state.SkipWithError("short reply");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBulk));
+    g_figures["bulk.raw.ms"] = seconds * 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RawReceive20MBReplyIn64KBPieces)->Iterations(5)->UseRealTime();
 
 void BM_Memcpy20MB(benchmark::State& state) {
     std::vector<char> from(kBulk, 'm');
@@ -522,5 +622,7 @@ int main(int argc, char** argv) {
         std::printf("SUMMARY 500 handles, threads per handle | %.2f | 1 | %.2f | == 1\n",
                     g_figures["many.threads"], g_figures["many.threads"]);
     summary("20 MB reply received in 64 KB pieces", "bulk.ms", "memcpy.ms", "ms", "-");
+    summary("20 MB reply received in 64 KB pieces vs a raw socket reading it", "bulk.ms", "bulk.raw.ms", "ms",
+            "-");
     return 0;
 }

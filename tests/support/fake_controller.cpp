@@ -57,6 +57,12 @@ FakeReply FakeReply::raw(std::string bytes) {
     return r;
 }
 
+FakeReply FakeReply::raw(std::string head, std::shared_ptr<const std::string> body) {
+    FakeReply r = raw(std::move(head));
+    r.body = std::move(body);
+    return r;
+}
+
 FakeReply FakeReply::silent() {
     FakeReply r;
     r.kind = Silent;
@@ -141,21 +147,22 @@ bool sendAll(int fd, const char* data, std::size_t length) {
     return true;
 }
 
-// Sends head then tail in as few calls as the socket allows (one, usually).
-bool sendAllParts(int fd, const std::string& head, const std::string& tail) {
+// Sends head, middle and tail in as few calls as the socket allows (one, usually).
+bool sendAllParts(int fd, const std::string& head, const std::string& middle, const std::string& tail) {
+    const std::string* const all[] = {&head, &middle, &tail};
     std::size_t sent = 0;
-    const std::size_t total = head.size() + tail.size();
+    const std::size_t total = head.size() + middle.size() + tail.size();
     while (sent < total) {
-        iovec parts[2];
+        iovec parts[3];
         int count = 0;
-        if (sent < head.size()) {
-            parts[count].iov_base = const_cast<char*>(head.data() + sent);
-            parts[count++].iov_len = head.size() - sent;
-        }
-        const std::size_t tailSent = sent > head.size() ? sent - head.size() : 0;
-        if (tailSent < tail.size()) {
-            parts[count].iov_base = const_cast<char*>(tail.data() + tailSent);
-            parts[count++].iov_len = tail.size() - tailSent;
+        std::size_t start = 0;  // of the part in the whole
+        for (const std::string* part : all) {
+            if (sent < start + part->size()) {
+                const std::size_t from = sent > start ? sent - start : 0;
+                parts[count].iov_base = const_cast<char*>(part->data() + from);
+                parts[count++].iov_len = part->size() - from;
+            }
+            start += part->size();
         }
         msghdr message{};
         message.msg_iov = parts;
@@ -347,7 +354,7 @@ struct FakeController::Impl {
             batch <= 1) {
             // The same bytes as below, without first copying a (possibly megabytes long) reply.
             const std::string terminator = reply.terminator ? C_TERMINATOR : "";
-            sendAllParts(session->fd, reply.bytes, terminator);
+            sendAllParts(session->fd, reply.bytes, reply.body ? *reply.body : std::string(), terminator);
             return true;
         }
         std::string encoded = reply.copies > 0 ? encodeReply(reply, request) : std::string();
@@ -417,8 +424,10 @@ struct FakeController::Impl {
     static std::string encodeReply(const FakeReply& reply, const RecordedRequest& request) {
         std::string text;
         if (reply.kind == FakeReply::Raw) {
-            text.reserve(reply.bytes.size() + sizeof C_TERMINATOR - 1);
+            const std::size_t bodySize = reply.body ? reply.body->size() : 0;
+            text.reserve(reply.bytes.size() + bodySize + sizeof C_TERMINATOR - 1);
             text = reply.bytes;
+            if (reply.body) text += *reply.body;
         } else if (reply.kind == FakeReply::Message) {
             text = json::writeCompact(reply.payload);
         } else {

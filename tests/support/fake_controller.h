@@ -39,6 +39,9 @@ struct FakeReply {
     static FakeReply message(const Json::Value& message);
     /// These bytes as they are, followed by the terminator unless withoutTerminator().
     static FakeReply raw(std::string bytes);
+    /// `head` then `body` as they are (the body shared, not copied per answer: a reply of megabytes
+    /// costs the fake no copy), followed by the terminator unless withoutTerminator().
+    static FakeReply raw(std::string head, std::shared_ptr<const std::string> body);
     /// No answer at all.
     static FakeReply silent();
     /// Close the connection (FIN) instead of answering.
@@ -66,8 +69,9 @@ struct FakeReply {
     FakeReply& cutAfter(std::size_t bytes, bool reset = false);
 
     Kind kind = Result;
-    Json::Value payload;  ///< result, or whole message
-    std::string bytes;    ///< for Raw
+    Json::Value payload;                      ///< result, or whole message
+    std::string bytes;                        ///< for Raw
+    std::shared_ptr<const std::string> body;  ///< for Raw: follows bytes when set
     bool hasIdOverride = false;
     std::uint32_t idOverride = 0;
     int copies = 1;

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "kiro/system/serialization/deferred_byte_strings.h"
 #include "kiro/system/serialization/json_long_strings.h"
 #include "kiro/system/util/large_buffer.h"
 
@@ -361,7 +362,8 @@ void putString(std::string& out, const char* s, const char* end) {
     out += '"';
 }
 
-void putValue(std::string& out, const Json::Value& value) {
+// `deferred`, when given, writes its placeholders as their byte strings.
+void putValue(std::string& out, const Json::Value& value, const DeferredByteStrings* deferred) {
     switch (value.type()) {
         case Json::nullValue:
             out += "null";
@@ -378,7 +380,9 @@ void putValue(std::string& out, const Json::Value& value) {
         case Json::stringValue: {
             const char* begin = nullptr;
             const char* end = nullptr;
-            if (value.getString(&begin, &end)) putString(out, begin, end);
+            if (!value.getString(&begin, &end)) break;
+            if (deferred != nullptr && deferred->expand(begin, out)) break;
+            putString(out, begin, end);
             break;
         }
         case Json::booleanValue:
@@ -389,7 +393,7 @@ void putValue(std::string& out, const Json::Value& value) {
             const Json::ArrayIndex size = value.size();
             for (Json::ArrayIndex i = 0; i < size; ++i) {
                 if (i > 0) out += ',';
-                putValue(out, value[i]);
+                putValue(out, value[i], deferred);
             }
             out += ']';
             break;
@@ -404,7 +408,7 @@ void putValue(std::string& out, const Json::Value& value) {
                 const char* name = it.memberName(&nameEnd);
                 putString(out, name, nameEnd);
                 out += ':';
-                putValue(out, *it);
+                putValue(out, *it, deferred);
             }
             out += '}';
             break;
@@ -416,14 +420,22 @@ void putValue(std::string& out, const Json::Value& value) {
 
 std::string writeCompact(const Json::Value& value) {
     std::string text;
-    putValue(text, value);
+    putValue(text, value, nullptr);
     text += '\n';
     return text;
 }
 
 void appendCompact(std::string& out, const Json::Value& value) {
-    putValue(out, value);
+    putValue(out, value, nullptr);
 }
+
+}  // namespace json
+
+void appendCompactExpanding(std::string& out, const Json::Value& value, const DeferredByteStrings& deferred) {
+    json::putValue(out, value, &deferred);
+}
+
+namespace json {
 
 namespace {
 

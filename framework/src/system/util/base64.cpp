@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "kiro/system/util/base64_into.h"
 #include "kiro/system/util/large_buffer.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -145,20 +146,10 @@ __attribute__((target("avx2"))) std::uint32_t decodeAvx2(const char* t, std::uin
 
 }  // namespace
 
-void base64Encode(const void* data, std::string& out, std::uint32_t len) {
-    if (!data || len == 0) return;
-    const std::uint64_t outLen = (static_cast<std::uint64_t>(len) + 2) / 3 * 4;
-    if (outLen > std::numeric_limits<std::uint32_t>::max()) return;
+std::size_t base64Encode(const void* data, std::uint32_t len, char* out) {
+    if (!data || !out || len == 0) return 0;
     const auto* in = static_cast<const unsigned char*>(data);
-    // Resize in place so a reused string keeps its capacity; every character is written below.
-    if (out.capacity() < outLen) {
-        std::string fresh;
-        fresh.reserve(static_cast<std::size_t>(outLen));
-        prefault(&fresh[0], static_cast<std::size_t>(outLen));
-        out.swap(fresh);
-    }
-    out.resize(static_cast<std::size_t>(outLen));
-    char* o = &out[0];
+    char* o = out;
     const auto& pairs = pairTable().pairs;
     std::uint32_t i = 0;
 #if defined(KIRO_BASE64_AVX2)
@@ -188,6 +179,22 @@ void base64Encode(const void* data, std::string& out, std::uint32_t len) {
         o[2] = kAlphabet[(v >> 6) & 63];
         o[3] = '=';
     }
+    return base64EncodedSize(len);
+}
+
+void base64Encode(const void* data, std::string& out, std::uint32_t len) {
+    if (!data || len == 0) return;
+    const std::uint64_t outLen = base64EncodedSize(len);
+    if (outLen > std::numeric_limits<std::uint32_t>::max()) return;
+    // Resize in place so a reused string keeps its capacity; every character is written below.
+    if (out.capacity() < outLen) {
+        std::string fresh;
+        fresh.reserve(static_cast<std::size_t>(outLen));
+        prefault(&fresh[0], static_cast<std::size_t>(outLen));
+        out.swap(fresh);
+    }
+    out.resize(static_cast<std::size_t>(outLen));
+    base64Encode(data, len, &out[0]);
 }
 
 std::string base64Encode(const std::vector<unsigned char>& bytes) {

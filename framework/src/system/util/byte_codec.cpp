@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kiro/system/util/base64.h"
+#include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/rle.h"
 
 namespace kiro {
@@ -12,34 +13,22 @@ namespace util {
 
 namespace {
 
-// Capacity of the intermediate block a thread keeps for its next call: a map's block of a few MB is
-// taken once instead of fresh (and faulted in page by page) on every transfer; a larger one is given
-// back when its call is done.
-constexpr std::size_t kKeptBlockCapacity = std::size_t(8) << 20;
-
-// The run-length block between the bytes and their text, one per thread.
-std::vector<std::uint8_t>& threadBlock() {
-    static thread_local std::vector<std::uint8_t> block;
+// The run-length block between the bytes and their text, one per thread: a map's block of a few MB
+// is taken once instead of fresh (and faulted in page by page) on every transfer; a larger one is
+// given back when its call is done, a kept one when the thread's next call comes after an idle period.
+KeptVector& threadBlock() {
+    static thread_local KeptVector block(KeepPolicy{std::size_t(8) << 20, std::chrono::seconds(10)});
     return block;
 }
-
-// Empties the thread's block, and gives its memory back when above the kept capacity.
-struct BlockRelease {
-    std::vector<std::uint8_t>& block;
-    ~BlockRelease() {
-        block.clear();
-        if (block.capacity() > kKeptBlockCapacity) std::vector<std::uint8_t>().swap(block);
-    }
-};
 
 }  // namespace
 
 std::string encodeByteString(const std::uint8_t* data, std::size_t len) {
     std::string text;
     if (len == 0) return text;
-    std::vector<std::uint8_t>& block = threadBlock();
-    const BlockRelease release{block};
-    block.clear();
+    KeptVector& kept = threadBlock();
+    const KeptVectorUse use{kept};
+    std::vector<std::uint8_t>& block = kept.beginUse();
     rleEncodeAppend(data, len, block);
     if (block.size() > std::numeric_limits<std::uint32_t>::max() / 4 * 3) {
         throw std::length_error("byte string exceeds 4 GiB");
@@ -52,8 +41,9 @@ bool decodeByteString(const char* text, std::size_t len, std::vector<std::uint8_
     out.clear();
     if (len == 0) return true;
     if (len > std::numeric_limits<std::uint32_t>::max()) return false;
-    std::vector<std::uint8_t>& block = threadBlock();
-    const BlockRelease release{block};
+    KeptVector& kept = threadBlock();
+    const KeptVectorUse use{kept};
+    std::vector<std::uint8_t>& block = kept.beginUse();
     if (!base64Decode(text, static_cast<std::uint32_t>(len), block)) return false;
     return rleDecodeBlock(block, out);
 }

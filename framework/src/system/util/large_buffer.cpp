@@ -2,7 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace kiro {
 namespace system {
@@ -72,6 +75,82 @@ void resizeLarge(std::vector<std::uint8_t>& bytes, std::size_t size) {
 void assignLarge(std::vector<std::uint8_t>& bytes, const std::uint8_t* data, std::size_t size) {
     if (size >= kLargeBuffer && bytes.capacity() < size) reserveFresh(bytes, size);
     bytes.assign(data, data + size);
+}
+
+namespace detail {
+namespace {
+std::atomic<KeepClock> keepClock{&std::chrono::steady_clock::now};
+}
+
+void setKeepClock(KeepClock clock) {
+    keepClock.store(clock != nullptr ? clock : &std::chrono::steady_clock::now, std::memory_order_relaxed);
+}
+
+std::chrono::steady_clock::time_point keepClockNow() {
+    return keepClock.load(std::memory_order_relaxed)();
+}
+}  // namespace detail
+
+std::size_t grownCapacity(std::size_t capacity, std::size_t needed, std::size_t ceiling) {
+    constexpr std::size_t kSmall = std::size_t(64) << 10;
+    constexpr std::size_t kGentleFrom = std::size_t(8) << 20;
+    std::size_t grown = capacity < kSmall             ? kSmall
+                        : capacity < kGentleFrom      ? capacity * 2
+                        : capacity > SIZE_MAX / 3 * 2 ? SIZE_MAX
+                                                      : capacity + capacity / 2;
+    if (grown > ceiling) grown = ceiling;
+    if (grown < needed) grown = needed;
+    return grown;
+}
+
+KeptBuffer::KeptBuffer(const KeepPolicy& policy)
+    : policy_(policy), data_(nullptr), capacity_(0), lastUse_(detail::keepClockNow()) {}
+
+KeptBuffer::~KeptBuffer() {
+    std::free(data_);
+}
+
+void KeptBuffer::beginUse() {
+    releaseIfIdle();
+}
+
+void KeptBuffer::reserve(std::size_t needed, std::size_t ceiling) {
+    if (needed <= capacity_) return;
+    const std::size_t grown = grownCapacity(capacity_, needed, ceiling);
+    void* moved = std::realloc(data_, grown);
+    if (moved == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(moved);
+    capacity_ = grown;
+}
+
+void KeptBuffer::endUse() {
+    if (capacity_ > policy_.keepCapacity) release();
+    lastUse_ = detail::keepClockNow();
+}
+
+void KeptBuffer::releaseIfIdle() {
+    if (data_ != nullptr && detail::keepClockNow() - lastUse_ >= policy_.idle) release();
+}
+
+void KeptBuffer::release() {
+    std::free(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+}
+
+KeptVector::KeptVector(const KeepPolicy& policy) : policy_(policy), lastUse_(detail::keepClockNow()) {}
+
+std::vector<std::uint8_t>& KeptVector::beginUse() {
+    bytes_.clear();
+    if (bytes_.capacity() != 0 && detail::keepClockNow() - lastUse_ >= policy_.idle)
+        std::vector<std::uint8_t>().swap(bytes_);
+    return bytes_;
+}
+
+void KeptVector::endUse() {
+    bytes_.clear();
+    if (bytes_.capacity() > policy_.keepCapacity) std::vector<std::uint8_t>().swap(bytes_);
+    lastUse_ = detail::keepClockNow();
 }
 
 }  // namespace util

@@ -148,6 +148,10 @@ inline void emitItem(std::uint8_t* dst, std::uint32_t& o, std::uint8_t b, std::u
 // sentinel switch and a 4-byte store.
 constexpr std::uint32_t kStepRoom = 64 * 6 + 4;
 
+// The vector loops stop this many bytes before the end of the input: a step reads one byte past
+// itself to find where runs end, and copies a stretch of literals as a whole 64 bytes.
+constexpr std::uint32_t kFastTail = 128;
+
 // Emits the items of the whole runs that end in one 64-byte step at src + base: bit j of `ends`
 // is set where byte base + j differs from the next. i is the first byte not yet encoded. Returns
 // false, with i inside the pending runs, when dst runs out of room.
@@ -220,26 +224,30 @@ inline std::uint64_t equalMask(const std::uint8_t* step, std::uint8_t b) {
     return mask;
 }
 
-// Encodes a step for which literalsOnly holds and which starts a run, holding bytes equal to the escape:
-// the stretches between them are copied whole, and before each such byte the sentinels are traded as in
-// encodeItems. Needs kStepRoom bytes free at dst + o.
-inline void copyLiteralStep(const std::uint8_t* step, std::uint8_t* dst, std::uint32_t& o, std::uint8_t& e,
-                            std::uint8_t& s) {
+// Encodes a step for which literalsOnly holds and which starts a run: the bytes as they stand, except
+// that before each byte equal to the escape in force the sentinels are traded as in encodeItems.
+// `hits` and `others` mark the step's bytes equal to the escape and to the switch byte. Each stretch
+// is copied as a whole 64 bytes and the bytes past it are overwritten by what follows, so this needs
+// 64 readable bytes after the step and kStepRoom bytes free at dst + o.
+inline void copyLiteralStep(const std::uint8_t* step, std::uint64_t hits, std::uint64_t others,
+                            std::uint8_t* dst, std::uint32_t& o, std::uint8_t& e, std::uint8_t& s) {
     std::uint32_t from = 0;
-    while (from < 64) {
-        const std::uint64_t hits = equalMask(step, e) >> from << from;
-        const std::uint32_t at = hits == 0 ? 64 : static_cast<std::uint32_t>(__builtin_ctzll(hits));
-        std::memcpy(dst + o, step + from, at - from);
+    while (hits != 0) {
+        const auto at = static_cast<std::uint32_t>(__builtin_ctzll(hits));
+        std::memcpy(dst + o, step + from, 64);
         o += at - from;
-        if (at == 64) return;
-        dst[o] = e;
-        dst[o + 1] = 0;
-        dst[o + 2] = s;
-        o += 3;
+        // Switch, then the byte itself, a literal now: it equals the old escape, the new switch byte.
+        const std::uint32_t item =
+            e | static_cast<std::uint32_t>(s) << 16 | static_cast<std::uint32_t>(e) << 24;
+        std::memcpy(dst + o, &item, 4);  // x86 only: little-endian
+        o += 4;
         std::swap(e, s);
-        dst[o++] = step[at];  // a literal now: the escape in force has changed
+        std::swap(hits, others);
         from = at + 1;
+        hits &= ~((std::uint64_t{2} << at) - 1);  // only bytes after this one
     }
+    std::memcpy(dst + o, step + from, 64);
+    o += 64 - from;
 }
 
 // The same items as encodeItems, for whole 64-byte steps that have one more byte after them; the
@@ -253,7 +261,7 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
     std::uint32_t o = out;
     std::uint8_t e = esc;
     std::uint8_t s = sw;
-    for (std::uint32_t base = i; srcLen - base > 64; base += 64) {
+    for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
         const auto same = [&](int k) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base) + k);
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 1) + k);
@@ -261,23 +269,15 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next))));
         };
         const std::uint64_t ends = ~(same(0) | same(1) << 16 | same(2) << 32 | same(3) << 48);
-        if (literalsOnly(ends) && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+        if (literalsOnly(ends) && i == base) {
             // Runs of one or two bytes only: literals as they stand, unless one is the escape.
-            const __m128i want = _mm_set1_epi8(static_cast<char>(e));
-            __m128i hit = _mm_setzero_si128();
-            for (int k = 0; k < 4; ++k)
-                hit = _mm_or_si128(
-                    hit,
-                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base) + k), want));
-            if (_mm_movemask_epi8(hit) == 0) {
+            const std::uint64_t hits = equalMask(src + base, e);
+            if (hits == 0) {
                 std::memcpy(dst + o, src + base, 64);
                 o += 64;
-                i += 64;
-                continue;
+            } else {
+                copyLiteralStep(src + base, hits, equalMask(src + base, s), dst, o, e, s);
             }
-        }
-        if (literalsOnly(ends) && i == base && dstCap - o >= kStepRoom) {
-            copyLiteralStep(src + base, dst, o, e, s);
             i += 64;
             continue;
         }
@@ -289,6 +289,17 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
     sw = s;
 }
 
+// equalMask with two 32-byte compares.
+__attribute__((target("avx2"))) inline std::uint64_t equalMaskAvx2(const std::uint8_t* step, std::uint8_t b) {
+    const __m256i want = _mm256_set1_epi8(static_cast<char>(b));
+    const __m256i* v = reinterpret_cast<const __m256i*>(step);
+    const auto lo =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(v), want)));
+    const auto hi =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(v + 1), want)));
+    return static_cast<std::uint64_t>(hi) << 32 | lo;
+}
+
 __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std::uint32_t srcLen,
                                                     std::uint32_t& in, std::uint8_t* dst,
                                                     std::uint32_t dstCap, std::uint32_t& out,
@@ -298,30 +309,26 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
     std::uint32_t o = out;
     std::uint8_t e = esc;
     std::uint8_t s = sw;
-    for (std::uint32_t base = i; srcLen - base > 64; base += 64) {
+    for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
         const __m256i* here = reinterpret_cast<const __m256i*>(src + base);
         const __m256i* next = reinterpret_cast<const __m256i*>(src + base + 1);
-        const unsigned lo = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(here), _mm256_loadu_si256(next))));
-        const unsigned hi = static_cast<unsigned>(_mm256_movemask_epi8(
-            _mm256_cmpeq_epi8(_mm256_loadu_si256(here + 1), _mm256_loadu_si256(next + 1))));
+        const __m256i a = _mm256_loadu_si256(here);
+        const __m256i b = _mm256_loadu_si256(here + 1);
+        const unsigned lo =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_loadu_si256(next))));
+        const unsigned hi =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_loadu_si256(next + 1))));
         const std::uint64_t ends = ~(static_cast<std::uint64_t>(hi) << 32 | lo);
-        if (literalsOnly(ends) && i == base && dstCap - o >= 64 + kMinFreeForItem) {
+        if (literalsOnly(ends) && i == base) {
             // Runs of one or two bytes only: literals as they stand, unless one is the escape.
-            const __m256i want = _mm256_set1_epi8(static_cast<char>(e));
-            const __m256i a = _mm256_loadu_si256(here);
-            const __m256i b = _mm256_loadu_si256(here + 1);
-            const __m256i hit = _mm256_or_si256(_mm256_cmpeq_epi8(a, want), _mm256_cmpeq_epi8(b, want));
-            if (_mm256_movemask_epi8(hit) == 0) {
+            const std::uint64_t hits = equalMaskAvx2(src + base, e);
+            if (hits == 0) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + o), a);
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + o) + 1, b);
                 o += 64;
-                i += 64;
-                continue;
+            } else {
+                copyLiteralStep(src + base, hits, equalMaskAvx2(src + base, s), dst, o, e, s);
             }
-        }
-        if (literalsOnly(ends) && i == base && dstCap - o >= kStepRoom) {
-            copyLiteralStep(src + base, dst, o, e, s);
             i += 64;
             continue;
         }
@@ -359,6 +366,9 @@ void encodeItemsToScratch(const std::uint8_t* src, std::uint32_t srcLen, std::ui
                           std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
 #if defined(KIRO_RLE_X86_FAST)
     fastEncoder()(src, srcLen, in, dst, dstCap, out, esc, sw);
+    // Stopped for room: the caller empties dst and calls again, which keeps the vector loop going. (A
+    // run still pending at the input's end is the plain loop's, whatever its length.)
+    if (dstCap - out < kStepRoom) return;
 #endif
     encodeItems(src, srcLen, in, dst, dstCap, out, esc, sw);
 }

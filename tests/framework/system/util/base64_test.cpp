@@ -1,4 +1,5 @@
 #include "kiro/system/util/base64.h"
+#include "kiro/system/util/base64_into.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -105,6 +106,28 @@ TEST(Base64, MatchesOpenSslAndRoundTripsEveryLengthModThree) {
         Bytes out;
         ASSERT_TRUE(decodeExact(text, out));
         ASSERT_EQ(out, plain);
+    }
+}
+
+// Into a frame being built: the string form's text at the given place, and not a byte before or after
+// it (guards on both sides, and a heap buffer ending right after the text for the address sanitizer).
+TEST(Base64, IntoCallerBufferWritesTheStringTextAndNothingAround) {
+    using kiro::system::util::base64EncodedSize;
+    std::mt19937 rng(77);
+    for (std::uint32_t len = 0; len < 200; ++len) {
+        SCOPED_TRACE(len);
+        Bytes plain(len);
+        for (auto& b : plain) b = static_cast<unsigned char>(rng());
+        std::string expected;
+        base64Encode(plain.data(), expected, len);
+        ASSERT_EQ(base64EncodedSize(len), expected.size());
+        for (std::size_t after : {std::size_t{0}, std::size_t{5}}) {
+            const std::size_t size = 3 + expected.size() + after;
+            std::unique_ptr<char[]> frame(new char[size]);
+            std::memset(frame.get(), '#', size);
+            ASSERT_EQ(base64Encode(len ? plain.data() : nullptr, len, frame.get() + 3), expected.size());
+            EXPECT_EQ(std::string(frame.get(), size), "###" + expected + std::string(after, '#'));
+        }
     }
 }
 

@@ -141,6 +141,66 @@ TEST(RleEncode, RunsOfEveryLengthAtEveryAlignmentMatchTheRule) {
     kiro::system::util::detail::rleAllowAvx2(true);
 }
 
+// Short inputs of every length (the vector loops' tail and first steps) and inputs ending 0 to 63
+// bytes after a 64-byte step, in shapes that take each path of the vector loops: literals with and
+// without sentinels (several sentinels in one step, at its first and last byte), pairs and runs across
+// step edges, runs at the 255 cap. Every loop must give the rule's bytes.
+TEST(RleEncode, EveryShapeAndLengthMatchesTheRuleInEveryLoop) {
+    struct Shape {
+        const char* name;
+        std::uint8_t (*at)(std::size_t i, std::mt19937& rng);
+    };
+    const Shape shapes[] = {
+        {"random", [](std::size_t, std::mt19937& rng) { return static_cast<std::uint8_t>(rng()); }},
+        {"all equal", [](std::size_t, std::mt19937&) { return std::uint8_t{0x42}; }},
+        {"all escape", [](std::size_t, std::mt19937&) { return std::uint8_t{0x81}; }},
+        {"alternating",
+         [](std::size_t i, std::mt19937&) { return static_cast<std::uint8_t>(i % 2 ? 0x10 : 0x20); }},
+        {"alternating sentinels",
+         [](std::size_t i, std::mt19937&) { return static_cast<std::uint8_t>(i % 2 ? 0x7F : 0x81); }},
+        {"sentinels at step edges",
+         [](std::size_t i, std::mt19937&) {
+             const std::size_t k = i % 64;
+             return static_cast<std::uint8_t>(k == 0 ? 0x81 : k == 63 ? 0x7F : k == 31 ? 0x81 : k);
+         }},
+        {"dense sentinels",
+         [](std::size_t, std::mt19937& rng) {
+             const std::uint8_t pick[] = {0x81, 0x7F, 0x81, 0x00, 0x01};
+             return pick[rng() % 5];
+         }},
+        {"pairs and triples across steps",
+         [](std::size_t i, std::mt19937&) {
+             return static_cast<std::uint8_t>((i + 1) % 64 < 2 || (i + 2) % 61 < 3 ? 0xAA : i);
+         }},
+        {"runs near the cap",
+         [](std::size_t i, std::mt19937&) { return static_cast<std::uint8_t>(i / 254 % 2); }},
+    };
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 200; ++n) lengths.push_back(n);
+    for (std::size_t steps : {4u, 9u, 40u})
+        for (std::size_t extra = 0; extra < 64; ++extra) lengths.push_back(steps * 64 + extra);
+    for (std::size_t n : {254u, 255u, 256u, 509u, 510u, 511u, 765u, 766u}) lengths.push_back(n);
+    for (const Shape& shape : shapes) {
+        std::mt19937 rng(11);
+        Bytes all(3000);
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = shape.at(i, rng);
+        for (std::size_t len : lengths) {
+            // Exactly len bytes on the heap, so a read past the input is caught by the address sanitizer.
+            const Bytes part(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(len));
+            const Bytes expected = referenceEncode(part);
+            for (bool avx2 : {true, false}) {
+                kiro::system::util::detail::rleAllowAvx2(avx2);
+                const Bytes got = rleEncodeBlock(part);
+                if (got != expected) {
+                    ADD_FAILURE() << shape.name << ", length " << len << ", avx2 " << avx2;
+                    break;
+                }
+            }
+        }
+    }
+    kiro::system::util::detail::rleAllowAvx2(true);
+}
+
 // The vector loops copy a stretch of 64 literals in one go only when the destination (the encoder's
 // scratch room) has room for it and one more item. A run of 3 + r bytes first puts the output r bytes
 // behind the input, so across r every distance from a 64-byte literal block to the end of the room is

@@ -63,9 +63,19 @@ public:
     /// string of `args` is not UTF-8 (json::requireUtf8).
     template <class T>
     void request(const std::string& command, Json::Value args, Callback<T> callback) {
+        request<T>(command, std::move(args), kiro::system::serialization::DeferredByteStrings(),
+                   std::move(callback));
+    }
+
+    /// As above, for `args` holding placeholders of `deferred` (whose bytes must stay unchanged until
+    /// this call returns).
+    template <class T>
+    void request(const std::string& command, Json::Value args,
+                 kiro::system::serialization::DeferredByteStrings deferred, Callback<T> callback) {
         kiro::system::serialization::json::requireUtf8(args);
         boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
         request->setArgs(std::move(args));
+        request->setDeferred(std::move(deferred));
         TcpResponseHandler handler;
         if (const auto* own = callback.template target<kiro::system::util::detail::SyncCompletion<T> >()) {
             // A blocking call's: a handler small enough to live inside the function object.

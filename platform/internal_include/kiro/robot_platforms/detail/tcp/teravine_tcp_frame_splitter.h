@@ -1,10 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
+
+#include "kiro/system/util/large_buffer.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -15,8 +16,9 @@ namespace detail {
 /// Complete messages inside one read are handed on straight from the caller's bytes; only an incomplete
 /// message is copied, into a buffer that holds no terminator, so every byte is scanned once. A message is
 /// bounded: when one grows past the maximum, append returns false before the buffer grows and the
-/// splitter stays failed. The buffer never grows beyond the bound, and a buffer beyond
-/// C_KEEP_CAPACITY is given back once its message is done. Used on one thread at a time.
+/// splitter stays failed. The buffer never grows beyond the bound, a buffer beyond C_KEEP_CAPACITY
+/// is given back once its message is done, and a kept one when the next read comes after
+/// C_IDLE_RELEASE without one. Used on one thread at a time.
 class TeravineTcpFrameSplitter {
 public:
     /// Default bound of one message: far above the largest legitimate reply (maps of tens of MB).
@@ -26,10 +28,14 @@ public:
     static constexpr std::size_t C_KEEP_CAPACITY = 16u * 1024u * 1024u;
     /// Capacity from which the buffer grows by half instead of doubling.
     static constexpr std::size_t C_GENTLE_GROWTH_FROM = 8u * 1024u * 1024u;
+    /// A connection that received nothing for this long gives its kept buffer back at the next read.
+    static constexpr std::chrono::seconds C_IDLE_RELEASE{10};
 
     explicit TeravineTcpFrameSplitter(std::size_t maxMessageSize = C_DEFAULT_MAX_MESSAGE_SIZE)
-        : maxMessageSize_(maxMessageSize), data_(nullptr), size_(0), capacity_(0), overflowed_(false) {}
-    ~TeravineTcpFrameSplitter() { std::free(data_); }
+        : maxMessageSize_(maxMessageSize),
+          buffer_(kiro::system::util::KeepPolicy{C_KEEP_CAPACITY, C_IDLE_RELEASE}),
+          size_(0),
+          overflowed_(false) {}
     TeravineTcpFrameSplitter(const TeravineTcpFrameSplitter&) = delete;
     TeravineTcpFrameSplitter& operator=(const TeravineTcpFrameSplitter&) = delete;
 
@@ -39,8 +45,13 @@ public:
     /// Bytes of the incomplete message waiting for more data.
     std::size_t buffered() const { return size_; }
     /// Bytes the buffer holds allocated.
-    std::size_t capacity() const { return capacity_; }
+    std::size_t capacity() const { return buffer_.capacity(); }
     bool overflowed() const { return overflowed_; }
+
+    /// Gives the kept buffer back when nothing is buffered and nothing was received for C_IDLE_RELEASE.
+    void releaseIfIdle() {
+        if (size_ == 0) buffer_.releaseIfIdle();
+    }
 
     /// Appends `length` bytes and calls onFrame(const char* data, std::size_t length) for each complete
     /// message, in order, without its terminator. The frame bytes are valid only during the call, and
@@ -49,6 +60,7 @@ public:
     template <class OnFrame>
     bool append(const char* data, std::size_t length, OnFrame&& onFrame) {
         if (overflowed_) return false;
+        if (size_ == 0) buffer_.beginUse();
         while (length > 0) {
             if (size_ == 0) {
                 // Nothing buffered: complete messages are cut straight out of the caller's bytes.
@@ -68,11 +80,11 @@ public:
             if (through == 0) return store_(data, length);
             if (size_ + through - 4 > maxMessageSize_) return fail_();
             reserve_(size_ + through);
-            std::memcpy(data_ + size_, data, through);
+            std::memcpy(buffer_.data() + size_, data, through);
             const std::size_t n = size_ + through - 4;
             size_ = 0;  // consumed, also if onFrame throws
-            onFrame(data_, n);
-            releaseIfLarge_();
+            onFrame(buffer_.data(), n);
+            buffer_.endUse();
             data += through;
             length -= through;
         }
@@ -95,7 +107,9 @@ private:
 
     // The byte of the buffered text followed by `data` at position i (positions count from the buffer's
     // start).
-    char byteAt_(const char* data, std::size_t i) const { return i < size_ ? data_[i] : data[i - size_]; }
+    char byteAt_(const char* data, std::size_t i) const {
+        return i < size_ ? buffer_.data()[i] : data[i - size_];
+    }
 
     // How many bytes of `data` complete the buffered message, terminator included; 0 when they do not.
     std::size_t terminatorEnd_(const char* data, std::size_t length) const {
@@ -117,7 +131,7 @@ private:
         // Up to three trailing bytes may be the start of the terminator rather than message bytes.
         if (size > maxMessageSize_ && size - partialTerminator_(data, size) > maxMessageSize_) return fail_();
         reserve_(size);
-        std::memcpy(data_ + size_, data, length);
+        std::memcpy(buffer_.data() + size_, data, length);
         size_ = size;
         return true;
     }
@@ -134,47 +148,24 @@ private:
         return 0;
     }
 
-    // Grows geometrically, but never beyond what the largest allowed message needs: doubling while small,
-    // by half above C_GENTLE_GROWTH_FROM, so a large message leaves less unused room behind it. realloc
-    // lets large buffers grow by remapping instead of copying, so a message near the bound is not held
-    // twice.
+    // Grows geometrically (see grownCapacity), but never beyond what the largest allowed message needs.
     void reserve_(std::size_t needed) {
-        if (needed <= capacity_) return;
         const std::size_t ceiling = maxMessageSize_ > SIZE_MAX - 4 ? SIZE_MAX : maxMessageSize_ + 4;
-        std::size_t grown = capacity_ < 64 * 1024              ? 64 * 1024
-                            : capacity_ < C_GENTLE_GROWTH_FROM ? capacity_ * 2
-                                                               : capacity_ + capacity_ / 2;
-        if (grown > ceiling) grown = ceiling;
-        if (grown < needed) grown = needed;
-        void* moved = std::realloc(data_, grown);
-        if (moved == nullptr) throw std::bad_alloc();
-        data_ = static_cast<char*>(moved);
-        capacity_ = grown;
-    }
-
-    // Gives back the memory of a large message instead of keeping it for the connection's life.
-    void releaseIfLarge_() {
-        if (capacity_ <= C_KEEP_CAPACITY) return;
-        std::free(data_);
-        data_ = nullptr;
-        capacity_ = 0;
+        buffer_.reserve(needed, ceiling);
     }
 
     bool fail_() {
         overflowed_ = true;
         size_ = 0;
-        std::free(data_);
-        data_ = nullptr;
-        capacity_ = 0;
+        buffer_.release();
         return false;
     }
 
     static constexpr char C_TERMINATOR[4] = {'\r', '\n', '\r', '\n'};
 
     std::size_t maxMessageSize_;
-    char* data_;
+    kiro::system::util::KeptBuffer buffer_;
     std::size_t size_;
-    std::size_t capacity_;
     bool overflowed_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <json/value.h>
 
+#include "kiro/system/serialization/deferred_byte_strings.h"
+
 namespace kiro {
 namespace robot_platforms {
 namespace detail {
@@ -23,9 +25,18 @@ public:
     /// Takes `args` over; pass a temporary or std::move to avoid a copy (map uploads are large).
     void setArgs(Json::Value args) { args_ = std::move(args); }
 
+    /// The byte arrays whose placeholders stand in `args` (see DeferredByteStrings): written straight
+    /// into the frame. Their bytes are the caller's, read only while the request is being sent.
+    kiro::system::serialization::DeferredByteStrings& deferred() { return deferred_; }
+    const kiro::system::serialization::DeferredByteStrings& deferred() const { return deferred_; }
+    void setDeferred(kiro::system::serialization::DeferredByteStrings deferred) {
+        deferred_ = std::move(deferred);
+    }
+
 private:
     std::string command_;
     Json::Value args_;
+    kiro::system::serialization::DeferredByteStrings deferred_;
 };
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 
 #include "kiro/robot_platforms/detail/objects/artifact_objects_json.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
+#include "kiro/system/serialization/deferred_byte_strings.h"
 #include "kiro/system/util/cell_limits.h"
 
 namespace kiro {
@@ -147,7 +148,12 @@ Json::Value convertToJson<lp::BitmapMap>(const lp::BitmapMap& object) {
     value["dimension_x"] = object.getMapDimension().x();
     value["dimension_y"] = object.getMapDimension().y();
     value["resolution"] = static_cast<double>(object.getMapResolution().x());
-    value["map_data"] = toJson(object.getMapData());
+    // The cells are the map's own and outlive the value: inside a deferral scope they are written
+    // straight into the request text instead of through a string here.
+    DeferredByteStrings* deferred = DeferredByteStrings::current();
+    const std::vector<std::uint8_t>& cells = object.getMapData();
+    value["map_data"] =
+        deferred != nullptr && !cells.empty() ? deferred->add(cells.data(), cells.size()) : toJson(cells);
     return value;
 }
 

@@ -13,12 +13,19 @@ namespace {
 
 namespace lp = kiro::features::location_provider;
 using kiro::robot_platforms::detail::objects::MapPackage;
+using kiro::system::serialization::DeferredByteStrings;
 using kiro::system::serialization::toJson;
 
 Json::Value idArgs(unsigned int id) {
     Json::Value args;
     args["id"] = toJson<unsigned int>(id);
     return args;
+}
+
+// The args of a map upload: the cells of a grid map stay where they are until the frame is written.
+Json::Value mapArgs(const MapPackage& package, DeferredByteStrings& deferred) {
+    const DeferredByteStrings::Scope scope(deferred);
+    return toJson<MapPackage>(package);
 }
 
 Json::Value valueArgs(bool value) {
@@ -41,17 +48,20 @@ void TeravineTcpClient::getMapData(const lp::MapType& type, const kiro::core::Re
 
 void TeravineTcpClient::setMapData(const lp::Map& map, const lp::MapType& type, const lp::MapKind& kind,
                                    bool partially, Callback<bool> callback) {
-    request<bool>("setmapdata", toJson<MapPackage>(MapPackage(map, type, kind, partially)), callback);
+    DeferredByteStrings deferred;
+    Json::Value args = mapArgs(MapPackage(map, type, kind, partially), deferred);
+    request<bool>("setmapdata", std::move(args), std::move(deferred), callback);
 }
 
 void TeravineTcpClient::setMapAndPose(const kiro::core::Pose& pose, const lp::Map& map,
                                       const lp::MapType& type, const lp::MapKind& kind, bool partially,
                                       Callback<bool> callback) {
     // The controller takes [package, pose] as a two-element array, not an object.
+    DeferredByteStrings deferred;
     Json::Value args(Json::arrayValue);
-    args.append(toJson<MapPackage>(MapPackage(map, type, kind, partially)));
+    args.append(mapArgs(MapPackage(map, type, kind, partially), deferred));
     args.append(toJson<kiro::core::Pose>(pose));
-    request<bool>("setmapandpose", std::move(args), callback);
+    request<bool>("setmapandpose", std::move(args), std::move(deferred), callback);
 }
 
 void TeravineTcpClient::getKnownArea(const lp::MapType& type, const lp::MapKind& kind,

@@ -216,7 +216,17 @@ void TeravineTcpConnection::sendRequest(boost::shared_ptr<TeravineTcpRequest> re
     context.handler = std::move(handler);
     context.start = Clock::now();
     context.deadline = context.start + boost::chrono::milliseconds(std::max(timeoutMs, 0));
+    if (context.request->deferred().empty()) {
+        enqueueRequest_(context);
+        return;
+    }
+    // The bytes behind the placeholders are the caller's and may change once this call returns: a
+    // request that waits for the connection takes its text now; one written at once is written from
+    // them below (a connected state only ends in failure, which writes nothing).
+    const boost::shared_ptr<TeravineTcpRequest> sent = context.request;
+    if (connectionState() != Connected) sent->deferred().materialize(sent->args());
     enqueueRequest_(context);
+    sent->deferred().release();
 }
 
 void TeravineTcpConnection::enqueueRequest_(TcpRequestContext& context) {
@@ -293,7 +303,11 @@ void TeravineTcpConnection::appendFrame_(std::string& text, const TeravineTcpReq
     // The same text as the compact form of {"args", "command", "request_id"} (members in key order)
     // followed by the terminator, without copying the arguments into a new document.
     text += "{\"args\":";
-    json::appendCompact(text, request.args());
+    if (request.deferred().empty()) {
+        json::appendCompact(text, request.args());
+    } else {
+        kiro::system::serialization::appendCompactExpanding(text, request.args(), request.deferred());
+    }
     text += ",\"command\":";
     // A command without NUL bytes is written from its own bytes, without a copy into the value.
     const std::string& name = request.command();
