@@ -65,6 +65,10 @@ public:
 
     bool published() const { return state_.load(std::memory_order_acquire) == Published; }
 
+    /// Open again for a record that is used once more. Only when nobody else can complete or wait on it:
+    /// published (or never claimed) and no other reference to it left.
+    void reopen() { state_.store(Open, std::memory_order_relaxed); }
+
     /// Waits until published or until `timeoutMs` has passed on the steady clock (zero or less only
     /// looks). Returns whether it was published; spurious wake-ups are waited out.
     bool wait(std::int64_t timeoutMs) {
@@ -177,11 +181,32 @@ public:
         latch_.publish();
     }
 
+    /// Clears the record for another call (see takeThreadRecord).
+    void reset_() {
+        latch_.reopen();
+        error_.clear();
+        value_ = SyncValue<T>();
+    }
+
 protected:
     CompletionLatch latch_;
     boost::system::error_code error_;
     SyncValue<T> value_;
 };
+
+// A thread's record for its next blocking call: the one it used last, when nothing else holds it any
+// more (a call that timed out leaves its record to the late completion, and takes a new one).
+template <class Record>
+boost::shared_ptr<Record> takeThreadRecord() {
+    static thread_local boost::shared_ptr<Record> kept;
+    // The count is read with acquire: whatever a completer did before it let go is visible here.
+    if (kept && kept.use_count() == 1) {
+        kept->reset_();
+        return kept;
+    }
+    kept = boost::make_shared<Record>();
+    return kept;
+}
 
 /// The callback a synchronizer hands out: a named type, so that a completer can recognise it (see
 /// completeMoving) and hand a large value over instead of having it copied.
@@ -309,7 +334,7 @@ public:
     /// ErrorHandler::throwConnectionTimeOut() when nothing arrived in time. An exception thrown by
     /// `operation` itself passes through unchanged.
     static T invoke(int timeoutMs, const Operation& operation) {
-        boost::shared_ptr<AsyncSynchronizer> record = boost::make_shared<AsyncSynchronizer>();
+        boost::shared_ptr<AsyncSynchronizer> record = detail::takeThreadRecord<AsyncSynchronizer>();
         boost::shared_ptr<detail::WaitDriver> driver;
         bool claimed = false;
         {
@@ -368,7 +393,7 @@ public:
     AsyncSynchronizer() {}
 
     static void invoke(int timeoutMs, const Operation& operation) {
-        boost::shared_ptr<AsyncSynchronizer> record = boost::make_shared<AsyncSynchronizer>();
+        boost::shared_ptr<AsyncSynchronizer> record = detail::takeThreadRecord<AsyncSynchronizer>();
         boost::shared_ptr<detail::WaitDriver> driver;
         bool claimed = false;
         {
@@ -396,6 +421,12 @@ public:
     void wait(int timeoutMs) {
         if (!latch_.wait(static_cast<std::int64_t>(timeoutMs))) ErrorHandler::throwConnectionTimeOut();
         ErrorHandler::handle(error_);
+    }
+
+    /// Clears the record for another call (see detail::takeThreadRecord).
+    void reset_() {
+        latch_.reopen();
+        error_.clear();
     }
 
     /// Returns false on timeout; throws the mapped exception of a stored error.

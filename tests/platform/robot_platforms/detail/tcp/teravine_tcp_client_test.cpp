@@ -498,3 +498,33 @@ TEST_F(TeravineTcpClientTest, ReplyWithBytesAfterItsJsonStillAnswersItsRequest) 
         EXPECT_EQ(index, call<int>("x", Json::Value(index), 2000));
     }
 }
+
+// A thread reuses its blocking call's record: the late reply to a call that timed out must complete the
+// old record, not the one the thread's next call is waiting on.
+TEST_F(TeravineTcpClientTest, LateReplyToATimedOutCallDoesNotAnswerTheNextCallOnTheSameThread) {
+    fake.on("slow", FakeReply::silent());
+    fake.on("fast", [this](const RecordedRequest& r) {
+        const std::uint32_t slowId = fake.requests("slow").at(0).requestId;
+        // The stale reply comes first, in the same write, so it is always handled before the right one.
+        return FakeReply::raw("{\"request_id\":" + std::to_string(slowId) + ",\"result\":1}\r\n\r\n" +
+                              "{\"request_id\":" + std::to_string(r.requestId) + ",\"result\":2}\r\n\r\n")
+            .withoutTerminator();
+    });
+    fake.on("three", FakeReply::result(3));
+    connect();
+    EXPECT_THROW(call<int>("slow", Json::Value(), 100), rp::ConnectionTimeOutException);
+    EXPECT_EQ(2, call<int>("fast"));
+    EXPECT_EQ(3, call<int>("three")) << "and the record after that is clean as well";
+}
+
+// A record completed by a lost connection is used again by the thread's next call, which must wait
+// for its own reply instead of seeing the old failure.
+TEST_F(TeravineTcpClientTest, CallAfterALostConnectionOnTheSameThreadWaitsForItsOwnReply) {
+    fake.on("drop", FakeReply::closeConnection());
+    connect();
+    EXPECT_THROW(call<int>("drop"), rp::ConnectionFailException);
+    client = boost::make_shared<TeravineTcpClient>();
+    connect();
+    fake.on("x", FakeReply::result(5).after(50));
+    EXPECT_EQ(5, call<int>("x"));
+}

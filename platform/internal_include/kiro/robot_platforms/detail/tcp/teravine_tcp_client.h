@@ -76,9 +76,14 @@ public:
         boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
         request->setArgs(std::move(args));
         request->setDeferred(std::move(deferred));
-        TcpResponseHandler handler =
-            boost::bind(&TeravineTcpClient::onResponse<T>, std::move(callback), boost::placeholders::_1,
-                        boost::placeholders::_2, boost::placeholders::_3);
+        TcpResponseHandler handler;
+        if (const auto* own = callback.template target<kiro::system::util::detail::SyncCompletion<T> >()) {
+            // A blocking call's: a handler small enough to live inside the function object.
+            handler = SyncResponse<T>{own->slot};
+        } else {
+            handler = boost::bind(&TeravineTcpClient::onResponse<T>, std::move(callback),
+                                  boost::placeholders::_1, boost::placeholders::_2, boost::placeholders::_3);
+        }
         connection_->sendRequest(std::move(request), std::move(handler));
     }
 
@@ -116,6 +121,17 @@ public:
 
     /// The connection, for tests and diagnostics.
     const boost::shared_ptr<TeravineTcpConnection>& connection() const { return connection_; }
+
+    /// The response handler of a blocking call's request: only the waiting record, converted and
+    /// completed as onResponse<T> does.
+    template <class T>
+    struct SyncResponse {
+        boost::shared_ptr<kiro::system::util::detail::SyncSlot<T> > slot;
+        void operator()(const boost::system::error_code& ec, const TeravineTcpRequest& request,
+                        const TeravineTcpResponse& response) const {
+            onResponse<T>(kiro::system::util::detail::SyncCompletion<T>{slot}, ec, request, response);
+        }
+    };
 
     // ---- TeravineAsyncClient: the operations, in interface order. Their bodies live in
     // teravine_tcp_client_<group>.cpp, one file per command group; the unserved ones in

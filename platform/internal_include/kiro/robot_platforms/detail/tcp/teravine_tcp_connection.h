@@ -17,6 +17,7 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_request.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_response.h"
+#include "kiro/system/util/recycling_allocator.h"
 #include "kiro/system/util/tcp_client.h"
 
 namespace kiro {
@@ -55,8 +56,10 @@ public:
 
 private:
     struct Message {
-        Json::Value value;
+        Json::Value value;  // the whole message, or only its result when `plain`
         std::size_t wireLength = 0;
+        bool plain = false;  // an ordinary reply read straight into its result
+        std::uint32_t requestId = 0;
     };
 
     void parseFrame_(const char* data, std::size_t length);
@@ -128,10 +131,16 @@ public:
     void onMessageTooLarge(std::size_t limit);
     /// Dispatches one reply; its "result" is moved out of `message` into the response.
     void onResponseReceived(Json::Value& message, std::size_t wireLength);
+    /// Dispatches one reply read without its whole message; `result` is moved into the response.
+    void onReplyReceived(std::uint32_t id, Json::Value& result, std::size_t wireLength);
 
 private:
     typedef boost::chrono::steady_clock Clock;
-    typedef std::multimap<Clock::time_point, std::uint32_t> DeadlineIndex;
+    // Nodes of requests in flight are recycled (see RecyclingAllocator): a call takes no new ones.
+    typedef std::multimap<
+        Clock::time_point, std::uint32_t, std::less<Clock::time_point>,
+        kiro::system::util::RecyclingAllocator<std::pair<const Clock::time_point, std::uint32_t> > >
+        DeadlineIndex;
 
     struct TcpRequestContext {
         std::uint32_t requestId = 0;
@@ -145,9 +154,15 @@ private:
         std::uint64_t sequence = 0;  // order of making; waiting requests are written in this order
         DeadlineIndex::iterator deadlineEntry;
     };
-    typedef boost::unordered_map<std::uint32_t, TcpRequestContext> PendingMap;
+    typedef boost::unordered_map<
+        std::uint32_t, TcpRequestContext, boost::hash<std::uint32_t>, std::equal_to<std::uint32_t>,
+        kiro::system::util::RecyclingAllocator<std::pair<const std::uint32_t, TcpRequestContext> > >
+        PendingMap;
 
     void enqueueRequest_(TcpRequestContext& context);
+    // Completes the request `id` with `result`; `message` (the whole reply, if read) is for the log.
+    void dispatchReply_(std::uint32_t id, Json::Value& result, const Json::Value* message,
+                        std::size_t wireLength);
     // Writes one request; called without the mutex except while the waiting requests are written.
     void writeFrame_(const TeravineTcpRequest& request, std::uint32_t requestId);
     void failAllRequests_(const boost::system::error_code& ec);

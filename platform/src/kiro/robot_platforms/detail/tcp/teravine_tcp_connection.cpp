@@ -17,6 +17,7 @@
 
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/serialization/json_reply_reader.h"
 #include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/logger.h"
 #include "teravine_tcp_log_text.h"
@@ -118,7 +119,11 @@ void TeravineTcpConnectionHandler::onDataReceived(const Ptr& client, const char*
         for (Message& message : parsed_) {
             // Nothing may escape into the IO loop: a message that cannot be handled is logged and dropped.
             try {
-                c->onResponseReceived(message.value, message.wireLength);
+                if (message.plain) {
+                    c->onReplyReceived(message.requestId, message.value, message.wireLength);
+                } else {
+                    c->onResponseReceived(message.value, message.wireLength);
+                }
             } catch (const std::exception& e) {
                 logger().warn("Dropped a response that could not be handled: %s", e.what());
             } catch (...) {
@@ -137,7 +142,9 @@ void TeravineTcpConnectionHandler::parseFrame_(const char* data, std::size_t len
         parsed_.emplace_back();
         Message& message = parsed_.back();
         message.wireLength = length;
-        if (!json::parseFirst(data, data + length, message.value)) {
+        // An ordinary reply is read straight into its result; anything else the general parse decides.
+        message.plain = json::readPlainReply(data, data + length, message.requestId, message.value);
+        if (!message.plain && !json::parseFirst(data, data + length, message.value)) {
             parsed_.pop_back();
             if (warnEnabled()) {
                 logger().warn("Received corrupted response: %s", describeRawForLog(data, length).c_str());
@@ -527,7 +534,16 @@ void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t
         }
         return;
     }
+    static const char kResult[] = "result";
+    dispatchReply_(id, *message.demand(kResult, kResult + sizeof(kResult) - 1), &message, wireLength);
+}
 
+void TeravineTcpConnection::onReplyReceived(std::uint32_t id, Json::Value& result, std::size_t wireLength) {
+    dispatchReply_(id, result, nullptr, wireLength);
+}
+
+void TeravineTcpConnection::dispatchReply_(std::uint32_t id, Json::Value& result, const Json::Value* message,
+                                           std::size_t wireLength) {
     TcpRequestContext context;
     bool found = false;
     std::vector<TcpRequestContext> expired;
@@ -545,16 +561,22 @@ void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t
     completeExpired_(expired);
     if (!found) {
         if (warnEnabled()) {
+            Json::Value shown;
+            if (message == nullptr) {
+                // Read without its whole message: only its id and result can be shown.
+                shown = Json::Value(Json::objectValue);
+                shown["request_id"] = Json::Value(static_cast<Json::UInt>(id));
+                shown["result"] = result;
+            }
             logger().warn("Request context with request id %08x not found, the raw response is: %s", id,
-                          describeMessageForLog(message, wireLength).c_str());
+                          describeMessageForLog(message != nullptr ? *message : shown, wireLength).c_str());
         }
         return;
     }
 
     TeravineTcpResponse response;
     response.setRequestId(id);
-    static const char kResult[] = "result";
-    response.setResult(std::move(*message.demand(kResult, kResult + sizeof(kResult) - 1)));
+    response.setResult(std::move(result));
     int value = 0;
     try {
         value = deriveStatus(response.result());
