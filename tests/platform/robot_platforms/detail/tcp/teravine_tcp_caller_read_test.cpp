@@ -65,35 +65,6 @@ bool waitUntilInLine(long tid) {
     return waitUntilIn(tid, SYS_futex, SYS_futex);
 }
 
-// Wake-ups of thread `tid` so far (voluntary and involuntary context switches).
-long contextSwitches(long tid) {
-    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
-    long total = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find("ctxt_switches:") != std::string::npos)
-            total += std::stol(line.substr(line.find(':') + 1));
-    }
-    return total;
-}
-
-// The thread id of the only TcpClient IO thread of this process, 0 when there is none or several.
-long onlyIoThread() {
-    long found = 0;
-    if (DIR* dir = ::opendir("/proc/self/task")) {
-        while (dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.') continue;
-            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-            std::string name;
-            std::getline(comm, name);
-            if (name != "TcpClient") continue;
-            found = found == 0 ? std::stol(entry->d_name) : -1;
-        }
-        ::closedir(dir);
-    }
-    return found < 0 ? 0 : found;
-}
-
 int countEntries(const char* directory, const std::string& commName = std::string()) {
     int n = 0;
     if (DIR* dir = ::opendir(directory)) {
@@ -274,13 +245,25 @@ private:
     std::map<std::string, std::string> replies_;
 };
 
-// A blocking caller on its own thread, its thread id known once it runs.
+// A blocking caller on its own thread, its thread id known once it runs. It notes the thread its
+// completion ran on: the thread that read its reply.
 struct Caller {
     Caller(TeravineTcpClient& client, std::string command, int timeoutMs = 5000)
         : thread([this, &client, command, timeoutMs] {
               tid = ownTid();
+              id = std::this_thread::get_id();
               try {
-                  result = call<std::string>(client, command, timeoutMs);
+                  result = AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
+                      timeoutMs, [this, &client, command](TeravineTcpClient::Callback<std::string> cb) {
+                          // A completion after a timeout may run once this caller is gone.
+                          std::shared_ptr<std::atomic<std::thread::id> > reader = completedOn;
+                          client.request<std::string>(
+                              command, Json::Value(),
+                              [reader, cb](const boost::system::error_code& ec, const std::string& value) {
+                                  reader->store(std::this_thread::get_id());
+                                  cb(ec, value);
+                              });
+                      });
               } catch (const rp::ConnectionTimeOutException&) {
                   result = "timed out";
               }
@@ -291,6 +274,9 @@ struct Caller {
         if (thread.joinable()) thread.join();
     }
     std::atomic<long> tid{0};
+    std::thread::id id;
+    std::shared_ptr<std::atomic<std::thread::id> > completedOn =
+        std::make_shared<std::atomic<std::thread::id> >();
     std::string result;
     std::thread thread;
 };
@@ -312,6 +298,7 @@ TEST(TeravineTcpCallerRead, WaitingCallerTakesTheReadOverWhenTheLeaderGetsItsRep
     controller.answer({"second"});
     follower.thread.join();
     EXPECT_EQ("second", follower.result);
+    EXPECT_EQ(follower.id, follower.completedOn->load());
 }
 
 TEST(TeravineTcpCallerRead, LeaderThatTimesOutHandsTheReadToAWaitingCaller) {
@@ -333,22 +320,20 @@ TEST(TeravineTcpCallerRead, LeaderThatTimesOutHandsTheReadToAWaitingCaller) {
 TEST(TeravineTcpCallerRead, WaiterWhoseReplyFollowsTheLeadersInOneReadIsCompletedWithoutTheIoThread) {
     HeldRepliesController controller;
     boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
-    const long ioThread = onlyIoThread();
-    ASSERT_NE(0, ioThread);
     Caller leader(*client, "first");
     ASSERT_TRUE(controller.waitForRequests(1));
     ASSERT_TRUE(waitUntilReading(leader.tid));
     Caller follower(*client, "second");
     ASSERT_TRUE(controller.waitForRequests(2));
     ASSERT_TRUE(waitUntilInLine(follower.tid));
-    const long ioWakeUpsBefore = contextSwitches(ioThread);
     controller.answer({"first", "second"});
     leader.thread.join();
     follower.thread.join();
     EXPECT_EQ("first", leader.result);
     EXPECT_EQ("second", follower.result);
-    // Both replies were read by the leader; the IO thread never woke.
-    EXPECT_EQ(ioWakeUpsBefore, contextSwitches(ioThread));
+    // Both replies were read, and both calls completed, on the leader's thread.
+    EXPECT_EQ(leader.id, leader.completedOn->load());
+    EXPECT_EQ(leader.id, follower.completedOn->load());
 }
 
 TEST(TeravineTcpCallerRead, EightCallersWithInterleavedRepliesEachGetTheirOwn) {
