@@ -24,7 +24,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <boost/atomic.hpp>
 #include <boost/bind/bind.hpp>
 #include <boost/enable_shared_from_this.hpp>
@@ -59,9 +58,7 @@ namespace util {
 /// blocking (a hand-off to the IO thread per request costs a thread wake-up); the rest, and any failure,
 /// goes to the IO thread. Reading: one reader at a time. A blocking caller waiting through driveUntil
 /// reads the socket itself while no other thread does (onDataReceived then runs on that caller's thread);
-/// other blocking callers wait in line and take the read over when the reader is done; otherwise the IO
-/// thread reads (after a pause of the callers of up to about C_REARM_TICK_MS). Handler events are raised
-/// without any lock of the client held.
+/// otherwise the IO thread reads. Handler events are raised without any lock of the client held.
 ///
 /// Life cycle: construct (in a boost::shared_ptr) -> connect -> start. The IO thread ends when no
 /// operation is pending (connect failed, or the connection ended). The client connects at most once.
@@ -121,15 +118,12 @@ public:
 
     /// Longest wait of a reading caller in one recv; it looks at its deadline in between.
     static constexpr int C_READ_SLICE_MS = 100;
-    /// How long callers must pause before the IO thread watches the socket again.
-    static constexpr int C_REARM_TICK_MS = 1;
 
     TcpClient()
         : resolver_(io_),
           socket_(io_),
           watch_(io_),
           writeWatch_(io_),
-          rearmTimer_(io_),
           state_(StateIdle),
           closeRequested_(false),
           handler_(new Handler()),
@@ -146,8 +140,6 @@ public:
           leadHoldsFd_(false),
           followers_(nullptr),
           watchArmed_(false),
-          rearmPending_(false),
-          callerRead_(false),
           readBroken_(false),
           readEnded_(false),
           readStarted_(false) {}
@@ -163,7 +155,6 @@ public:
         }
         watch_.close(ignored);
         writeWatch_.close(ignored);
-        rearmTimer_.cancel();
         if (ioThread_.joinable()) {
             if (ioThread_.get_id() == boost::this_thread::get_id()) {
                 ioThread_.detach();
@@ -442,17 +433,11 @@ private:
 
     // The reading_ holder stops reading: the read goes to the newest waiter whose reply is still to come,
     // else back to the IO thread's watch (not after the read loop ended: the failure completes the rest).
-    // A caller leaves the watch off for the next caller and has the IO thread re-arm it once callers
-    // have paused for a tick (C_REARM_TICK_MS): switching it off and on per call would cost two system
-    // calls. Meanwhile what arrives unasked waits for the next reading caller or the tick.
-    void passRead_() { passRead_(!runningInIoThread()); }
-
-    void passRead_(bool lazily) {
+    void passRead_() {
         const bool holdsFd = leadHoldsFd_;
         leadHoldsFd_ = false;
         int fd = -1;
         int epollFd = -1;
-        bool schedule = false;
         if (!holdsFd && !acquireFd_(fd, epollFd)) fd = -1;
         if (holdsFd) {
             fd = leadFd_;
@@ -474,49 +459,12 @@ private:
             } else {
                 reading_.store(false, std::memory_order_release);
                 if (fd >= 0 && !watchArmed_ && !readBroken_.load(std::memory_order_acquire)) {
-                    if (!lazily) {
-                        watchSocket_(epollFd, fd, true);
-                        watchArmed_ = true;
-                    } else {
-                        callerRead_ = true;
-                        if (!rearmPending_) rearmPending_ = schedule = true;
-                    }
-                }
-            }
-        }
-        if (fd >= 0) releaseFd_();
-        if (schedule) post_(boost::bind(&TcpClient::startRearmTick_, boost::placeholders::_1));
-    }
-
-    static void startRearmTick_(const Ptr& self) { self->waitRearmTick_(); }
-
-    void waitRearmTick_() {
-        rearmTimer_.expires_after(std::chrono::milliseconds(C_REARM_TICK_MS));
-        rearmTimer_.async_wait(
-            boost::bind(&TcpClient::onRearmTick_, this->shared_from_this(), boost::placeholders::_1));
-    }
-
-    // On the IO thread: re-arms the watch unless a caller has read since the last tick.
-    void onRearmTick_(const boost::system::error_code& ec) {
-        int fd = -1;
-        int epollFd = -1;
-        const bool open = !ec && !readEnded_ && acquireFd_(fd, epollFd);
-        bool again = false;
-        {
-            boost::lock_guard<boost::mutex> lock(leadMutex_);
-            if (open && (callerRead_ || reading_.load(std::memory_order_acquire))) {
-                callerRead_ = false;
-                again = true;
-            } else {
-                rearmPending_ = false;
-                if (open && !watchArmed_ && !readBroken_.load(std::memory_order_acquire)) {
                     watchSocket_(epollFd, fd, true);
                     watchArmed_ = true;
                 }
             }
         }
-        if (open) releaseFd_();
-        if (again) waitRearmTick_();
+        if (fd >= 0) releaseFd_();
     }
 
     // ---- The connected descriptor. Threads other than the IO thread use it (caller writes, caller
@@ -601,10 +549,9 @@ private:
             socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
             socket_.close(ignored);
         }
-        // The waits end with operation_aborted; nothing is left to keep the IO thread running.
+        // Both waits end with operation_aborted; nothing is left to keep the IO thread running.
         watch_.close(ignored);
         writeWatch_.close(ignored);
-        rearmTimer_.cancel();
         if (readStarted_) endRead_(boost::asio::error::operation_aborted);
     }
 
@@ -793,7 +740,7 @@ private:
             // To a waiting caller, else back to the watch.
             passRead_();
         }
-        // Otherwise a caller reads; the watch comes back on once callers pause (see passRead_).
+        // Otherwise a caller reads; it re-arms the watch when it stops.
         releaseFd_();
         if (ended) {
             endRead_(ended);
@@ -957,7 +904,6 @@ private:
     boost::asio::ip::tcp::socket socket_;               // connects; released to fd_ once connected
     boost::asio::posix::stream_descriptor watch_;       // the IO thread's epoll set (a copy of epollFd_)
     boost::asio::posix::stream_descriptor writeWatch_;  // a copy of fd_ while the socket is full
-    boost::asio::steady_timer rearmTimer_;              // re-arms the watch once callers pause
     boost::asio::ip::tcp::resolver::results_type results_;
     EndpointIterator current_;
     mutable boost::mutex stateMutex_;
@@ -983,8 +929,6 @@ private:
     boost::mutex leadMutex_;        // guards the line of followers, hand-overs and the watch's state
     Follower_* followers_;          // blocking callers waiting while another thread reads, newest first
     bool watchArmed_;               // the IO thread's one-shot watch of the socket is armed
-    bool rearmPending_;             // a tick will re-arm the watch once callers pause
-    bool callerRead_;               // a caller read since the last tick
     std::atomic<bool> readBroken_;  // a read failed or the loop ended: callers no longer read
     bool readEnded_;                // IO thread only
     bool readStarted_;              // IO thread only
