@@ -51,19 +51,57 @@ public:
 
     /// True for the first caller only, which must then store its result and call publish().
     bool claim() {
-        int expected = Open;
-        return state_.compare_exchange_strong(expected, Claimed, std::memory_order_acquire);
+        int seen = state_.load(std::memory_order_relaxed);
+        while ((seen & StateMask) == Open) {
+            if (state_.compare_exchange_weak(seen, seen | Claimed, std::memory_order_acquire)) return true;
+        }
+        return false;
     }
 
     /// Makes the stored result visible and wakes the waiter.
     void publish() {
-        state_.store(Published, std::memory_order_seq_cst);
+        // Claimed -> Published, keeping a nudge that may be pending.
+        state_.fetch_add(Published - Claimed, std::memory_order_seq_cst);
         // A waiter counts itself before its last look at the state, so either it sees the publication
         // or this sees it and wakes it.
         if (sleepers_.load(std::memory_order_seq_cst) != 0) futexWakeAll_();
     }
 
-    bool published() const { return state_.load(std::memory_order_acquire) == Published; }
+    bool published() const { return (state_.load(std::memory_order_acquire) & StateMask) == Published; }
+
+    /// Wakes a waiter in awaitTurn() without publishing anything (its turn to do something else has
+    /// come, e.g. to read the connection for the others).
+    void nudge() {
+        state_.fetch_or(Nudged, std::memory_order_seq_cst);
+        if (sleepers_.load(std::memory_order_seq_cst) != 0) futexWakeAll_();
+    }
+
+    /// Forgets a nudge (after the waiter has looked at why it was nudged).
+    void clearNudge() { state_.fetch_and(~Nudged, std::memory_order_relaxed); }
+
+    enum Turn { TurnPublished, TurnNudged, TurnTimedOut };
+
+    /// Sleeps (without watching first) until published, nudged or `deadline`, whichever comes first.
+    Turn awaitTurn(std::chrono::steady_clock::time_point deadline) {
+        sleepers_.fetch_add(1, std::memory_order_seq_cst);
+        Turn turn = TurnTimedOut;
+        for (;;) {
+            const int seen = state_.load(std::memory_order_seq_cst);
+            if ((seen & StateMask) == Published) {
+                turn = TurnPublished;
+                break;
+            }
+            if ((seen & Nudged) != 0) {
+                turn = TurnNudged;
+                break;
+            }
+            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            if (now >= deadline) break;
+            futexWait_(seen, deadline - now);
+        }
+        sleepers_.fetch_sub(1, std::memory_order_relaxed);
+        return turn;
+    }
 
     /// Open again for a record that is used once more. Only when nobody else can complete or wait on it:
     /// published (or never claimed) and no other reference to it left.
@@ -93,7 +131,8 @@ public:
     }
 
 private:
-    enum { Open = 0, Claimed = 1, Published = 2 };
+    // The low bits hold the completion state; Nudged is set beside it by nudge().
+    enum { Open = 0, Claimed = 1, Published = 2, StateMask = 3, Nudged = 4 };
 
     // Looks until published or until `until`; the clock is read only every few dozen looks.
     bool watch_(std::chrono::steady_clock::time_point until) const {
@@ -111,7 +150,7 @@ private:
         bool done = false;
         for (;;) {
             const int seen = state_.load(std::memory_order_seq_cst);
-            if (seen == Published) {
+            if ((seen & StateMask) == Published) {
                 done = true;
                 break;
             }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <array>
@@ -115,6 +116,9 @@ public:
         void onDisconnected(const Ptr&) override {}
     };
 
+    /// Longest wait of a reading caller in one recv; it looks at its deadline in between.
+    static constexpr int C_READ_SLICE_MS = 100;
+
     TcpClient()
         : resolver_(io_),
           socket_(io_),
@@ -133,6 +137,9 @@ public:
           reading_(false),
           leadFd_(-1),
           leadEpollFd_(-1),
+          leadHoldsFd_(false),
+          followers_(nullptr),
+          watchArmed_(false),
           readBroken_(false),
           readEnded_(false),
           readStarted_(false) {}
@@ -274,37 +281,57 @@ public:
             reading_.exchange(true, std::memory_order_acquire)) {
             return false;
         }
-        if (!acquireFd_(leadFd_, leadEpollFd_)) {
-            reading_.store(false, std::memory_order_release);
+        if (!beginLead_()) {
+            passRead_();
             return false;
         }
-        // While this thread reads, the IO thread is not woken by the socket.
-        watchSocket_(leadEpollFd_, leadFd_, false);
         return true;
     }
 
-    void releaseClaim() override {
-        const int fd = leadFd_;
-        const int epollFd = leadEpollFd_;
-        reading_.store(false, std::memory_order_release);
-        // Re-armed after the release: whatever arrives from now on is read by the IO thread or the next
-        // caller that reads.
-        watchSocket_(epollFd, fd, true);
-        releaseFd_();
-    }
+    void releaseClaim() override { passRead_(); }
 
     /// Waits for `latch` until `deadline`, reading the socket on this thread while no other thread reads
     /// it (`claimed`: claimRead() took the read already); what it reads goes to the handler as the IO
-    /// thread's reads do. Falls back to a plain wait when another thread reads, before the connection is
-    /// up and after the read loop has ended. Must not be called on the IO thread.
+    /// thread's reads do. While another thread reads, the caller sleeps in line: the reader completes it
+    /// when its reply comes, or hands it the read when the reader is done. Falls back to a plain wait
+    /// before the connection is up and after the read loop has ended. Must not be called on the IO thread.
     bool driveUntil(detail::CompletionLatch& latch, std::chrono::steady_clock::time_point deadline,
                     bool claimed) override {
+        Follower_ self(latch);
         if (!claimed) {
             if (latch.published()) return true;
-            if (!claimRead()) return latch.waitUntil(deadline);
+            if (readBroken_.load(std::memory_order_acquire) || runningInIoThread()) {
+                return latch.waitUntil(deadline);
+            }
+            {
+                boost::lock_guard<boost::mutex> lock(leadMutex_);
+                claimed = !reading_.exchange(true, std::memory_order_acquire);
+                if (!claimed) enlist_(self);
+            }
+            if (claimed && !beginLead_()) {
+                passRead_();
+                return latch.waitUntil(deadline);
+            }
+        }
+        while (!claimed) {
+            const detail::CompletionLatch::Turn turn = latch.awaitTurn(deadline);
+            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            latch.clearNudge();
+            if (self.promoted) {
+                // The reader handed over the read (and took this caller off the line).
+                claimed = true;
+            } else if (turn != detail::CompletionLatch::TurnNudged || latch.published()) {
+                delist_(self);
+                return latch.published();
+            }
+        }
+        if (self.promoted && !beginLead_()) {
+            passRead_();
+            return latch.waitUntil(deadline);
         }
         const bool done = lead_(leadFd_, latch, deadline);
-        releaseClaim();
+        passRead_();
+        // Not done: the deadline passed, or the read failed and the failure completes the call soon.
         return done || latch.waitUntil(deadline);
     }
 
@@ -355,6 +382,89 @@ private:
 
     static boost::system::error_code errnoCode_(int error) {
         return boost::system::error_code(error, boost::system::system_category());
+    }
+
+    // ---- Who reads. One reader at a time holds reading_: the IO thread, or a blocking caller (the
+    // leader). Other blocking callers wait in line (followers_, newest first); a reader that stops hands
+    // the read to the newest of them whose reply has not come yet, so that replies keep being read on
+    // a waiting caller's thread instead of waking the IO thread. With nobody in line the IO thread's
+    // watch is armed again.
+
+    struct Follower_ {
+        explicit Follower_(detail::CompletionLatch& l) : latch(&l) {}
+        detail::CompletionLatch* latch;
+        bool promoted = false;  // under leadMutex_
+        Follower_* next = nullptr;
+        Follower_* prev = nullptr;
+    };
+
+    void enlist_(Follower_& follower) {
+        // In front: the newest waiter reads next. Its reply is the last to come, so it reads the others'
+        // replies meanwhile and the read changes hands (a wake-up on the way) as seldom as possible.
+        follower.prev = nullptr;
+        follower.next = followers_;
+        if (followers_ != nullptr) followers_->prev = &follower;
+        followers_ = &follower;
+    }
+
+    void delist_(Follower_& follower) {
+        if (follower.prev != nullptr) {
+            follower.prev->next = follower.next;
+        } else if (followers_ == &follower) {
+            followers_ = follower.next;
+        } else {
+            return;  // not in line (promoted)
+        }
+        if (follower.next != nullptr) follower.next->prev = follower.prev;
+        follower.next = follower.prev = nullptr;
+    }
+
+    // The reading_ holder (a caller) takes the descriptor and switches the IO thread's watch off.
+    bool beginLead_() {
+        if (!acquireFd_(leadFd_, leadEpollFd_)) return false;
+        leadHoldsFd_ = true;
+        boost::lock_guard<boost::mutex> lock(leadMutex_);
+        if (watchArmed_) {
+            watchSocket_(leadEpollFd_, leadFd_, false);
+            watchArmed_ = false;
+        }
+        return true;
+    }
+
+    // The reading_ holder stops reading: the read goes to the newest waiter whose reply is still to come,
+    // else back to the IO thread's watch (not after the read loop ended: the failure completes the rest).
+    void passRead_() {
+        const bool holdsFd = leadHoldsFd_;
+        leadHoldsFd_ = false;
+        int fd = -1;
+        int epollFd = -1;
+        if (!holdsFd && !acquireFd_(fd, epollFd)) fd = -1;
+        if (holdsFd) {
+            fd = leadFd_;
+            epollFd = leadEpollFd_;
+        }
+        {
+            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            Follower_* next = followers_;
+            if (!readBroken_.load(std::memory_order_acquire)) {
+                while (next != nullptr && next->latch->published()) next = next->next;
+            } else {
+                next = nullptr;
+            }
+            if (next != nullptr) {
+                delist_(*next);
+                next->promoted = true;
+                // Under the lock: the follower cannot leave (and free its latch) before it is woken.
+                next->latch->nudge();
+            } else {
+                reading_.store(false, std::memory_order_release);
+                if (fd >= 0 && !watchArmed_ && !readBroken_.load(std::memory_order_acquire)) {
+                    watchSocket_(epollFd, fd, true);
+                    watchArmed_ = true;
+                }
+            }
+        }
+        if (fd >= 0) releaseFd_();
     }
 
     // ---- The connected descriptor. Threads other than the IO thread use it (caller writes, caller
@@ -542,7 +652,12 @@ private:
         boost::system::error_code ignored;
         watch_.assign(watchFd, ignored);
         const int fd = socket_.release(ignored);
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        // Blocking, so that a reading caller waits in recv itself (one call instead of a poll and a
+        // recv); every other send and recv passes MSG_DONTWAIT. The receive timeout bounds each of the
+        // caller's waits; the last stretch before its deadline is waited in ppoll.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        timeval slice = {0, static_cast<suseconds_t>(C_READ_SLICE_MS * 1000)};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof(slice));
         epoll_event event = {};
         event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
         event.data.fd = fd;
@@ -551,6 +666,10 @@ private:
             boost::lock_guard<boost::mutex> lock(fdMutex_);
             fd_ = fd;
             epollFd_ = epollFd;
+        }
+        {
+            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            watchArmed_ = true;
         }
         handler_->onConnected(self, current_);
         setState_(StateConnected);
@@ -596,6 +715,10 @@ private:
         }
         epoll_event event;
         ::epoll_wait(epollFd, &event, 1, 0);  // takes the one-shot event, so the set is quiet until re-armed
+        {
+            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            watchArmed_ = false;
+        }
         boost::system::error_code ended;
         if (!readBroken_.load(std::memory_order_acquire) &&
             !reading_.exchange(true, std::memory_order_acquire)) {
@@ -613,8 +736,9 @@ private:
                     ended = errnoCode_(errno);
                 }
             }
-            reading_.store(false, std::memory_order_release);
-            if (!ended) watchSocket_(epollFd, fd, true);
+            if (ended) readBroken_.store(true, std::memory_order_release);
+            // To a waiting caller, else back to the watch.
+            passRead_();
         }
         // Otherwise a caller reads; it re-arms the watch when it stops.
         releaseFd_();
@@ -625,23 +749,28 @@ private:
         waitReadable_();
     }
 
-    // A caller's read: until `latch` is published, the deadline passes or the read fails.
+    // A caller's read: until `latch` is published, the deadline passes or the read fails. Waits in recv
+    // itself (bounded by the socket's receive timeout) while more than one slice is left, then in ppoll.
     bool lead_(int fd, detail::CompletionLatch& latch, std::chrono::steady_clock::time_point deadline) {
         Ptr self = this->shared_from_this();
         for (;;) {
             if (latch.published()) return true;
             const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
             if (now >= deadline) return false;
-            const std::chrono::nanoseconds left =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
-            timespec timeout;
-            timeout.tv_sec = static_cast<time_t>(left.count() / 1000000000);
-            timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
-            pollfd watched = {fd, POLLIN | POLLRDHUP, 0};
-            const int ready = ::ppoll(&watched, 1, &timeout, nullptr);
-            if (ready < 0 && errno != EINTR) return breakRead_(errnoCode_(errno));
-            if (ready <= 0) continue;
-            const ssize_t n = ::recv(fd, receiveBuffer_.data(), receiveBuffer_.size(), MSG_DONTWAIT);
+            int flags = 0;
+            if (deadline - now < std::chrono::milliseconds(C_READ_SLICE_MS)) {
+                const std::chrono::nanoseconds left =
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+                timespec timeout;
+                timeout.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+                timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
+                pollfd watched = {fd, POLLIN | POLLRDHUP, 0};
+                const int ready = ::ppoll(&watched, 1, &timeout, nullptr);
+                if (ready < 0 && errno != EINTR) return breakRead_(errnoCode_(errno));
+                if (ready <= 0) continue;
+                flags = MSG_DONTWAIT;
+            }
+            const ssize_t n = ::recv(fd, receiveBuffer_.data(), receiveBuffer_.size(), flags);
             if (n > 0) {
                 const boost::system::error_code failed = deliver_(self, static_cast<std::size_t>(n));
                 if (failed) return breakRead_(failed);
@@ -796,6 +925,10 @@ private:
     std::atomic<bool> reading_;  // one reader at a time: the IO thread or one waiting caller
     int leadFd_;                 // the descriptors a caller holding reading_ uses
     int leadEpollFd_;
+    bool leadHoldsFd_;              // the caller holding reading_ holds leadFd_
+    boost::mutex leadMutex_;        // guards the line of followers, hand-overs and the watch's state
+    Follower_* followers_;          // blocking callers waiting while another thread reads, newest first
+    bool watchArmed_;               // the IO thread's one-shot watch of the socket is armed
     std::atomic<bool> readBroken_;  // a read failed or the loop ended: callers no longer read
     bool readEnded_;                // IO thread only
     bool readStarted_;              // IO thread only

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,17 +42,27 @@ long ownTid() {
     return static_cast<long>(::syscall(SYS_gettid));
 }
 
-// True once thread `tid` of this process sleeps in ppoll: the blocking caller reading the socket.
-bool waitUntilReading(long tid) {
+// True once thread `tid` of this process sleeps in system call `a` or `b`.
+bool waitUntilIn(long tid, long a, long b) {
     const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
     for (int i = 0; i < 5000; ++i) {
         std::ifstream in(path);
         long number = -1;
         in >> number;
-        if (number == SYS_ppoll) return true;
+        if (number == a || number == b) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// True once thread `tid` waits in recv or ppoll on the socket: the blocking caller reading it.
+bool waitUntilReading(long tid) {
+    return waitUntilIn(tid, SYS_recvfrom, SYS_ppoll);
+}
+
+// True once thread `tid` sleeps on a futex: a blocking caller waiting in line (once its request is out).
+bool waitUntilInLine(long tid) {
+    return waitUntilIn(tid, SYS_futex, SYS_futex);
 }
 
 int countEntries(const char* directory, const std::string& commName = std::string()) {
@@ -151,6 +163,203 @@ private:
     int port_ = 0;
     std::thread thread_;
 };
+
+// A controller that answers only when told: each request's reply (the command name as the result) is
+// held until the test writes the replies it picks, together in one write.
+class HeldRepliesController {
+public:
+    HeldRepliesController() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot listen on loopback");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~HeldRepliesController() {
+        ::shutdown(listener_, SHUT_RDWR);
+        const int connection = connection_.load();
+        if (connection >= 0) ::shutdown(connection, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+        if (connection >= 0) ::close(connection);
+    }
+    int port() const { return port_; }
+
+    bool waitForRequests(std::size_t count) {
+        for (int i = 0; i < 5000; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (replies_.size() >= count) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Writes the replies of the requests of these commands, in this order, in one write.
+    void answer(const std::vector<std::string>& commands) {
+        std::string text;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (const std::string& command : commands) text += replies_.at(command);
+        }
+        ::send(connection_.load(), text.data(), text.size(), MSG_NOSIGNAL);
+    }
+
+private:
+    void serve() {
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) return;
+        connection_ = connection;
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
+            if (n <= 0) return;
+            text.append(buffer, static_cast<std::size_t>(n));
+            std::size_t end;
+            while ((end = text.find("\r\n\r\n")) != std::string::npos) {
+                const std::string frame = text.substr(0, end);
+                text.erase(0, end + 4);
+                const std::size_t command = frame.find("\"command\":\"") + 11;
+                const std::string name = frame.substr(command, frame.find('"', command) - command);
+                const std::size_t id = frame.find("\"request_id\":") + 13;
+                std::lock_guard<std::mutex> lock(mutex_);
+                replies_[name] = "{\"request_id\":" + frame.substr(id, frame.find('}', id) - id) +
+                                 ",\"result\":\"" + name + "\"}\n\r\n\r\n";
+            }
+        }
+    }
+    int listener_ = -1;
+    std::atomic<int> connection_{-1};
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::map<std::string, std::string> replies_;
+};
+
+// A blocking caller on its own thread, its thread id known once it runs. It notes the thread its
+// completion ran on: the thread that read its reply.
+struct Caller {
+    Caller(TeravineTcpClient& client, std::string command, int timeoutMs = 5000)
+        : thread([this, &client, command, timeoutMs] {
+              tid = ownTid();
+              id = std::this_thread::get_id();
+              try {
+                  result = AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
+                      timeoutMs, [this, &client, command](TeravineTcpClient::Callback<std::string> cb) {
+                          // A completion after a timeout may run once this caller is gone.
+                          std::shared_ptr<std::atomic<std::thread::id> > reader = completedOn;
+                          client.request<std::string>(
+                              command, Json::Value(),
+                              [reader, cb](const boost::system::error_code& ec, const std::string& value) {
+                                  reader->store(std::this_thread::get_id());
+                                  cb(ec, value);
+                              });
+                      });
+              } catch (const rp::ConnectionTimeOutException&) {
+                  result = "timed out";
+              }
+          }) {
+        while (tid == 0) std::this_thread::yield();
+    }
+    ~Caller() {
+        if (thread.joinable()) thread.join();
+    }
+    std::atomic<long> tid{0};
+    std::thread::id id;
+    std::shared_ptr<std::atomic<std::thread::id> > completedOn =
+        std::make_shared<std::atomic<std::thread::id> >();
+    std::string result;
+    std::thread thread;
+};
+
+TEST(TeravineTcpCallerRead, WaitingCallerTakesTheReadOverWhenTheLeaderGetsItsReply) {
+    HeldRepliesController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    Caller leader(*client, "first");
+    ASSERT_TRUE(controller.waitForRequests(1));
+    ASSERT_TRUE(waitUntilReading(leader.tid));
+    Caller follower(*client, "second");
+    ASSERT_TRUE(controller.waitForRequests(2));
+    ASSERT_TRUE(waitUntilInLine(follower.tid));
+    controller.answer({"first"});
+    leader.thread.join();
+    EXPECT_EQ("first", leader.result);
+    // The waiting caller reads now, not the IO thread.
+    EXPECT_TRUE(waitUntilReading(follower.tid));
+    controller.answer({"second"});
+    follower.thread.join();
+    EXPECT_EQ("second", follower.result);
+    EXPECT_EQ(follower.id, follower.completedOn->load());
+}
+
+TEST(TeravineTcpCallerRead, LeaderThatTimesOutHandsTheReadToAWaitingCaller) {
+    HeldRepliesController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    Caller leader(*client, "hang", 1000);
+    ASSERT_TRUE(controller.waitForRequests(1));
+    ASSERT_TRUE(waitUntilReading(leader.tid));
+    Caller follower(*client, "late");
+    ASSERT_TRUE(controller.waitForRequests(2));
+    leader.thread.join();
+    EXPECT_EQ("timed out", leader.result);
+    EXPECT_TRUE(waitUntilReading(follower.tid));
+    controller.answer({"late"});
+    follower.thread.join();
+    EXPECT_EQ("late", follower.result);
+}
+
+TEST(TeravineTcpCallerRead, WaiterWhoseReplyFollowsTheLeadersInOneReadIsCompletedWithoutTheIoThread) {
+    HeldRepliesController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    Caller leader(*client, "first");
+    ASSERT_TRUE(controller.waitForRequests(1));
+    ASSERT_TRUE(waitUntilReading(leader.tid));
+    Caller follower(*client, "second");
+    ASSERT_TRUE(controller.waitForRequests(2));
+    ASSERT_TRUE(waitUntilInLine(follower.tid));
+    controller.answer({"first", "second"});
+    leader.thread.join();
+    follower.thread.join();
+    EXPECT_EQ("first", leader.result);
+    EXPECT_EQ("second", follower.result);
+    // Both replies were read, and both calls completed, on the leader's thread.
+    EXPECT_EQ(leader.id, leader.completedOn->load());
+    EXPECT_EQ(leader.id, follower.completedOn->load());
+}
+
+TEST(TeravineTcpCallerRead, EightCallersWithInterleavedRepliesEachGetTheirOwn) {
+    FakeController fake;
+    fake.on("echo", [](const kiro::test::RecordedRequest& request) {
+        // Uneven delays, so that replies come back in another order than the requests went out.
+        return FakeReply::result(request.args["n"]).after(request.args["n"].asInt() % 3);
+    });
+    boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    std::atomic<int> wrong(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 60; ++i) {
+                Json::Value args;
+                args["n"] = t * 1000 + i;
+                const int got = AsyncSynchronizer<int, TeravineErrorHandler>::invoke(
+                    5000,
+                    [&](TeravineTcpClient::Callback<int> cb) { client->request<int>("echo", args, cb); });
+                if (got != t * 1000 + i) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, wrong.load());
+}
 
 TEST(TeravineTcpCallerRead, ReadingCallerHandsAnEarlierReplyToItsOwnerAndStillGetsItsOwn) {
     ReversingController controller;
