@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 using kiro::system::util::AsyncSynchronizer;
 using kiro::system::util::completeMoving;
@@ -126,6 +127,30 @@ TEST(AsyncSynchronizer, HandedOverValueReachesTheCallerWithoutACopy) {
         completeMoving(cb, kOk, std::move(b));
     });
     EXPECT_EQ("first", first.payload);
+}
+
+// A handle onto shared data whose copy is also its move, as the SDK's map and image handles are.
+struct SharedHandle {
+    SharedHandle() = default;
+    SharedHandle(const SharedHandle&) = default;
+    SharedHandle& operator=(const SharedHandle&) = default;
+    boost::shared_ptr<std::string> data;
+};
+typedef AsyncSynchronizer<SharedHandle, TestErrorHandler> HandleSync;
+
+TEST(AsyncSynchronizer, ReturnedHandleIsNotKeptAliveByTheThreadsNextRecord) {
+    boost::weak_ptr<std::string> watched;
+    {
+        const SharedHandle got = HandleSync::invoke(0, [&](HandleSync::Callback cb) {
+            SharedHandle value;
+            value.data = boost::make_shared<std::string>(1 << 20, 'm');
+            watched = value.data;
+            completeMoving(cb, kOk, std::move(value));
+        });
+        ASSERT_TRUE(got.data);
+    }
+    // The caller let its result go: nothing of the SDK may still hold the reply's megabytes.
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST(AsyncSynchronizer, OperationExceptionPassesThroughWithoutWaiting) {

@@ -412,7 +412,13 @@ private:
         if (!detail::waitLatch(latch_, timeoutMs, driver, claimed)) ErrorHandler::throwConnectionTimeOut();
         // Published once and never written again: read without a lock.
         ErrorHandler::handle(error_);
-        if (take) return std::move(value_.value);
+        if (take) {
+            // The record may serve this thread's next call: it must not keep the value (or, for a handle
+            // type, whose copy is its move, a share of a reply of megabytes) alive until then.
+            T out(std::move(value_.value));
+            value_ = detail::SyncValue<T>();
+            return out;
+        }
         return value_.value;
     }
 
