@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -103,14 +104,18 @@ std::vector<long> threadsNamed(const std::string& name) {
     return tids;
 }
 
-// The minimal server: one thread per connection, answers each request (any text ending in "\r\n\r\n")
-// with the fixed result under the request's own "request_id". It never waits to batch replies.
-class EchoIdServer {
+// A loopback server running `session` on a thread of its own for each connection; a session returns when
+// its connection ends. The server's threads are not counted.
+class SessionServer {
 public:
-    EchoIdServer() : acceptor_(io_, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)) {
+    typedef std::function<void(tcp::socket&)> Session;
+    SessionServer(Session session, bool noDelay)
+        : acceptor_(io_, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)),
+          session_(std::move(session)),
+          noDelay_(noDelay) {
         thread_ = std::thread([this] { acceptLoop(); });
     }
-    ~EchoIdServer() {
+    ~SessionServer() {
         stopping_ = true;
         boost::system::error_code ignored;
         tcp::socket poke(io_);
@@ -130,14 +135,45 @@ private:
             boost::system::error_code ec;
             acceptor_.accept(*socket, ec);
             if (ec || stopping_) return;
-            socket->set_option(tcp::no_delay(true), ec);  // the server adds no delay of its own
+            if (noDelay_) socket->set_option(tcp::no_delay(true), ec);  // the server adds no delay of its own
             std::lock_guard<std::mutex> lock(mutex_);
             sockets_.push_back(socket);
-            sessions_.emplace_back([socket] { serve(*socket); });
+            sessions_.emplace_back([socket, this] {
+                t_uncounted = true;
+                session_(*socket);
+            });
         }
     }
+    boost::asio::io_context io_;
+    tcp::acceptor acceptor_;
+    Session session_;
+    bool noDelay_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<tcp::socket> > sockets_;
+    std::vector<std::thread> sessions_;
+};
+
+// The digits of the "request_id" of the request in pending[start, end), at most `maxDigits`; "0" when
+// it has none.
+std::string requestIdIn(const std::string& pending, std::size_t start, std::size_t end,
+                        std::size_t maxDigits = std::string::npos) {
+    const std::size_t at = pending.find("\"request_id\":", start);
+    if (at == std::string::npos || at >= end) return "0";
+    const std::size_t from = at + 13;
+    const std::size_t to = pending.find_first_not_of("0123456789", from);
+    return pending.substr(from, std::min(to - from, maxDigits));
+}
+
+// The minimal server: one thread per connection, answers each request (any text ending in "\r\n\r\n")
+// with the fixed result under the request's own "request_id". It never waits to batch replies.
+class EchoIdServer : public SessionServer {
+public:
+    EchoIdServer() : SessionServer(&serve, true) {}
+
+private:
     static void serve(tcp::socket& socket) {
-        t_uncounted = true;
         std::string pending;
         std::string replies;
         char buffer[64 * 1024];
@@ -151,14 +187,8 @@ private:
             for (;;) {
                 const std::size_t end = pending.find("\r\n\r\n", start);
                 if (end == std::string::npos) break;
-                const std::size_t at = pending.find("\"request_id\":", start);
-                std::string id = "0";
-                if (at != std::string::npos && at < end) {
-                    const std::size_t from = at + 13;
-                    const std::size_t to = pending.find_first_not_of("0123456789", from);
-                    id = pending.substr(from, to - from);
-                }
-                replies += "{\"request_id\":" + id + ",\"result\":" + kResult + "}\n\r\n\r\n";
+                replies += "{\"request_id\":" + requestIdIn(pending, start, end) + ",\"result\":" + kResult +
+                           "}\n\r\n\r\n";
                 start = end + 4;
             }
             pending.erase(0, start);
@@ -166,13 +196,6 @@ private:
             if (e) return;
         }
     }
-    boost::asio::io_context io_;
-    tcp::acceptor acceptor_;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<tcp::socket> > sockets_;
-    std::vector<std::thread> sessions_;
 };
 
 // The SDK's blocking call, as every feature makes it.
@@ -443,45 +466,23 @@ const std::size_t kBulk = 20u * 1000u * 1000u;
 // Answers every request with one reply prepared once: {"request_id": id, "result": "m...m"} of kBulk
 // payload bytes, written in 64 KB sends. Only the id is written per reply (into a blank-padded field), so
 // the figures charge the receiving client, not the building of 20 MB strings on the server's side.
-class BulkServer {
+class BulkServer : public SessionServer {
 public:
-    BulkServer() : acceptor_(io_, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)) {
-        reply_ = "{\"request_id\":            ,\"result\":\"";
-        reply_.append(kBulk, 'm');
-        reply_ += "\"}\n\r\n\r\n";
-        thread_ = std::thread([this] { acceptLoop(); });
-    }
-    ~BulkServer() {
-        stopping_ = true;
-        boost::system::error_code ignored;
-        tcp::socket poke(io_);
-        poke.connect(acceptor_.local_endpoint(), ignored);
-        thread_.join();
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& s : sockets_) s->shutdown(tcp::socket::shutdown_both, ignored);
-        for (auto& t : sessions_) t.join();
-    }
-    int port() const { return acceptor_.local_endpoint().port(); }
+    // Each session answers from its own copy, so that sessions never write the id field at once.
+    BulkServer()
+        : SessionServer([reply = preparedReply()](tcp::socket& socket) { serve(socket, reply); }, false) {}
 
 private:
-    static constexpr std::size_t kIdAt = 14;  // the blank-padded id field of reply_
+    static constexpr std::size_t kIdAt = 14;  // the blank-padded id field of the reply
     static constexpr std::size_t kIdWidth = 12;
 
-    void acceptLoop() {
-        t_uncounted = true;
-        for (;;) {
-            auto socket = std::make_shared<tcp::socket>(io_);
-            boost::system::error_code ec;
-            acceptor_.accept(*socket, ec);
-            if (ec || stopping_) return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            sockets_.push_back(socket);
-            // Each session answers from its own copy, so that sessions never write the id field at once.
-            sessions_.emplace_back([socket, this] { serve(*socket, reply_); });
-        }
+    static std::string preparedReply() {
+        std::string reply = "{\"request_id\":            ,\"result\":\"";
+        reply.append(kBulk, 'm');
+        reply += "\"}\n\r\n\r\n";
+        return reply;
     }
     static void serve(tcp::socket& socket, std::string reply) {
-        t_uncounted = true;
         std::string pending;
         char buffer[4096];
         boost::system::error_code e;
@@ -492,13 +493,7 @@ private:
             for (;;) {
                 const std::size_t end = pending.find("\r\n\r\n");
                 if (end == std::string::npos) break;
-                const std::size_t at = pending.find("\"request_id\":");
-                std::string id = "0";
-                if (at != std::string::npos && at < end) {
-                    const std::size_t from = at + 13;
-                    const std::size_t to = pending.find_first_not_of("0123456789", from);
-                    id = pending.substr(from, std::min(to - from, kIdWidth));
-                }
+                const std::string id = requestIdIn(pending, 0, end, kIdWidth);
                 reply.replace(kIdAt, kIdWidth, std::string(kIdWidth - id.size(), ' ') + id);
                 pending.erase(0, end + 4);
                 for (std::size_t pos = 0; pos < reply.size() && !e; pos += 64 * 1024) {
@@ -509,14 +504,6 @@ private:
             }
         }
     }
-    boost::asio::io_context io_;
-    tcp::acceptor acceptor_;
-    std::string reply_;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<tcp::socket> > sockets_;
-    std::vector<std::thread> sessions_;
 };
 
 void BM_Receive20MBReplyIn64KBPieces(benchmark::State& state) {

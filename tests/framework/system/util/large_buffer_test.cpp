@@ -6,22 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_keep_clock.h"
+
 namespace util = kiro::system::util;
 
 namespace {
 
-// The clock of the keep policies, moved by the test instead of sleeping.
-std::chrono::steady_clock::time_point g_now{};
-std::chrono::steady_clock::time_point testNow() {
-    return g_now;
-}
-struct TestClock {
-    TestClock() { util::detail::setKeepClock(&testNow); }
-    ~TestClock() { util::detail::setKeepClock(nullptr); }
-};
-
 TEST(KeptVector, IsEmptyAtEveryUseAndGivesItsMemoryBackWhenLargeOrIdle) {
-    const TestClock clock;
+    const kiro::test::TestKeepClock clock;
     util::KeptVector kept(util::KeepPolicy{1000, std::chrono::seconds(5)});
     {
         const util::KeptVectorUse use{kept};
@@ -33,7 +25,7 @@ TEST(KeptVector, IsEmptyAtEveryUseAndGivesItsMemoryBackWhenLargeOrIdle) {
         EXPECT_TRUE(kept.beginUse().empty());  // no stale bytes from the last use
     }
     EXPECT_GE(kept.capacity(), 800u);
-    g_now += std::chrono::seconds(5);
+    kiro::test::keepClockTime() += std::chrono::seconds(5);
     {
         const util::KeptVectorUse use{kept};
         EXPECT_EQ(0u, kept.beginUse().capacity());
@@ -44,7 +36,7 @@ TEST(KeptVector, IsEmptyAtEveryUseAndGivesItsMemoryBackWhenLargeOrIdle) {
 
 // A buffer that grew for one large transfer kept that capacity until its owner went away.
 TEST(KeptBuffer, KeepsItsContentsWhileGrowingAndGivesTheMemoryBackWhenLargeOrIdle) {
-    const TestClock clock;
+    const kiro::test::TestKeepClock clock;
     util::KeptBuffer kept(util::KeepPolicy{1u << 20, std::chrono::seconds(5)});
     kept.beginUse();
     kept.reserve(10);
@@ -54,10 +46,10 @@ TEST(KeptBuffer, KeepsItsContentsWhileGrowingAndGivesTheMemoryBackWhenLargeOrIdl
     kept.endUse();
     EXPECT_GE(kept.capacity(), 300u * 1000u);
 
-    g_now += std::chrono::seconds(4);
+    kiro::test::keepClockTime() += std::chrono::seconds(4);
     kept.releaseIfIdle();
     EXPECT_GE(kept.capacity(), 300u * 1000u);
-    g_now += std::chrono::seconds(1);
+    kiro::test::keepClockTime() += std::chrono::seconds(1);
     kept.releaseIfIdle();
     EXPECT_EQ(0u, kept.capacity());
 

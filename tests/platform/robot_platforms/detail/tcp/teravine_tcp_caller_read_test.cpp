@@ -28,6 +28,7 @@
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
+#include "support/loopback_listener.h"
 
 using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineTcpClient;
@@ -107,17 +108,7 @@ T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = 50
 class ReversingController {
 public:
     ReversingController() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("cannot listen on loopback");
-        }
-        port_ = ntohs(address.sin_port);
+        listener_ = kiro::test::listenOnLoopback(1, port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~ReversingController() {
@@ -169,17 +160,7 @@ private:
 class HeldRepliesController {
 public:
     HeldRepliesController() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("cannot listen on loopback");
-        }
-        port_ = ntohs(address.sin_port);
+        listener_ = kiro::test::listenOnLoopback(1, port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~HeldRepliesController() {

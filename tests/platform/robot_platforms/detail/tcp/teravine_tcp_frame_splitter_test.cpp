@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_keep_clock.h"
+
 #include "kiro/system/util/large_buffer.h"
 
 using kiro::robot_platforms::detail::TeravineTcpFrameSplitter;
@@ -98,19 +100,9 @@ TEST(TeravineTcpFrameSplitter, LargeMessageReleasesItsBufferOnceComplete) {
     }
 }
 
-// The clock of the keep policies, moved by the test instead of sleeping.
-std::chrono::steady_clock::time_point g_now{};
-std::chrono::steady_clock::time_point testNow() {
-    return g_now;
-}
-struct TestClock {
-    TestClock() { util::detail::setKeepClock(&testNow); }
-    ~TestClock() { util::detail::setKeepClock(nullptr); }
-};
-
 // A connection kept the buffer of its last multi-megabyte reply for as long as it stayed open, idle or not.
 TEST(TeravineTcpFrameSplitter, KeptBufferIsReleasedAfterAnIdlePeriodAndLargeRepliesStillWork) {
-    const TestClock clock;
+    const kiro::test::TestKeepClock clock;
     TeravineTcpFrameSplitter splitter;
     const std::string message(3u * 1000u * 1000u, 'k');
     const auto feedPieces = [&splitter](const std::string& text) {
@@ -125,16 +117,16 @@ TEST(TeravineTcpFrameSplitter, KeptBufferIsReleasedAfterAnIdlePeriodAndLargeRepl
     EXPECT_GE(kept, message.size());
 
     // Within the idle period the buffer serves the next reply as it is.
-    g_now += TeravineTcpFrameSplitter::C_IDLE_RELEASE / 2;
+    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE / 2;
     ASSERT_EQ(1u, feedPieces(message).frames.size());
     EXPECT_EQ(kept, splitter.capacity());
 
     // An owner's timer gives it back once idle; a read after the idle period does too.
-    g_now += TeravineTcpFrameSplitter::C_IDLE_RELEASE;
+    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE;
     splitter.releaseIfIdle();
     EXPECT_EQ(0u, splitter.capacity());
     ASSERT_EQ(1u, feedPieces(message).frames.size());
-    g_now += TeravineTcpFrameSplitter::C_IDLE_RELEASE;
+    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE;
     const Fed small = feed(splitter, {"{\"a\":1}\r", "\n\r\n"});
     ASSERT_EQ(1u, small.frames.size());
     EXPECT_LT(splitter.capacity(), kept);
@@ -148,11 +140,11 @@ TEST(TeravineTcpFrameSplitter, KeptBufferIsReleasedAfterAnIdlePeriodAndLargeRepl
 // Nothing buffered may be lost to an idle release: a message whose start arrived before the idle period
 // is still whole when its end comes after it.
 TEST(TeravineTcpFrameSplitter, IdleReleaseNeverDropsAPartialMessage) {
-    const TestClock clock;
+    const kiro::test::TestKeepClock clock;
     TeravineTcpFrameSplitter splitter;
     const std::string head(200 * 1000, 'h');
     ASSERT_TRUE(splitter.append(head.data(), head.size(), [](const char*, std::size_t) { FAIL(); }));
-    g_now += TeravineTcpFrameSplitter::C_IDLE_RELEASE * 2;
+    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE * 2;
     splitter.releaseIfIdle();
     EXPECT_EQ(head.size(), splitter.buffered());
     const Fed fed = feed(splitter, {"t\r\n\r\n"});
