@@ -82,26 +82,7 @@ public:
     enum Turn { TurnPublished, TurnNudged, TurnTimedOut };
 
     /// Sleeps (without watching first) until published, nudged or `deadline`, whichever comes first.
-    Turn awaitTurn(std::chrono::steady_clock::time_point deadline) {
-        sleepers_.fetch_add(1, std::memory_order_seq_cst);
-        Turn turn = TurnTimedOut;
-        for (;;) {
-            const int seen = state_.load(std::memory_order_seq_cst);
-            if ((seen & StateMask) == Published) {
-                turn = TurnPublished;
-                break;
-            }
-            if ((seen & Nudged) != 0) {
-                turn = TurnNudged;
-                break;
-            }
-            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-            if (now >= deadline) break;
-            futexWait_(seen, deadline - now);
-        }
-        sleepers_.fetch_sub(1, std::memory_order_relaxed);
-        return turn;
-    }
+    Turn awaitTurn(std::chrono::steady_clock::time_point deadline) { return sleepUntil_(deadline, true); }
 
     /// Open again for a record that is used once more. Only when nobody else can complete or wait on it:
     /// published (or never claimed) and no other reference to it left.
@@ -146,12 +127,21 @@ private:
     // Sleeps on the state word itself: the kernel only puts the thread to sleep while the word still
     // holds what was last seen, so a publication between the look and the sleep is never missed.
     bool sleep_(std::chrono::steady_clock::time_point deadline) {
+        return sleepUntil_(deadline, false) == TurnPublished || published();
+    }
+
+    // The one sleeping loop: until published, nudged (when `stopOnNudge`) or `deadline`.
+    Turn sleepUntil_(std::chrono::steady_clock::time_point deadline, bool stopOnNudge) {
         sleepers_.fetch_add(1, std::memory_order_seq_cst);
-        bool done = false;
+        Turn turn = TurnTimedOut;
         for (;;) {
             const int seen = state_.load(std::memory_order_seq_cst);
             if ((seen & StateMask) == Published) {
-                done = true;
+                turn = TurnPublished;
+                break;
+            }
+            if (stopOnNudge && (seen & Nudged) != 0) {
+                turn = TurnNudged;
                 break;
             }
             const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
@@ -159,7 +149,7 @@ private:
             futexWait_(seen, deadline - now);
         }
         sleepers_.fetch_sub(1, std::memory_order_relaxed);
-        return done || published();
+        return turn;
     }
 
     void futexWait_(int expected, std::chrono::steady_clock::duration left) {

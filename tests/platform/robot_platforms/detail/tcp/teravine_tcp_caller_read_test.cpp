@@ -104,6 +104,21 @@ T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = 50
         });
 }
 
+// Takes the first whole request out of `text` and makes its reply, which carries the command's name
+// as its result; false while no whole request is there.
+bool takeRequest(std::string& text, std::string& name, std::string& reply) {
+    const std::size_t end = text.find("\r\n\r\n");
+    if (end == std::string::npos) return false;
+    const std::string frame = text.substr(0, end);
+    text.erase(0, end + 4);
+    const std::size_t command = frame.find("\"command\":\"") + 11;
+    name = frame.substr(command, frame.find('"', command) - command);
+    const std::size_t id = frame.find("\"request_id\":") + 13;
+    reply = "{\"request_id\":" + frame.substr(id, frame.find('}', id) - id) + ",\"result\":\"" + name +
+            "\"}\n\r\n\r\n";
+    return true;
+}
+
 // A controller that waits for two requests, then answers the second before the first, in one write.
 class ReversingController {
 public:
@@ -132,15 +147,10 @@ private:
             const ssize_t n = ::recv(connection_, buffer, sizeof(buffer), 0);
             if (n <= 0) return;
             text.append(buffer, static_cast<std::size_t>(n));
-            std::size_t end;
-            while ((end = text.find("\r\n\r\n")) != std::string::npos) {
-                const std::string frame = text.substr(0, end);
-                text.erase(0, end + 4);
-                const std::size_t command = frame.find("\"command\":\"") + 11;
-                const std::string name = frame.substr(command, frame.find('"', command) - command);
-                const std::size_t id = frame.find("\"request_id\":") + 13;
-                replies.push_back("{\"request_id\":" + frame.substr(id, frame.find('}', id) - id) +
-                                  ",\"result\":\"" + name + "\"}\n\r\n\r\n");
+            std::string name;
+            std::string reply;
+            while (takeRequest(text, name, reply)) {
+                replies.push_back(reply);
                 ++received;
             }
         }
@@ -205,16 +215,11 @@ private:
             const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
             if (n <= 0) return;
             text.append(buffer, static_cast<std::size_t>(n));
-            std::size_t end;
-            while ((end = text.find("\r\n\r\n")) != std::string::npos) {
-                const std::string frame = text.substr(0, end);
-                text.erase(0, end + 4);
-                const std::size_t command = frame.find("\"command\":\"") + 11;
-                const std::string name = frame.substr(command, frame.find('"', command) - command);
-                const std::size_t id = frame.find("\"request_id\":") + 13;
+            std::string name;
+            std::string reply;
+            while (takeRequest(text, name, reply)) {
                 std::lock_guard<std::mutex> lock(mutex_);
-                replies_[name] = "{\"request_id\":" + frame.substr(id, frame.find('}', id) - id) +
-                                 ",\"result\":\"" + name + "\"}\n\r\n\r\n";
+                replies_[name] = reply;
             }
         }
     }
