@@ -16,6 +16,7 @@
 #include <kiro/robot_platforms/teravine_core_platform.h>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -329,6 +330,13 @@ long residentKiB() {
     return -1;
 }
 
+// Bytes the allocator has handed out and not yet got back: unlike RSS, this does not include freed
+// memory the allocator keeps for reuse, so it tells a leak from retention.
+long heapInUseKiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 int openDescriptors() {
     DIR* dir = opendir("/proc/self/fd");
     if (dir == nullptr) return -1;
@@ -344,14 +352,18 @@ struct Sample {
     int second;
     long rssKiB;
     int descriptors;
+    long heapKiB;
 };
 
 void report(int elapsedS, Stats& stats, const Sample& sample) {
     std::lock_guard<std::mutex> lock(stats.mutex);
-    std::printf("[%5d s] calls %llu, overran %llu, longest %ld ms, reconnects %llu, RSS %ld KiB, fds %d\n",
-                elapsedS, static_cast<unsigned long long>(stats.calls),
-                static_cast<unsigned long long>(stats.overruns), stats.longestCallMs,
-                static_cast<unsigned long long>(stats.reconnects), sample.rssKiB, sample.descriptors);
+    std::printf(
+        "[%5d s] calls %llu, overran %llu, longest %ld ms, reconnects %llu, RSS %ld KiB, heap in use %ld "
+        "KiB, "
+        "fds %d\n",
+        elapsedS, static_cast<unsigned long long>(stats.calls),
+        static_cast<unsigned long long>(stats.overruns), stats.longestCallMs,
+        static_cast<unsigned long long>(stats.reconnects), sample.rssKiB, sample.heapKiB, sample.descriptors);
     for (const auto& entry : stats.outcomes) {
         std::printf("           %-40s %llu\n", entry.first.c_str(),
                     static_cast<unsigned long long>(entry.second));
@@ -411,7 +423,7 @@ int main(int argc, char** argv) {
         for (int elapsed = options.reportSeconds; elapsed <= options.seconds;
              elapsed += options.reportSeconds) {
             std::this_thread::sleep_until(start + std::chrono::seconds(elapsed));
-            const Sample sample{elapsed, residentKiB(), openDescriptors()};
+            const Sample sample{elapsed, residentKiB(), openDescriptors(), heapInUseKiB()};
             samples.push_back(sample);
             report(elapsed, stats, sample);
         }
@@ -420,14 +432,16 @@ int main(int argc, char** argv) {
         platforms.clear();
     }
     // Sampled while the pipe to the controller is still open, as it was before the first connect.
-    const Sample after = {0, residentKiB(), openDescriptors()};
+    const Sample after = {0, residentKiB(), openDescriptors(), heapInUseKiB()};
     close(stopPipe[1]);
     int status = 0;
     waitpid(child, &status, 0);
 
     std::printf(
-        "after shutdown: RSS %ld KiB, fds %d (%d before the first connect); controller exit status %d\n",
-        after.rssKiB, after.descriptors, descriptorsBefore, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        "after shutdown: RSS %ld KiB, heap in use %ld KiB, fds %d (%d before the first connect); controller "
+        "exit status %d\n",
+        after.rssKiB, after.heapKiB, after.descriptors, descriptorsBefore,
+        WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     // Descriptors come and go with the connections; none may outlive the platforms.
     const bool descriptorsKept = after.descriptors == descriptorsBefore;
     // Samples taken during the warm-up (allocator caches, the sanitizers' quarantine filling) are
@@ -440,16 +454,23 @@ int main(int argc, char** argv) {
     if (!settled.empty()) {
         const Sample& base = settled.front();
         long rssMin = base.rssKiB, rssMax = base.rssKiB;
+        long heapMin = base.heapKiB, heapMax = base.heapKiB;
         int fdMin = base.descriptors, fdMax = base.descriptors;
         for (const Sample& s : settled) {
             flat = flat && within(static_cast<double>(s.rssKiB), static_cast<double>(base.rssKiB), 0.05);
             rssMin = std::min(rssMin, s.rssKiB);
             rssMax = std::max(rssMax, s.rssKiB);
+            heapMin = std::min(heapMin, s.heapKiB);
+            heapMax = std::max(heapMax, s.heapKiB);
             fdMin = std::min(fdMin, s.descriptors);
             fdMax = std::max(fdMax, s.descriptors);
         }
-        std::printf("after warm-up (%d s): RSS %ld..%ld KiB (first %ld, last %ld), fds %d..%d\n",
-                    options.warmupSeconds, rssMin, rssMax, base.rssKiB, settled.back().rssKiB, fdMin, fdMax);
+        std::printf(
+            "after warm-up (%d s): RSS %ld..%ld KiB (first %ld, last %ld), heap in use %ld..%ld KiB (first "
+            "%ld, "
+            "last %ld), fds %d..%d\n",
+            options.warmupSeconds, rssMin, rssMax, base.rssKiB, settled.back().rssKiB, heapMin, heapMax,
+            base.heapKiB, settled.back().heapKiB, fdMin, fdMax);
     }
     std::printf("verdict: RSS %s, descriptors %s, overran %llu, calls %llu\n",
                 flat ? "flat within 5%" : "NOT flat", descriptorsKept ? "all released" : "LEAKED",
