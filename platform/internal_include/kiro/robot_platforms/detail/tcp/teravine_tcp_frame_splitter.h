@@ -91,6 +91,19 @@ public:
         return true;
     }
 
+    /// Inside onFrame: the frame's bytes [begin, end) will not be read again. When the frame lies in a
+    /// buffer that is given back once the message is done, their whole pages are given back now, so
+    /// that a value copied out of a large message piece by piece never coexists with all of it.
+    /// Does nothing for bytes outside the buffer.
+    void consumed(const char* begin, const char* end) {
+        const auto at = reinterpret_cast<std::uintptr_t>(begin);
+        const auto base = reinterpret_cast<std::uintptr_t>(buffer_.data());
+        if (buffer_.data() == nullptr || at < base || at - base >= buffer_.capacity() || end < begin ||
+            static_cast<std::size_t>(end - begin) > buffer_.capacity() - (at - base))
+            return;
+        buffer_.discard(at - base, static_cast<std::size_t>(end - begin));
+    }
+
 private:
     // The first "\r\n\r\n" lying wholly in [begin, end), or null.
     static const char* findTerminator_(const char* begin, const char* end) {
