@@ -17,8 +17,9 @@ namespace detail {
 /// message is copied, into a buffer that holds no terminator, so every byte is scanned once. A message is
 /// bounded: when one grows past the maximum, append returns false before the buffer grows and the
 /// splitter stays failed. The buffer never grows beyond the bound, a buffer beyond C_KEEP_CAPACITY
-/// is given back once its message is done, and a kept one when the next read comes after
-/// C_IDLE_RELEASE without one. Used on one thread at a time.
+/// is given back once its message is done (and page by page while a value is copied out of it, see
+/// consumed), and a kept one when the next read comes after C_IDLE_RELEASE without one. Used on one
+/// thread at a time.
 class TeravineTcpFrameSplitter {
 public:
     /// Default bound of one message: far above the largest legitimate reply (maps of tens of MB).
