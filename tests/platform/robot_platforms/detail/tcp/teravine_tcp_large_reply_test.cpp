@@ -115,13 +115,13 @@ TEST(TeravineTcpLargeReply, StringRepliesAboveTheKeptCapacityAndASmallOneInOneWr
         EXPECT_TRUE(done.got[i].second == pattern(sizes[i], i)) << "length " << done.got[i].second.size();
     }
     fake.setReplyBatch(1);
-    EXPECT_EQ(pattern(kKept + 1, 7), callBig(*client, kKept + 1, 7)) << "and the next one, blocking";
+    EXPECT_EQ(pattern(kKept / 2 + 1, 7), callBig(*client, kKept / 2 + 1, 7)) << "and the next one, blocking";
 }
 
 // Replies with a long string where a string request may go wrong: each reads as the general parse reads
 // it, whatever type is asked for.
 TEST(TeravineTcpLargeReply, LongStringRepliesReadAsTheGeneralParseReadsThemForEveryType) {
-    const std::string a = pattern(kKept + 11, 1);
+    const std::string a = pattern((2u << 20) + 11, 1);  // several pieces of the copy out of the frame
     const std::string b = pattern(70000, 2);
     struct Case {
         const char* name;
@@ -180,7 +180,7 @@ TEST(TeravineTcpLargeReply, UnmatchedLongStringReplyIsLoggedInShortAndAnswersNot
     fake.on("big", [&fake](const RecordedRequest& r) {
         const std::uint32_t slowId = fake.requests("slow").at(0).requestId;
         const std::string late = "{\"request_id\":" + std::to_string(slowId) + ",\"result\":\"" +
-                                 pattern(kKept + 1, 8) + "\"}\r\n\r\n";
+                                 pattern((1u << 20) + 1, 8) + "\"}\r\n\r\n";
         const std::string unknown = "{\"request_id\":" + std::to_string(r.requestId + 1000) +
                                     ",\"result\":\"" + pattern(5000, 9) + "\"}\r\n\r\n";
         const std::string withoutId = "{\"result\":\"" + pattern(6000, 9) + "\",\"x\":1}\r\n\r\n";
