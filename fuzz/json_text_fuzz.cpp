@@ -53,6 +53,39 @@ bool sameOffsets(const Json::Value& a, const Json::Value& b) {
     return true;
 }
 
+// A long string member taken out of the first value: the rest is parseFirst's own, the taken text is
+// the member's value, and the pieces handed on as consumed are exactly its bytes in the input, in order.
+void checkTakenString(const char* begin, const char* end) {
+    ser::json::detail::setLongStringLength(1);
+    Json::Value first;
+    std::string firstError;
+    const bool firstOk = ser::json::parseFirst(begin, end, first, &firstError);
+    Json::Value value;
+    std::string error;
+    ser::json::TakenString taken;
+    const char* pieceBegin = nullptr;
+    const char* pieceEnd = nullptr;
+    taken.consumed = [&](const char* from, const char* to) {
+        if (from >= to || from < begin || to > end || (pieceEnd != nullptr && from != pieceEnd)) std::abort();
+        if (pieceBegin == nullptr) pieceBegin = from;
+        pieceEnd = to;
+    };
+    const bool ok = ser::json::parseFirstTakingLongString(begin, end, "r", value, taken, &error);
+    ser::json::detail::setLongStringLength(4096);
+    if (ok != firstOk || error != firstError) std::abort();
+    if (!taken.taken) {
+        if (pieceBegin != nullptr || (ok && (value != first || !sameOffsets(value, first)))) std::abort();
+        return;
+    }
+    if (!ok || value["r"] != Json::Value("") || first["r"] != Json::Value(taken.text)) std::abort();
+    if (static_cast<std::size_t>(pieceEnd - pieceBegin) != taken.text.size() ||
+        std::string(pieceBegin, pieceEnd) != taken.text)
+        std::abort();
+    Json::Value restored = value;
+    restored["r"] = first["r"];
+    if (restored != first || !sameOffsets(value, first)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool plainOk = ser::json::parse(begin, begin + size, plain, &plainError);
     ser::json::detail::setLongStringLength(4096);
     if (ok != plainOk || error != plainError || value != plain || !sameOffsets(value, plain)) std::abort();
+    checkTakenString(begin, begin + size);
     if (!ok) return 0;
 
     // Written text parses back to a value that writes the same text.

@@ -31,8 +31,18 @@ void completeTyped(const Json::Value& result) {
                                                 request, response);
     detail::TeravineTcpClient::onResponse<int>([](const boost::system::error_code&, const int&) {}, ok,
                                                request, response);
+    std::string read;
     detail::TeravineTcpClient::onResponse<std::string>(
-        [](const boost::system::error_code&, const std::string&) {}, ok, request, response);
+        [&read](const boost::system::error_code&, const std::string& v) { read = v; }, ok, request, response);
+    // A string result held as text (as a long one is taken out of its frame) reads the same.
+    if (!result.isString()) return;
+    detail::TeravineTcpResponse asText;
+    asText.setTextResult(result.asString());
+    detail::TeravineTcpClient::onResponse<std::string>(
+        [&read](const boost::system::error_code& ec, const std::string& v) {
+            if (ec || v != read) std::abort();
+        },
+        ok, request, asText);
 }
 
 // The splitter fed in pieces must cut exactly what one naive pass over the whole stream cuts, and keep

@@ -660,11 +660,20 @@ bool liftLongStrings(const char* begin, const char* end, std::string& shortened,
     return true;
 }
 
+// The lifted string whose opening quote lies at `start` in the shortened text, or null.
+const LiftedString* liftedAt(const std::vector<LiftedString>& lifted, std::ptrdiff_t start) {
+    const auto at =
+        std::lower_bound(lifted.begin(), lifted.end(), static_cast<std::size_t>(start),
+                         [](const LiftedString& l, std::size_t offset) { return l.quote < offset; });
+    return at != lifted.end() && at->quote == static_cast<std::size_t>(start) ? &*at : nullptr;
+}
+
 // Puts the lifted strings back and moves every offset to where it lies in the original text.
 class LiftedRestorer {
 public:
-    explicit LiftedRestorer(const std::vector<LiftedString>& lifted)
-        : lifted_(lifted), before_(lifted.size() + 1, 0) {
+    // `skipped` (a lifted string or null) stays empty in the value.
+    LiftedRestorer(const std::vector<LiftedString>& lifted, const LiftedString* skipped)
+        : lifted_(lifted), skipped_(skipped), before_(lifted.size() + 1, 0) {
         for (std::size_t i = 0; i < lifted.size(); ++i) before_[i + 1] = before_[i] + lifted[i].length;
     }
 
@@ -672,10 +681,8 @@ public:
         const std::ptrdiff_t start = value.getOffsetStart();
         const std::ptrdiff_t limit = value.getOffsetLimit();
         if (value.type() == Json::stringValue) {
-            const auto at =
-                std::lower_bound(lifted_.begin(), lifted_.end(), static_cast<std::size_t>(start),
-                                 [](const LiftedString& l, std::size_t offset) { return l.quote < offset; });
-            if (at != lifted_.end() && at->quote == static_cast<std::size_t>(start)) {
+            const LiftedString* at = liftedAt(lifted_, start);
+            if (at != nullptr && at != skipped_) {
                 Json::Value full(at->content, at->content + at->length);
                 value.swapPayload(full);
             }
@@ -697,8 +704,46 @@ private:
     }
 
     const std::vector<LiftedString>& lifted_;
+    const LiftedString* skipped_;
     std::vector<std::size_t> before_;  // bytes lifted before each entry
 };
+
+// What parse takes out of the value instead of restoring it: the long string member `key`.
+struct Take {
+    const char* key;
+    TakenString& taken;
+};
+
+// The lifted string that is the member `take.key` of the parsed (shortened) value, or null.
+const LiftedString* takenMember(const Json::Value& value, const std::vector<LiftedString>& lifted,
+                                const Take& take) {
+    if (!value.isObject()) return nullptr;
+    const Json::Value* member = value.find(take.key, take.key + std::strlen(take.key));
+    if (member == nullptr || member->type() != Json::stringValue) return nullptr;
+    return liftedAt(lifted, member->getOffsetStart());
+}
+
+// Copies the lifted string into the taken text in pieces of about 1 MiB that end on 64 KiB boundaries
+// of the input's addresses, handing each on as consumed: whole pages of the input can be given back
+// as the copy proceeds.
+void copyTaken(const LiftedString& lifted, TakenString& taken) {
+    constexpr std::uintptr_t kPiece = std::uintptr_t(64) << 10;
+    taken.text.clear();
+    taken.text.reserve(lifted.length);
+    const char* p = lifted.content;
+    const char* const end = lifted.content + lifted.length;
+    while (p < end) {
+        const std::uintptr_t boundary = (reinterpret_cast<std::uintptr_t>(p) + 16 * kPiece) & ~(kPiece - 1);
+        const char* next =
+            boundary - reinterpret_cast<std::uintptr_t>(p) < static_cast<std::uintptr_t>(end - p)
+                ? p + (boundary - reinterpret_cast<std::uintptr_t>(p))
+                : end;
+        taken.text.append(p, next);
+        if (taken.consumed) taken.consumed(p, next);
+        p = next;
+    }
+    taken.taken = true;
+}
 
 bool parseWithLibrary(const char* begin, const char* end, Json::Value& out, std::string& errors) {
     thread_local std::unique_ptr<Json::CharReader> reader = makeReaderWithOurSettings();
@@ -711,9 +756,7 @@ bool parseWithLibrary(const char* begin, const char* end, Json::Value& out, std:
     }
 }
 
-}  // namespace
-
-bool parse(const char* begin, const char* end, Json::Value& out, std::string* error) {
+bool parseTaking(const char* begin, const char* end, Json::Value& out, std::string* error, const Take* take) {
     out = Json::Value();
     if (begin != end && !cutZeroPadding(begin, end)) {
         if (error) *error = "* Zero byte before the end of the JSON text.\n";
@@ -726,7 +769,11 @@ bool parse(const char* begin, const char* end, Json::Value& out, std::string* er
     if (static_cast<std::size_t>(end - begin) >= longString.load(std::memory_order_relaxed) &&
         liftLongStrings(begin, end, shortened, lifted)) {
         ok = parseWithLibrary(shortened.data(), shortened.data() + shortened.size(), out, errors);
-        if (ok) LiftedRestorer(lifted).restore(out);
+        if (ok) {
+            const LiftedString* taken = take != nullptr ? takenMember(out, lifted, *take) : nullptr;
+            LiftedRestorer(lifted, taken).restore(out);
+            if (taken != nullptr) copyTaken(*taken, take->taken);
+        }
     }
     // Refused texts are parsed whole, so that the message names the place in the original.
     if (!ok) {
@@ -739,6 +786,12 @@ bool parse(const char* begin, const char* end, Json::Value& out, std::string* er
         if (error) *error = errors;
     }
     return ok;
+}
+
+}  // namespace
+
+bool parse(const char* begin, const char* end, Json::Value& out, std::string* error) {
+    return parseTaking(begin, end, out, error, nullptr);
 }
 
 bool parse(const std::string& text, Json::Value& out, std::string* error) {
@@ -795,11 +848,28 @@ const char* firstValueEnd(const char* p, const char* end) {
 
 }  // namespace
 
-bool parseFirst(const char* begin, const char* end, Json::Value& out, std::string* error) {
-    if (parse(begin, end, out, error)) return true;
+namespace {
+
+bool parseFirstTaking(const char* begin, const char* end, Json::Value& out, std::string* error,
+                      const Take* take) {
+    if (parseTaking(begin, end, out, error, take)) return true;
     const char* valueEnd = firstValueEnd(begin, end);
     if (valueEnd == end) return false;
-    return parse(begin, valueEnd, out, error);
+    return parseTaking(begin, valueEnd, out, error, take);
+}
+
+}  // namespace
+
+bool parseFirst(const char* begin, const char* end, Json::Value& out, std::string* error) {
+    return parseFirstTaking(begin, end, out, error, nullptr);
+}
+
+bool parseFirstTakingLongString(const char* begin, const char* end, const char* key, Json::Value& out,
+                                TakenString& taken, std::string* error) {
+    taken.text.clear();
+    taken.taken = false;
+    const Take take{key, taken};
+    return parseFirstTaking(begin, end, out, error, &take);
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "kiro/system/util/large_buffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -126,6 +127,17 @@ void KeptBuffer::reserve(std::size_t needed, std::size_t ceiling) {
 void KeptBuffer::endUse() {
     if (capacity_ > policy_.keepCapacity) release();
     lastUse_ = detail::keepClockNow();
+}
+
+void KeptBuffer::discard(std::size_t offset, std::size_t length) {
+    if (capacity_ <= policy_.keepCapacity || offset >= capacity_) return;
+    if (length > capacity_ - offset) length = capacity_ - offset;
+    static const auto kPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data_ + offset);
+    const std::uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (start + length) & ~(kPage - 1);
+    // The pages lie wholly inside this allocation; should the kernel refuse, they are simply kept.
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 void KeptBuffer::releaseIfIdle() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -438,6 +439,75 @@ TEST(JsonHelperTest, FirstValueParseIgnoresWhatFollowsAWholeValue) {
             ASSERT_TRUE(ok);
             EXPECT_EQ(std::string(c.expected) + "\n", json::writeCompact(out));
         }
+    }
+}
+
+// A long string member taken out of the value must be exactly the one parseFirst reads there, the rest of
+// the value (offsets too) must be parseFirst's, and the pieces handed on as consumed must be that string's
+// bytes, in order, each once: a piece given back too early or outside it would lose bytes still read.
+TEST(JsonHelperTest, TakenLongStringIsTheMemberParseFirstReadsAndItsPiecesAreItsOwnBytes) {
+    const std::string a(3u << 20, 'a');  // several pieces
+    const std::string b(5000, 'b');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"result alone", "{\"request_id\":1,\"result\":\"" + a + "\"}", true},
+        {"beside other long strings", "{\"x\":\"" + b + "\",\"result\":\"" + a + "\",\"y\":[\"" + b + "\"]}",
+         true},
+        {"bytes after the value", "{\"result\":\"" + b + "\"}\n}garbage", true},
+        {"given twice, the last wins", "{\"result\":\"" + a + "\",\"result\":\"" + b + "\"}", true},
+        {"given twice, a short one last", "{\"result\":\"" + b + "\",\"result\":\"s\"}", false},
+        {"escapes", "{\"result\":\"" + b + "\\n\"}", false},
+        {"short", "{\"result\":\"" + std::string(100, 'c') + "\",\"pad\":\"" + b + "\"}", false},
+        {"nested", "{\"result\":{\"result\":\"" + b + "\"}}", false},
+        {"other key", "{\"results\":\"" + b + "\"}", false},
+        {"root string", "\"" + b + "\"", false},
+        {"refused", "{\"result\":\"" + b + "\" 1}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* begin = c.text.data();
+        const char* end = begin + c.text.size();
+        Json::Value expected;
+        std::string expectedError;
+        const bool expectedOk = json::parseFirst(begin, end, expected, &expectedError);
+        Json::Value out;
+        std::string error;
+        json::TakenString taken;
+        taken.text = "stale";
+        const char* first = nullptr;
+        const char* next = nullptr;  // where the next consumed piece must start
+        const char* last = nullptr;
+        taken.consumed = [&](const char* from, const char* to) {
+            if (first == nullptr) first = next = from;
+            EXPECT_EQ(next, from);
+            EXPECT_LT(from, to);
+            next = last = to;
+        };
+        ASSERT_EQ(expectedOk, json::parseFirstTakingLongString(begin, end, "result", out, taken, &error));
+        EXPECT_EQ(expectedError, error);
+        ASSERT_EQ(c.taken, taken.taken);
+        if (!c.taken) {
+            EXPECT_EQ("", taken.text);
+            EXPECT_EQ(nullptr, next);
+            if (expectedOk) expectSameTree(out, expected, "");
+            continue;
+        }
+        EXPECT_EQ(Json::Value(""), out["result"]);
+        const std::string& text = expected["result"].asString();
+        EXPECT_TRUE(text == taken.text) << "length " << taken.text.size();
+        // The pieces cover the string's bytes in the input, and nothing else.
+        const char* content = std::search(begin, end, text.data(), text.data() + text.size());
+        EXPECT_EQ(content, first);
+        EXPECT_EQ(content + text.size(), last);
+        Json::Value restored = out;
+        restored["result"] = taken.text;
+        restored["result"].setOffsetStart(out["result"].getOffsetStart());
+        restored["result"].setOffsetLimit(out["result"].getOffsetLimit());
+        expectSameTree(restored, expected, "");
     }
 }
 

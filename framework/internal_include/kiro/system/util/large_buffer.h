@@ -67,6 +67,10 @@ public:
     /// Ends a use: gives the memory back when above the kept capacity, else keeps it and starts
     /// the idle period.
     void endUse();
+    /// Gives the whole pages inside [offset, offset + length) back at once when the buffer is above
+    /// the kept capacity (endUse will release it anyway): a large message copied out piece by piece
+    /// is then never held twice. Those bytes read as zero afterwards. Does nothing for a kept buffer.
+    void discard(std::size_t offset, std::size_t length);
     /// Gives the memory back when the buffer was idle for the policy's period.
     void releaseIfIdle();
     void release();

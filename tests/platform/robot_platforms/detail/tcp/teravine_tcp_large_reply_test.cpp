@@ -1,8 +1,11 @@
 // kiro:threaded
 // Replies of megabytes through the TCP client, where its kept buffers could hand on stale or foreign
 // bytes: a reply larger than the capacity kept between messages, a connection cut in the middle of one,
-// and several at once.
+// and several at once. A long string result is copied out of the frame while the frame's memory is
+// given back behind the copy, so the bytes around it and the replies after it are checked as well.
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,8 +17,11 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
+#include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/util/async_synchronizer.h"
+#include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
+#include "support/recording_log_appender.h"
 
 using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineTcpClient;
@@ -25,6 +31,7 @@ using kiro::test::FakeController;
 using kiro::test::FakeReply;
 using kiro::test::RecordedRequest;
 namespace rp = kiro::robot_platforms;
+namespace teravine = kiro::robot_platforms::teravine;
 
 namespace {
 
@@ -60,6 +67,146 @@ std::string callBig(TeravineTcpClient& client, std::size_t size, unsigned seed) 
     return AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
         60000,  // generous: megabytes through the sanitizers on a loaded machine
         [&](TeravineTcpClient::Callback<std::string> cb) { client.request<std::string>("big", args, cb); });
+}
+
+// Completions of asynchronous requests, in the order they come.
+template <class T>
+struct Completions {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<boost::system::error_code, T> > got;
+
+    TeravineTcpClient::Callback<T> callback() {
+        return [this](const boost::system::error_code& ec, const T& value) {
+            std::lock_guard<std::mutex> lock(mutex);
+            got.emplace_back(ec, value);
+            changed.notify_all();
+        };
+    }
+    bool wait(std::size_t count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return got.size() >= count; });
+    }
+};
+
+Json::Value bigArgs(std::size_t size, unsigned seed) {
+    Json::Value args(Json::objectValue);
+    args["size"] = static_cast<Json::UInt64>(size);
+    args["seed"] = seed;
+    return args;
+}
+
+// Two large string replies with a small one between them, all in one write: the large ones are copied out
+// of the frame piece by piece, and the read that ends the first also carries the second and the start of
+// the third.
+TEST(TeravineTcpLargeReply, StringRepliesAboveTheKeptCapacityAndASmallOneInOneWriteEachArriveWhole) {
+    FakeController fake;
+    fake.on("big", bigReply);
+    fake.setReplyBatch(3);
+    const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    const std::size_t sizes[] = {kKept + 4099, 10, kKept + 3};
+    Completions<std::string> done;
+    for (unsigned i = 0; i < 3; ++i)
+        client->request<std::string>("big", bigArgs(sizes[i], i), done.callback());
+    ASSERT_TRUE(done.wait(3));
+    for (unsigned i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(done.got[i].first);
+        EXPECT_TRUE(done.got[i].second == pattern(sizes[i], i)) << "length " << done.got[i].second.size();
+    }
+    fake.setReplyBatch(1);
+    EXPECT_EQ(pattern(kKept / 2 + 1, 7), callBig(*client, kKept / 2 + 1, 7)) << "and the next one, blocking";
+}
+
+// Replies with a long string where a string request may go wrong: each reads as the general parse reads
+// it, whatever type is asked for.
+TEST(TeravineTcpLargeReply, LongStringRepliesReadAsTheGeneralParseReadsThemForEveryType) {
+    const std::string a = pattern((2u << 20) + 11, 1);  // several pieces of the copy out of the frame
+    const std::string b = pattern(70000, 2);
+    struct Case {
+        const char* name;
+        std::string rest;  // the reply's text after "result":
+        std::string expected;
+        bool isString;
+    };
+    const Case cases[] = {
+        {"plain", "\"" + a + "\"}", a, true},
+        {"escapes", "\"" + b + "\\n\\\"" + b + "\"}", b + "\n\"" + b, true},
+        {"escape at the end", "\"" + b + "\\u0041\"}", b + "A", true},
+        {"bytes after the JSON", "\"" + b + "\"} trailing", b, true},
+        {"object", "{\"data\":\"" + b + "\"}}", "", false},
+        {"array", "[\"" + b + "\"]}", "", false},
+        {"given twice, the last wins", "\"" + a + "\",\"result\":\"short\"}", "short", true},
+        {"given twice, the long one last", "\"short\",\"result\":\"" + b + "\"}", b, true},
+    };
+    FakeController fake;
+    fake.on("shape", [&cases](const RecordedRequest& r) {
+        return FakeReply::raw("{\"request_id\":" + std::to_string(r.requestId) +
+                              ",\"result\":" + cases[r.args["case"].asUInt()].rest);
+    });
+    const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Json::Value args(Json::objectValue);
+        args["case"] = i;
+        Completions<std::string> asString;
+        Completions<Json::Value> asJson;
+        Completions<int> asInt;
+        client->request<std::string>("shape", args, asString.callback());
+        client->request<Json::Value>("shape", args, asJson.callback());
+        client->request<int>("shape", args, asInt.callback());
+        ASSERT_TRUE(asString.wait(1) && asJson.wait(1) && asInt.wait(1));
+        if (c.isString) {
+            EXPECT_FALSE(asString.got[0].first);
+            EXPECT_TRUE(asString.got[0].second == c.expected) << "length " << asString.got[0].second.size();
+            EXPECT_FALSE(asJson.got[0].first);
+            EXPECT_TRUE(asJson.got[0].second == Json::Value(c.expected));
+        } else {
+            EXPECT_EQ(teravine::make_teravine_error(teravine::parse_invalid), asString.got[0].first);
+            EXPECT_EQ("", asString.got[0].second);
+            EXPECT_FALSE(asJson.got[0].first);
+            EXPECT_TRUE(asJson.got[0].second.isObject() || asJson.got[0].second.isArray());
+        }
+        EXPECT_EQ(teravine::make_teravine_error(teravine::parse_invalid), asInt.got[0].first);
+    }
+}
+
+// A long string reply that matches no request (an unknown id, no id, or a call that gave up) answers
+// nothing else and is logged in short, with its length where the string stood.
+TEST(TeravineTcpLargeReply, UnmatchedLongStringReplyIsLoggedInShortAndAnswersNothingElse) {
+    FakeController fake;
+    fake.on("slow", FakeReply::silent());
+    fake.on("big", [&fake](const RecordedRequest& r) {
+        const std::uint32_t slowId = fake.requests("slow").at(0).requestId;
+        const std::string late = "{\"request_id\":" + std::to_string(slowId) + ",\"result\":\"" +
+                                 pattern((1u << 20) + 1, 8) + "\"}\r\n\r\n";
+        const std::string unknown = "{\"request_id\":" + std::to_string(r.requestId + 1000) +
+                                    ",\"result\":\"" + pattern(5000, 9) + "\"}\r\n\r\n";
+        const std::string withoutId = "{\"result\":\"" + pattern(6000, 9) + "\",\"x\":1}\r\n\r\n";
+        return FakeReply::raw(late + unknown + withoutId + bigReply(r).bytes);
+    });
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    const auto slow = [&] {
+        return AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
+            100, [&](TeravineTcpClient::Callback<std::string> cb) {
+                client->request<std::string>("slow", Json::Value(), cb);
+            });
+    };
+    EXPECT_THROW(slow(), rp::ConnectionTimeOutException);
+    EXPECT_EQ(pattern(3000, 3), callBig(*client, 3000, 3));
+    std::string unknown;
+    std::string withoutId;
+    for (std::size_t n = 1; (unknown.empty() || withoutId.empty()) && appender->waitForCount(n); ++n) {
+        const std::string text = appender->texts()[n - 1];
+        if (text.find("not found") != std::string::npos) unknown = text;
+        if (text.find("illegal response") != std::string::npos) withoutId = text;
+    }
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+    EXPECT_NE(std::string::npos, unknown.find(",\"result\":\"<5000 bytes>\"}")) << unknown;
+    EXPECT_NE(std::string::npos, withoutId.find("{\"result\":\"<6000 bytes>\",\"x\":1}")) << withoutId;
 }
 
 TEST(TeravineTcpLargeReply, RepliesAboveTheKeptCapacityBetweenSmallOnesArriveWhole) {

@@ -69,10 +69,8 @@ struct Captured {
 };
 
 template <class T>
-Captured<T> complete(const boost::system::error_code& ec, const std::string& result) {
+Captured<T> complete(const boost::system::error_code& ec, const TeravineTcpResponse& response) {
     Captured<T> captured;
-    TeravineTcpResponse response;
-    response.setResult(result.empty() ? Json::Value() : parseJson(result));
     TeravineTcpClient::onResponse<T>(
         [&captured](const boost::system::error_code& e, const T& v) {
             ++captured.calls;
@@ -81,6 +79,42 @@ Captured<T> complete(const boost::system::error_code& ec, const std::string& res
         },
         ec, TeravineTcpRequest("x"), response);
     return captured;
+}
+
+template <class T>
+Captured<T> complete(const boost::system::error_code& ec, const std::string& result) {
+    TeravineTcpResponse response;
+    response.setResult(result.empty() ? Json::Value() : parseJson(result));
+    return complete<T>(ec, response);
+}
+
+// A result held as text (a long string taken out of the reply) must read as the string value it stands
+// for, whatever type is asked, and only once it is handed over may it be gone.
+TEST(TeravineTcpTypedResponse, ResultHeldAsTextReadsAsItsStringValueForEveryType) {
+    const boost::system::error_code ok;
+    const auto text = [](const std::string& s) {
+        TeravineTcpResponse response;
+        response.setTextResult(std::string(s));
+        return response;
+    };
+    const std::string bytes("text with \0 and \"", 17);
+    EXPECT_EQ(bytes, complete<std::string>(ok, text(bytes)).value);
+    EXPECT_EQ(Json::Value(bytes), complete<Json::Value>(ok, text(bytes)).value);
+    EXPECT_EQ(t::make_teravine_error(t::parse_invalid), complete<int>(ok, text(bytes)).ec);
+    EXPECT_EQ(t::make_teravine_error(t::parse_invalid), complete<bool>(ok, text(bytes)).ec);
+    const Captured<std::string> failed =
+        complete<std::string>(t::make_teravine_error(t::path_find_fail), text("x"));
+    EXPECT_EQ(t::make_teravine_error(t::path_find_fail), failed.ec);
+    EXPECT_EQ("", failed.value);
+
+    TeravineTcpResponse response = text("first");
+    EXPECT_EQ(Json::Value("first"), response.result()) << "built on first use";
+    std::string taken;
+    EXPECT_FALSE(response.takeText(taken)) << "the value is built: nothing left to take";
+    EXPECT_EQ("first", complete<std::string>(ok, response).value);
+    response = text("second");
+    response.setResult(Json::Value(5));
+    EXPECT_EQ(5, complete<int>(ok, response).value) << "a value set later replaces the text";
 }
 
 TEST(TeravineTcpTypedResponse, BoolResultsFollowTheCodeRule) {

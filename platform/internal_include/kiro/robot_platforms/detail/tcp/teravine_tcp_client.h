@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <json/value.h>
@@ -99,6 +100,14 @@ public:
         if (ec) {
             callback(ec, T());
             return;
+        }
+        if constexpr (std::is_same<T, std::string>::value) {
+            // A long string result held as text is the value itself: handed on, never copied.
+            std::string text;
+            if (response.takeText(text)) {
+                kiro::system::util::completeMoving(callback, ec, std::move(text));
+                return;
+            }
         }
         bool converted = false;
         T value = T();

@@ -60,6 +60,8 @@ private:
         std::size_t wireLength = 0;
         bool plain = false;  // an ordinary reply read straight into its result
         std::uint32_t requestId = 0;
+        bool textResult = false;  // the result is one long string, held in `text` (see TakenString)
+        std::string text;
     };
 
     void parseFrame_(const char* data, std::size_t length);
@@ -129,8 +131,10 @@ public:
     void onIoError(const boost::system::error_code& ec);
     void onConnectionLost();
     void onMessageTooLarge(std::size_t limit);
-    /// Dispatches one reply; its "result" is moved out of `message` into the response.
-    void onResponseReceived(Json::Value& message, std::size_t wireLength);
+    /// Dispatches one reply; its "result" is moved out of `message` into the response, or, when
+    /// `resultText` is given, the result is that string (taken out of the message, whose "result" is
+    /// then an empty string) and is moved into the response.
+    void onResponseReceived(Json::Value& message, std::size_t wireLength, std::string* resultText = nullptr);
     /// Dispatches one reply read without its whole message; `result` is moved into the response.
     void onReplyReceived(std::uint32_t id, Json::Value& result, std::size_t wireLength);
 
@@ -161,8 +165,9 @@ private:
 
     void enqueueRequest_(TcpRequestContext& context);
     // Completes the request `id` with `result`; `message` (the whole reply, if read) is for the log.
+    // `resultText`, when given, is the result's string, taken out of `message`.
     void dispatchReply_(std::uint32_t id, Json::Value& result, const Json::Value* message,
-                        std::size_t wireLength);
+                        std::size_t wireLength, std::string* resultText = nullptr);
     // Writes one request; called without the mutex except while the waiting requests are written.
     void writeFrame_(const TeravineTcpRequest& request, std::uint32_t requestId);
     void failAllRequests_(const boost::system::error_code& ec);

@@ -17,8 +17,9 @@ namespace detail {
 /// message is copied, into a buffer that holds no terminator, so every byte is scanned once. A message is
 /// bounded: when one grows past the maximum, append returns false before the buffer grows and the
 /// splitter stays failed. The buffer never grows beyond the bound, a buffer beyond C_KEEP_CAPACITY
-/// is given back once its message is done, and a kept one when the next read comes after
-/// C_IDLE_RELEASE without one. Used on one thread at a time.
+/// is given back once its message is done (and page by page while a value is copied out of it, see
+/// consumed), and a kept one when the next read comes after C_IDLE_RELEASE without one. Used on one
+/// thread at a time.
 class TeravineTcpFrameSplitter {
 public:
     /// Default bound of one message: far above the largest legitimate reply (maps of tens of MB).
@@ -89,6 +90,19 @@ public:
             length -= through;
         }
         return true;
+    }
+
+    /// Inside onFrame: the frame's bytes [begin, end) will not be read again. When the frame lies in a
+    /// buffer that is given back once the message is done, their whole pages are given back now, so
+    /// that a value copied out of a large message piece by piece never coexists with all of it.
+    /// Does nothing for bytes outside the buffer.
+    void consumed(const char* begin, const char* end) {
+        const auto at = reinterpret_cast<std::uintptr_t>(begin);
+        const auto base = reinterpret_cast<std::uintptr_t>(buffer_.data());
+        if (buffer_.data() == nullptr || at < base || at - base >= buffer_.capacity() || end < begin ||
+            static_cast<std::size_t>(end - begin) > buffer_.capacity() - (at - base))
+            return;
+        buffer_.discard(at - base, static_cast<std::size_t>(end - begin));
     }
 
 private:

@@ -17,6 +17,7 @@
 
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/serialization/json_long_strings.h"
 #include "kiro/system/serialization/json_reply_reader.h"
 #include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/logger.h"
@@ -122,7 +123,8 @@ void TeravineTcpConnectionHandler::onDataReceived(const Ptr& client, const char*
                 if (message.plain) {
                     c->onReplyReceived(message.requestId, message.value, message.wireLength);
                 } else {
-                    c->onResponseReceived(message.value, message.wireLength);
+                    c->onResponseReceived(message.value, message.wireLength,
+                                          message.textResult ? &message.text : nullptr);
                 }
             } catch (const std::exception& e) {
                 logger().warn("Dropped a response that could not be handled: %s", e.what());
@@ -144,12 +146,21 @@ void TeravineTcpConnectionHandler::parseFrame_(const char* data, std::size_t len
         message.wireLength = length;
         // An ordinary reply is read straight into its result; anything else the general parse decides.
         message.plain = json::readPlainReply(data, data + length, message.requestId, message.value);
-        if (!message.plain && !json::parseFirst(data, data + length, message.value)) {
+        if (message.plain) return;
+        // A result that is one long string is taken out as it is: copied once, with the frame's memory
+        // given back piece by piece behind the copy, so that a reply of tens of MB is never held twice.
+        json::TakenString taken;
+        taken.consumed = [this](const char* from, const char* to) { splitter_.consumed(from, to); };
+        static const char kResult[] = "result";
+        if (!json::parseFirstTakingLongString(data, data + length, kResult, message.value, taken)) {
             parsed_.pop_back();
             if (warnEnabled()) {
                 logger().warn("Received corrupted response: %s", describeRawForLog(data, length).c_str());
             }
+            return;
         }
+        message.textResult = taken.taken;
+        message.text = std::move(taken.text);
     } catch (const std::exception& e) {
         logger().warn("Dropped a response that could not be handled: %s", e.what());
     } catch (...) {
@@ -524,18 +535,20 @@ int TeravineTcpConnection::deriveStatus(const Json::Value& result) {
     return -1;
 }
 
-void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t wireLength) {
+void TeravineTcpConnection::onResponseReceived(Json::Value& message, std::size_t wireLength,
+                                               std::string* resultText) {
     std::uint32_t id = 0;
     const Json::Value* result = nullptr;
     if (!readResponse(message, id, result)) {
         if (warnEnabled()) {
             logger().warn("Received illegal response: %s",
-                          describeMessageForLog(message, wireLength).c_str());
+                          describeMessageForLog(message, wireLength, resultText).c_str());
         }
         return;
     }
     static const char kResult[] = "result";
-    dispatchReply_(id, *message.demand(kResult, kResult + sizeof(kResult) - 1), &message, wireLength);
+    dispatchReply_(id, *message.demand(kResult, kResult + sizeof(kResult) - 1), &message, wireLength,
+                   resultText);
 }
 
 void TeravineTcpConnection::onReplyReceived(std::uint32_t id, Json::Value& result, std::size_t wireLength) {
@@ -543,7 +556,7 @@ void TeravineTcpConnection::onReplyReceived(std::uint32_t id, Json::Value& resul
 }
 
 void TeravineTcpConnection::dispatchReply_(std::uint32_t id, Json::Value& result, const Json::Value* message,
-                                           std::size_t wireLength) {
+                                           std::size_t wireLength, std::string* resultText) {
     TcpRequestContext context;
     bool found = false;
     std::vector<TcpRequestContext> expired;
@@ -568,18 +581,24 @@ void TeravineTcpConnection::dispatchReply_(std::uint32_t id, Json::Value& result
                 shown["request_id"] = Json::Value(static_cast<Json::UInt>(id));
                 shown["result"] = result;
             }
-            logger().warn("Request context with request id %08x not found, the raw response is: %s", id,
-                          describeMessageForLog(message != nullptr ? *message : shown, wireLength).c_str());
+            logger().warn(
+                "Request context with request id %08x not found, the raw response is: %s", id,
+                describeMessageForLog(message != nullptr ? *message : shown, wireLength, resultText).c_str());
         }
         return;
     }
 
     TeravineTcpResponse response;
     response.setRequestId(id);
-    response.setResult(std::move(result));
+    if (resultText != nullptr) {
+        response.setTextResult(std::move(*resultText));
+    } else {
+        response.setResult(std::move(result));
+    }
     int value = 0;
     try {
-        value = deriveStatus(response.result());
+        // A string result carries no status (deriveStatus reads objects only); its text stays as it is.
+        if (resultText == nullptr) value = deriveStatus(response.result());
     } catch (const std::exception&) {
         // The request was taken from the map, so it must still complete: its status is unreadable.
         value = teravine::parse_invalid;

@@ -30,6 +30,12 @@ bool isSecretName(const std::string& name) {
            l.find("token") != std::string::npos || l.find("secret") != std::string::npos;
 }
 
+Json::Value redactString(const char* begin, const char* end) {
+    const std::size_t n = static_cast<std::size_t>(end - begin);
+    if (n > C_MAX_LOGGED_STRING) return Json::Value("<" + std::to_string(n) + " bytes>");
+    return Json::Value(begin, end);
+}
+
 Json::Value redact(const Json::Value& value, int depth) {
     if (depth > C_MAX_LOGGED_DEPTH) return Json::Value("<...>");
     switch (value.type()) {
@@ -37,9 +43,7 @@ Json::Value redact(const Json::Value& value, int depth) {
             const char* begin = nullptr;
             const char* end = nullptr;
             value.getString(&begin, &end);
-            const std::size_t n = static_cast<std::size_t>(end - begin);
-            if (n > C_MAX_LOGGED_STRING) return Json::Value("<" + std::to_string(n) + " bytes>");
-            return value;
+            return redactString(begin, end);
         }
         case Json::arrayValue: {
             Json::Value out(Json::arrayValue);
@@ -72,10 +76,14 @@ std::string cut(std::string text, std::size_t total) {
 
 }  // namespace
 
-std::string describeMessageForLog(const Json::Value& message, std::size_t wireLength) {
+std::string describeMessageForLog(const Json::Value& message, std::size_t wireLength,
+                                  const std::string* resultText) {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
-    return cut(Json::writeString(builder, redact(message, 0)), wireLength);
+    Json::Value shown = redact(message, 0);
+    if (resultText != nullptr && shown.isObject() && shown.isMember("result"))
+        shown["result"] = redactString(resultText->data(), resultText->data() + resultText->size());
+    return cut(Json::writeString(builder, shown), wireLength);
 }
 
 std::string describeRawForLog(const char* data, std::size_t length) {
