@@ -150,6 +150,11 @@ inline void emitItem(std::uint8_t* dst, std::uint32_t& o, std::uint8_t b, std::u
 // sentinel switch and a 4-byte store.
 constexpr std::uint32_t kStepRoom = 64 * 6 + 4;
 
+// How far ahead of the items the vector loops ask for the lines the scratch will be copied to.
+// Those lines are in memory, not cache, on large blocks; asked for early (for writing), their
+// reads overlap the encoding instead of stalling the copy.
+constexpr std::uintptr_t kCopyAhead = 1024;
+
 // The vector loops stop this many bytes before the end of the input: a step reads one byte past
 // itself to find where runs end, and copies a stretch of literals as a whole 64 bytes.
 constexpr std::uint32_t kFastTail = 128;
@@ -279,13 +284,16 @@ inline void copyLiteralStep(const std::uint8_t* step, std::uint64_t hits, std::u
 // so neither long runs nor runs of one cost a branch per byte. Two copies, as a target attribute
 // does not reach into a template.
 void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& in, std::uint8_t* dst,
-                    std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
+                    std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw,
+                    std::uintptr_t copyTo) {
     // Locals, so stores into dst (bytes, which may alias anything) don't force reloads.
     std::uint32_t i = in;
     std::uint32_t o = out;
     std::uint8_t e = esc;
     std::uint8_t s = sw;
     for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
+        // An address only: a prefetch never faults, wherever it points.
+        __builtin_prefetch(reinterpret_cast<const void*>(copyTo + o + kCopyAhead), 1);
         const auto same = [&](int k) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base) + k);
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 1) + k);
@@ -336,16 +344,18 @@ __attribute__((target("avx2"))) inline std::uint64_t equalMaskAvx2(const std::ui
     return static_cast<std::uint64_t>(hi) << 32 | lo;
 }
 
-__attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std::uint32_t srcLen,
-                                                    std::uint32_t& in, std::uint8_t* dst,
-                                                    std::uint32_t dstCap, std::uint32_t& out,
-                                                    std::uint8_t& esc, std::uint8_t& sw) {
+__attribute__((target("avx2,prfchw"))) void encodeFastAvx2(const std::uint8_t* src, std::uint32_t srcLen,
+                                                           std::uint32_t& in, std::uint8_t* dst,
+                                                           std::uint32_t dstCap, std::uint32_t& out,
+                                                           std::uint8_t& esc, std::uint8_t& sw,
+                                                           std::uintptr_t copyTo) {
     // Locals, so stores into dst (bytes, which may alias anything) don't force reloads.
     std::uint32_t i = in;
     std::uint32_t o = out;
     std::uint8_t e = esc;
     std::uint8_t s = sw;
     for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
+        __builtin_prefetch(reinterpret_cast<const void*>(copyTo + o + kCopyAhead), 1);
         const __m256i* here = reinterpret_cast<const __m256i*>(src + base);
         const __m256i* next = reinterpret_cast<const __m256i*>(src + base + 1);
         const __m256i a = _mm256_loadu_si256(here);
@@ -391,7 +401,7 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
 }
 
 using FastEncoder = void (*)(const std::uint8_t*, std::uint32_t, std::uint32_t&, std::uint8_t*, std::uint32_t,
-                             std::uint32_t&, std::uint8_t&, std::uint8_t&);
+                             std::uint32_t&, std::uint8_t&, std::uint8_t&, std::uintptr_t);
 
 FastEncoder detectedFastEncoder() {
     static const FastEncoder chosen = [] {
@@ -411,14 +421,18 @@ FastEncoder fastEncoder() {
 #endif  // KIRO_RLE_X86_FAST
 
 // encodeItems, first through the vector loop where the processor has one. The output may have up
-// to three changed bytes past `out` (see emitItem), so dst must be scratch room.
+// to three changed bytes past `out` (see emitItem), so dst must be scratch room. copyTo is the
+// address dst[0] will be copied to (a hint for the loop's prefetch only; the copy is the caller's).
 void encodeItemsToScratch(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& in, std::uint8_t* dst,
-                          std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
+                          std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw,
+                          std::uintptr_t copyTo) {
 #if defined(KIRO_RLE_X86_FAST)
-    fastEncoder()(src, srcLen, in, dst, dstCap, out, esc, sw);
+    fastEncoder()(src, srcLen, in, dst, dstCap, out, esc, sw, copyTo);
     // Stopped for room: the caller empties dst and calls again, which keeps the vector loop going. (A
     // run still pending at the input's end is the plain loop's, whatever its length.)
     if (dstCap - out < kStepRoom) return;
+#else
+    (void)copyTo;
 #endif
     encodeItems(src, srcLen, in, dst, dstCap, out, esc, sw);
 }
@@ -554,7 +568,8 @@ void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std:
         std::uint32_t in = 0;
         while (in < srcLen) {
             std::uint32_t produced = 0;
-            encodeItemsToScratch(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw);
+            encodeItemsToScratch(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw,
+                                 reinterpret_cast<std::uintptr_t>(out.data() + out.size()));
             if (out.size() - start > std::numeric_limits<std::uint32_t>::max() - produced) {
                 throw std::length_error("run-length block exceeds 4 GiB");
             }
