@@ -155,6 +155,18 @@ constexpr std::uint32_t kStepRoom = 64 * 6 + 4;
 // reads overlap the encoding instead of stalling the copy.
 constexpr std::uintptr_t kCopyAhead = 1024;
 
+// How far ahead of the step the vector loops ask for the input, farther than the processor's own
+// prefetch reaches when the memory is busy.
+constexpr std::uintptr_t kReadAhead = 2048;
+
+// Both prefetches: addresses only, as a prefetch never faults wherever it points.
+inline void prefetchAhead(const std::uint8_t* src, std::uint32_t base, std::uintptr_t copyTo,
+                          std::uint32_t o) {
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) + base + kReadAhead), 0);
+    __builtin_prefetch(reinterpret_cast<const void*>(copyTo + o + kCopyAhead), 1);
+}
+
 // The vector loops stop this many bytes before the end of the input: a step reads one byte past
 // itself to find where runs end, and copies a stretch of literals as a whole 64 bytes.
 constexpr std::uint32_t kFastTail = 128;
@@ -292,8 +304,7 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
     std::uint8_t e = esc;
     std::uint8_t s = sw;
     for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
-        // An address only: a prefetch never faults, wherever it points.
-        __builtin_prefetch(reinterpret_cast<const void*>(copyTo + o + kCopyAhead), 1);
+        prefetchAhead(src, base, copyTo, o);
         const auto same = [&](int k) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base) + k);
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 1) + k);
@@ -355,7 +366,7 @@ __attribute__((target("avx2,prfchw"))) void encodeFastAvx2(const std::uint8_t* s
     std::uint8_t e = esc;
     std::uint8_t s = sw;
     for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
-        __builtin_prefetch(reinterpret_cast<const void*>(copyTo + o + kCopyAhead), 1);
+        prefetchAhead(src, base, copyTo, o);
         const __m256i* here = reinterpret_cast<const __m256i*>(src + base);
         const __m256i* next = reinterpret_cast<const __m256i*>(src + base + 1);
         const __m256i a = _mm256_loadu_si256(here);
