@@ -134,19 +134,38 @@ void encodeItems(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& i
 
 // Writes one item for a run of n (1..255) bytes of b as one 4-byte store, without branching on
 // n: the spare bytes of a short item are overwritten by the next one. Only for scratch buffers
-// (rleEncodeAppend), since up to three bytes past the last item may change.
+// (rleEncodeAppend), since up to three bytes past the last item may change. For n = 0 nothing
+// written stays. Masks, not conditionals: the compiler turns those into a branch, which map-like
+// data (long runs beside single bytes) mispredicts.
 inline void emitItem(std::uint8_t* dst, std::uint32_t& o, std::uint8_t b, std::uint32_t n, std::uint8_t esc) {
-    const bool run = n >= 3;
+    const std::uint32_t run = 0 - static_cast<std::uint32_t>(n >= 3);
     const std::uint32_t literals = 0x010101u * b;
     const std::uint32_t item = esc | n << 8 | static_cast<std::uint32_t>(b) << 16;
-    const std::uint32_t word = run ? item : literals;
+    const std::uint32_t word = (item & run) | (literals & ~run);
     std::memcpy(dst + o, &word, 4);  // x86 only: little-endian
-    o += run ? 3 : n;
+    o += n + ((3 - n) & run);
 }
 
 // Room for the items of the runs that start inside one 64-byte step: at most 64 runs, each with a
 // sentinel switch and a 4-byte store.
 constexpr std::uint32_t kStepRoom = 64 * 6 + 4;
+
+// How far ahead of the items the vector loops ask for the lines the scratch will be copied to.
+// Those lines are in memory, not cache, on large blocks; asked for early (for writing), their
+// reads overlap the encoding instead of stalling the copy.
+constexpr std::uintptr_t kCopyAhead = 1024;
+
+// How far ahead of the step the vector loops ask for the input, farther than the processor's own
+// prefetch reaches when the memory is busy.
+constexpr std::uintptr_t kReadAhead = 2048;
+
+// Both prefetches: addresses only, as a prefetch never faults wherever it points.
+inline void prefetchAhead(const std::uint8_t* src, std::uint32_t base, std::uintptr_t copyTo,
+                          std::uint32_t o) {
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) + base + kReadAhead), 0);
+    __builtin_prefetch(reinterpret_cast<const void*>(copyTo + o + kCopyAhead), 1);
+}
 
 // The vector loops stop this many bytes before the end of the input: a step reads one byte past
 // itself to find where runs end, and copies a stretch of literals as a whole 64 bytes.
@@ -192,6 +211,15 @@ inline bool emitRuns(const std::uint8_t* src, std::uint32_t base, std::uint64_t 
         }
         first = false;
         // The step's first run may have begun steps ago: split it into items of at most 255.
+        if (stop - i <= 2 * kMaxRun && dstCap - o >= 2 * kMinFreeForItem) {
+            // At most two items, the second maybe of no bytes: no branch on how many.
+            emitSwitchIfEscape(b);  // only ever before the first: b is no escape after it
+            const std::uint32_t n = std::min(stop - i, kMaxRun);
+            emitItem(dst, o, b, n, esc);
+            emitItem(dst, o, b, stop - i - n, esc);
+            i = stop;
+            continue;
+        }
         for (;;) {
             if (dstCap - o < kMinFreeForItem) return false;
             emitSwitchIfEscape(b);
@@ -231,6 +259,19 @@ inline std::uint64_t equalMask(const std::uint8_t* step, std::uint8_t b) {
 // 64 readable bytes after the step and kStepRoom bytes free at dst + o.
 inline void copyLiteralStep(const std::uint8_t* step, std::uint64_t hits, std::uint64_t others,
                             std::uint8_t* dst, std::uint32_t& o, std::uint8_t& e, std::uint8_t& s) {
+    if ((others & ~((hits & (0 - hits)) * 2 - 1)) == 0) {
+        // One trade (no switch byte after the first escape), as in most steps of noisy data that
+        // have one: straight through, since the loop's exit would be one more mispredicted branch.
+        const auto at = static_cast<std::uint32_t>(__builtin_ctzll(hits));
+        std::memcpy(dst + o, step, 64);
+        const std::uint32_t item =
+            e | static_cast<std::uint32_t>(s) << 16 | static_cast<std::uint32_t>(e) << 24;
+        std::memcpy(dst + o + at, &item, 4);  // x86 only: little-endian
+        std::memcpy(dst + o + at + 4, step + at + 1, 64);
+        o += 67;
+        std::swap(e, s);
+        return;
+    }
     std::uint32_t from = 0;
     while (hits != 0) {
         const auto at = static_cast<std::uint32_t>(__builtin_ctzll(hits));
@@ -255,13 +296,15 @@ inline void copyLiteralStep(const std::uint8_t* step, std::uint64_t hits, std::u
 // so neither long runs nor runs of one cost a branch per byte. Two copies, as a target attribute
 // does not reach into a template.
 void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& in, std::uint8_t* dst,
-                    std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
+                    std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw,
+                    std::uintptr_t copyTo) {
     // Locals, so stores into dst (bytes, which may alias anything) don't force reloads.
     std::uint32_t i = in;
     std::uint32_t o = out;
     std::uint8_t e = esc;
     std::uint8_t s = sw;
     for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
+        prefetchAhead(src, base, copyTo, o);
         const auto same = [&](int k) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base) + k);
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 1) + k);
@@ -269,6 +312,18 @@ void encodeFastSse2(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next))));
         };
         const std::uint64_t ends = ~(same(0) | same(1) << 16 | same(2) << 32 | same(3) << 48);
+        if (ends == 0) {
+            // Inside a long run: as in encodeFastAvx2.
+            const __m128i run = _mm_set1_epi8(static_cast<char>(src[base]));
+            while (srcLen - base >= kFastTail + 64) {
+                const __m128i* ahead = reinterpret_cast<const __m128i*>(src + base + 65);
+                const auto at = [&](int k) { return _mm_cmpeq_epi8(_mm_loadu_si128(ahead + k), run); };
+                const __m128i all = _mm_and_si128(_mm_and_si128(at(0), at(1)), _mm_and_si128(at(2), at(3)));
+                if (_mm_movemask_epi8(all) != 0xFFFF) break;
+                base += 64;
+            }
+            continue;
+        }
         if (literalsOnly(ends) && i == base) {
             // Runs of one or two bytes only: literals as they stand, unless one is the escape.
             const std::uint64_t hits = equalMask(src + base, e);
@@ -300,16 +355,18 @@ __attribute__((target("avx2"))) inline std::uint64_t equalMaskAvx2(const std::ui
     return static_cast<std::uint64_t>(hi) << 32 | lo;
 }
 
-__attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std::uint32_t srcLen,
-                                                    std::uint32_t& in, std::uint8_t* dst,
-                                                    std::uint32_t dstCap, std::uint32_t& out,
-                                                    std::uint8_t& esc, std::uint8_t& sw) {
+__attribute__((target("avx2,prfchw"))) void encodeFastAvx2(const std::uint8_t* src, std::uint32_t srcLen,
+                                                           std::uint32_t& in, std::uint8_t* dst,
+                                                           std::uint32_t dstCap, std::uint32_t& out,
+                                                           std::uint8_t& esc, std::uint8_t& sw,
+                                                           std::uintptr_t copyTo) {
     // Locals, so stores into dst (bytes, which may alias anything) don't force reloads.
     std::uint32_t i = in;
     std::uint32_t o = out;
     std::uint8_t e = esc;
     std::uint8_t s = sw;
     for (std::uint32_t base = i; srcLen - base >= kFastTail && dstCap - o >= kStepRoom; base += 64) {
+        prefetchAhead(src, base, copyTo, o);
         const __m256i* here = reinterpret_cast<const __m256i*>(src + base);
         const __m256i* next = reinterpret_cast<const __m256i*>(src + base + 1);
         const __m256i a = _mm256_loadu_si256(here);
@@ -319,6 +376,20 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
         const unsigned hi =
             static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_loadu_si256(next + 1))));
         const std::uint64_t ends = ~(static_cast<std::uint64_t>(hi) << 32 | lo);
+        if (ends == 0) {
+            // Inside a long run, as most of map-like data: skip each next step that holds only the
+            // run's byte and is followed by it (bytes base + 65 to base + 128; base + 64 is known),
+            // with one compare per half. The run's items are written in the step where it ends.
+            const __m256i run = _mm256_set1_epi8(static_cast<char>(src[base]));
+            while (srcLen - base >= kFastTail + 64) {
+                const __m256i* ahead = reinterpret_cast<const __m256i*>(src + base + 65);
+                const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(ahead), run),
+                                                      _mm256_cmpeq_epi8(_mm256_loadu_si256(ahead + 1), run));
+                if (_mm256_movemask_epi8(same) != -1) break;
+                base += 64;
+            }
+            continue;
+        }
         if (literalsOnly(ends) && i == base) {
             // Runs of one or two bytes only: literals as they stand, unless one is the escape.
             const std::uint64_t hits = equalMaskAvx2(src + base, e);
@@ -341,7 +412,7 @@ __attribute__((target("avx2"))) void encodeFastAvx2(const std::uint8_t* src, std
 }
 
 using FastEncoder = void (*)(const std::uint8_t*, std::uint32_t, std::uint32_t&, std::uint8_t*, std::uint32_t,
-                             std::uint32_t&, std::uint8_t&, std::uint8_t&);
+                             std::uint32_t&, std::uint8_t&, std::uint8_t&, std::uintptr_t);
 
 FastEncoder detectedFastEncoder() {
     static const FastEncoder chosen = [] {
@@ -361,14 +432,18 @@ FastEncoder fastEncoder() {
 #endif  // KIRO_RLE_X86_FAST
 
 // encodeItems, first through the vector loop where the processor has one. The output may have up
-// to three changed bytes past `out` (see emitItem), so dst must be scratch room.
+// to three changed bytes past `out` (see emitItem), so dst must be scratch room. copyTo is the
+// address dst[0] will be copied to (a hint for the loop's prefetch only; the copy is the caller's).
 void encodeItemsToScratch(const std::uint8_t* src, std::uint32_t srcLen, std::uint32_t& in, std::uint8_t* dst,
-                          std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw) {
+                          std::uint32_t dstCap, std::uint32_t& out, std::uint8_t& esc, std::uint8_t& sw,
+                          std::uintptr_t copyTo) {
 #if defined(KIRO_RLE_X86_FAST)
-    fastEncoder()(src, srcLen, in, dst, dstCap, out, esc, sw);
+    fastEncoder()(src, srcLen, in, dst, dstCap, out, esc, sw, copyTo);
     // Stopped for room: the caller empties dst and calls again, which keeps the vector loop going. (A
     // run still pending at the input's end is the plain loop's, whatever its length.)
     if (dstCap - out < kStepRoom) return;
+#else
+    (void)copyTo;
 #endif
     encodeItems(src, srcLen, in, dst, dstCap, out, esc, sw);
 }
@@ -504,7 +579,8 @@ void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std:
         std::uint32_t in = 0;
         while (in < srcLen) {
             std::uint32_t produced = 0;
-            encodeItemsToScratch(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw);
+            encodeItemsToScratch(data, srcLen, in, scratch, sizeof scratch, produced, esc, sw,
+                                 reinterpret_cast<std::uintptr_t>(out.data() + out.size()));
             if (out.size() - start > std::numeric_limits<std::uint32_t>::max() - produced) {
                 throw std::length_error("run-length block exceeds 4 GiB");
             }

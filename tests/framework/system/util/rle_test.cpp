@@ -201,6 +201,29 @@ TEST(RleEncode, EveryShapeAndLengthMatchesTheRuleInEveryLoop) {
     kiro::system::util::detail::rleAllowAvx2(true);
 }
 
+// The vector loops skip the steps inside a long run and write its items (one, two or more) where it
+// ends: a run of every length from 3 to 700, after 0, 1 or 63 other bytes, ends at every place in a
+// step and is followed by enough bytes for the vector loops to see its end.
+TEST(RleEncode, LongRunOfEveryLengthEndingAnywhereInAStepMatchesTheRule) {
+    for (std::size_t lead : {0u, 1u, 63u}) {
+        for (std::size_t run = 3; run <= 700; ++run) {
+            Bytes part;
+            for (std::size_t i = 0; i < lead; ++i) part.push_back(static_cast<std::uint8_t>(i * 7 + 1));
+            part.insert(part.end(), run, run % 3 == 0 ? std::uint8_t{0x81} : std::uint8_t{0x00});
+            for (std::size_t i = 0; i < 200; ++i) part.push_back(static_cast<std::uint8_t>(i % 5 + 2));
+            const Bytes expected = referenceEncode(part);
+            for (bool avx2 : {true, false}) {
+                kiro::system::util::detail::rleAllowAvx2(avx2);
+                if (rleEncodeBlock(part) != expected) {
+                    ADD_FAILURE() << "lead " << lead << ", run " << run << ", avx2 " << avx2;
+                    break;
+                }
+            }
+        }
+    }
+    kiro::system::util::detail::rleAllowAvx2(true);
+}
+
 // The vector loops copy a stretch of 64 literals in one go only when the destination (the encoder's
 // scratch room) has room for it and one more item. A run of 3 + r bytes first puts the output r bytes
 // behind the input, so across r every distance from a 64-byte literal block to the end of the room is
