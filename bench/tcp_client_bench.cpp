@@ -6,6 +6,7 @@
 // and against one raw connection keeping 8 requests in flight, and 500 handles in one process against
 // 500 raw sockets. Prints SUMMARY lines for the bench summary table.
 
+#include <linux/futex.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -366,6 +367,42 @@ void BM_RawAsioEightInFlightOneConnection(benchmark::State& state) {
     g_figures["raw8pipe"] = calls / seconds;
 }
 BENCHMARK(BM_RawAsioEightInFlightOneConnection)->Iterations(3)->UseRealTime();
+
+// Informational, no goal: what one sleep and wake-up of a thread costs on this machine. Two threads pass
+// a turn back and forth through futex words (one round = two wake-ups of a sleeping thread), beside
+// the raw socket ping-pong above (one round = one request and reply through the kernel's loopback).
+// Every blocking caller sleeps and is woken once per call; the raw 8-in-flight client never sleeps
+// while replies keep coming.
+void BM_TwoThreadWakePingPong(benchmark::State& state) {
+    std::atomic<int> ball(0);
+    auto wait = [&ball](int value) {
+        while (ball.load() == value)
+            ::syscall(SYS_futex, reinterpret_cast<int*>(&ball), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr,
+                      0);
+    };
+    auto pass = [&ball](int value) {
+        ball.store(value);
+        ::syscall(SYS_futex, reinterpret_cast<int*>(&ball), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    };
+    std::atomic<bool> stop(false);
+    std::thread other([&] {
+        for (int turn = 1;; turn += 2) {
+            wait(turn - 1);
+            if (stop) return;
+            pass(turn + 1);
+        }
+    });
+    int turn = 0;
+    for (auto _ : state) {
+        pass(turn + 1);
+        wait(turn + 1);
+        turn += 2;
+    }
+    stop = true;
+    pass(turn + 1);
+    other.join();
+}
+BENCHMARK(BM_TwoThreadWakePingPong)->Iterations(20000)->UseRealTime();
 
 // ---- Many robots: 500 handles in one process, driven by 8 threads that each take turns over their share
 // of the handles; the reference does the same over 500 raw sockets.

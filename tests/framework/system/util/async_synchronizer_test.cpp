@@ -1,8 +1,12 @@
 // kiro:threaded
 #include "kiro/system/util/async_synchronizer.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -34,6 +38,20 @@ struct TestErrorHandler {
 
 typedef AsyncSynchronizer<int, TestErrorHandler> IntSync;
 typedef AsyncSynchronizer<void, TestErrorHandler> VoidSync;
+
+// True once thread `tid` (0 until known) of this process sleeps in the futex call.
+bool sleepsOnAFutex(const std::atomic<long>& tid) {
+    for (int i = 0; i < 5000; ++i) {
+        if (tid != 0) {
+            std::ifstream in("/proc/self/task/" + std::to_string(tid.load()) + "/syscall");
+            long number = -1;
+            in >> number;
+            if (number == SYS_futex) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 const boost::system::error_code kOk;
 const boost::system::error_code kFail(7, boost::system::generic_category());
@@ -223,6 +241,32 @@ TEST(AsyncSynchronizer, CompletionAsTheWaiterGoesToSleepIsNotLost) {
         completer.join();
         EXPECT_EQ(round, got);
     }
+}
+
+// A thread that holds back its wake-ups issues them before it waits itself: otherwise the thread it
+// completed and the thread it waits for could each sleep until their deadlines.
+TEST(HeldWakes, HolderIssuesItsHeldWakeUpsBeforeItWaits) {
+    using kiro::system::util::detail::CompletionLatch;
+    using kiro::system::util::detail::HeldWakes;
+    using Clock = std::chrono::steady_clock;
+    CompletionLatch first;   // completed by the holder
+    CompletionLatch second;  // completed by the other thread once it has seen the first
+    std::atomic<long> tid{0};
+    std::thread other([&] {
+        tid = static_cast<long>(::syscall(SYS_gettid));
+        if (first.waitUntil(Clock::now() + std::chrono::seconds(30)) && second.claim()) second.publish();
+    });
+    // Asleep on the futex, so that the completion needs a wake-up.
+    ASSERT_TRUE(sleepsOnAFutex(tid));
+    bool got = false;
+    {
+        HeldWakes::Scope held;
+        ASSERT_TRUE(first.claim());
+        first.publish();
+        got = second.waitUntil(Clock::now() + std::chrono::seconds(10));
+    }
+    other.join();
+    EXPECT_TRUE(got);
 }
 
 // Two threads wait on one record; the one that gives up first must not leave the other asleep.

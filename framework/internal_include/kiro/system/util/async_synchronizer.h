@@ -34,6 +34,95 @@ struct SyncValue {
 template <>
 struct SyncValue<void> {};
 
+// Futex wake-ups a reading thread holds back while it delivers one read's completions, so that it can
+// hand the read on to the next reader first: on a virtual machine a wake-up of a sleeping thread costs
+// the waker several µs, and the next read should not wait for them. Only the words are kept: a wake-up
+// of a word whose waiter has left (or whose memory now serves a later call) is a spurious wake-up, which
+// every waiter on a futex word waits out. Held wake-ups are issued when the hold ends, and before the
+// holding thread waits on anything itself, so no thread ever sleeps while it owes a wake-up.
+class HeldWakes {
+public:
+    /// Holds the wake-ups of this thread's publications until destroyed (nested holds end with the outer).
+    class Scope {
+    public:
+        Scope() { ++mine_().depth; }
+        ~Scope() {
+            if (--mine_().depth == 0) issue();
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+
+    /// Wakes every sleeper on `word` now, or later when this thread holds its wake-ups.
+    static void wake(int* word) {
+        State& state = mine_();
+        if (state.depth > 0) {
+            for (int i = 0; i < state.count; ++i) {
+                if (state.words[i] == word) return;
+            }
+            if (state.count < C_MAX_HELD) {
+                state.words[state.count++] = word;
+                return;
+            }
+        }
+        wakeNow(word);
+    }
+
+    /// Wakes every sleeper on `word` now.
+    static void wakeNow(int* word) {
+        ::syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+    }
+
+    /// Issues the wake-ups this thread holds (before it runs code that may wait on another thread).
+    static void issue() {
+        State& state = mine_();
+        // Taken first: a wake-up issued here is never issued twice.
+        const int count = state.count;
+        state.count = 0;
+        for (int i = 0; i < count; ++i) wakeNow(state.words[i]);
+    }
+
+private:
+    static constexpr int C_MAX_HELD = 32;
+    struct State {
+        int depth = 0;
+        int count = 0;
+        int* words[C_MAX_HELD];
+    };
+    static State& mine_() {
+        static thread_local State state;
+        return state;
+    }
+};
+
+/// A lock for the few instructions of a hand-over between the threads of one busy connection. A sleeping
+/// lock puts a loser to sleep and costs the holder a wake-up on the way out; this one waits with a pause,
+/// and yields the core only when the holder lasts longer than a hand-over does.
+class BriefLock {
+public:
+    void lock() {
+        for (unsigned i = 0;; ++i) {
+            if (!held_.load(std::memory_order_relaxed) && !held_.exchange(true, std::memory_order_acquire)) {
+                return;
+            }
+            if (i < C_PAUSES) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() {
+        held_.store(false, std::memory_order_release);
+    }
+
+private:
+    static constexpr unsigned C_PAUSES = 200;
+    std::atomic<bool> held_{false};
+};
+
 // The completion state of one synchronizer: the first completer claims it, stores its result and then
 // publishes it; the waiter sees it published. A blocking call's reply usually comes within tens of µs,
 // and putting the waiter to sleep and waking it again costs about as much, so the waiter first watches
@@ -72,8 +161,16 @@ public:
     /// Wakes a waiter in awaitTurn() without publishing anything (its turn to do something else has
     /// come, e.g. to read the connection for the others).
     void nudge() {
+        // Never held back: a nudge hands something on, which is what the held wake-ups wait for.
+        if (int* word = markNudged()) HeldWakes::wakeNow(word);
+    }
+
+    /// nudge() in two steps, for a nudger holding a lock that the waiter takes as soon as it wakes: marks
+    /// the nudge and returns the word to wake with HeldWakes::wakeNow once the lock is let go (null when
+    /// nobody sleeps on it). Waking after the latch is gone is only a spurious wake-up.
+    int* markNudged() {
         state_.fetch_or(Nudged, std::memory_order_seq_cst);
-        if (sleepers_.load(std::memory_order_seq_cst) != 0) futexWakeAll_();
+        return sleepers_.load(std::memory_order_seq_cst) != 0 ? word_() : nullptr;
     }
 
     /// Forgets a nudge (after the waiter has looked at why it was nudged).
@@ -99,6 +196,7 @@ public:
     /// wait() with an absolute deadline on the steady clock.
     bool waitUntil(std::chrono::steady_clock::time_point deadline) {
         if (published()) return true;
+        HeldWakes::issue();
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         if (start >= deadline) return false;
         // Only a lone waiter watches: with several calls in flight each waits longer than a watch lasts,
@@ -132,6 +230,7 @@ private:
 
     // The one sleeping loop: until published, nudged (when `stopOnNudge`) or `deadline`.
     Turn sleepUntil_(std::chrono::steady_clock::time_point deadline, bool stopOnNudge) {
+        HeldWakes::issue();
         sleepers_.fetch_add(1, std::memory_order_seq_cst);
         Turn turn = TurnTimedOut;
         for (;;) {
@@ -162,10 +261,9 @@ private:
                   0);
     }
 
-    void futexWakeAll_() {
-        ::syscall(SYS_futex, reinterpret_cast<int*>(&state_), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
-                  0);
-    }
+    void futexWakeAll_() { HeldWakes::wake(word_()); }
+
+    int* word_() { return reinterpret_cast<int*>(&state_); }
 
     // Threads of the process now inside wait().
     static std::atomic<int>& waiters() {

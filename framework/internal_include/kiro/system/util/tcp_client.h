@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -304,7 +305,7 @@ public:
                 return latch.waitUntil(deadline);
             }
             {
-                boost::lock_guard<boost::mutex> lock(leadMutex_);
+                std::lock_guard<detail::BriefLock> lock(leadMutex_);
                 claimed = !reading_.exchange(true, std::memory_order_acquire);
                 if (!claimed) enlist_(self);
             }
@@ -315,7 +316,7 @@ public:
         }
         while (!claimed) {
             const detail::CompletionLatch::Turn turn = latch.awaitTurn(deadline);
-            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            std::lock_guard<detail::BriefLock> lock(leadMutex_);
             latch.clearNudge();
             if (self.promoted) {
                 // The reader handed over the read (and took this caller off the line).
@@ -330,7 +331,6 @@ public:
             return latch.waitUntil(deadline);
         }
         const bool done = lead_(leadFd_, latch, deadline);
-        passRead_();
         // Not done: the deadline passed, or the read failed and the failure completes the call soon.
         return done || latch.waitUntil(deadline);
     }
@@ -423,7 +423,7 @@ private:
     bool beginLead_() {
         if (!acquireFd_(leadFd_, leadEpollFd_)) return false;
         leadHoldsFd_ = true;
-        boost::lock_guard<boost::mutex> lock(leadMutex_);
+        std::lock_guard<detail::BriefLock> lock(leadMutex_);
         if (watchArmed_) {
             watchSocket_(leadEpollFd_, leadFd_, false);
             watchArmed_ = false;
@@ -443,8 +443,9 @@ private:
             fd = leadFd_;
             epollFd = leadEpollFd_;
         }
+        int* toWake = nullptr;
         {
-            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            std::lock_guard<detail::BriefLock> lock(leadMutex_);
             Follower_* next = followers_;
             if (!readBroken_.load(std::memory_order_acquire)) {
                 while (next != nullptr && next->latch->published()) next = next->next;
@@ -454,8 +455,9 @@ private:
             if (next != nullptr) {
                 delist_(*next);
                 next->promoted = true;
-                // Under the lock: the follower cannot leave (and free its latch) before it is woken.
-                next->latch->nudge();
+                // Marked under the lock: the follower cannot leave (and free its latch) before it sees
+                // the nudge. Woken after it, so that it does not wake into the lock still held.
+                toWake = next->latch->markNudged();
             } else {
                 reading_.store(false, std::memory_order_release);
                 if (fd >= 0 && !watchArmed_ && !readBroken_.load(std::memory_order_acquire)) {
@@ -464,6 +466,7 @@ private:
                 }
             }
         }
+        if (toWake != nullptr) detail::HeldWakes::wakeNow(toWake);
         if (fd >= 0) releaseFd_();
     }
 
@@ -668,7 +671,7 @@ private:
             epollFd_ = epollFd;
         }
         {
-            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            std::lock_guard<detail::BriefLock> lock(leadMutex_);
             watchArmed_ = true;
         }
         handler_->onConnected(self, current_);
@@ -716,7 +719,7 @@ private:
         epoll_event event;
         ::epoll_wait(epollFd, &event, 1, 0);  // takes the one-shot event, so the set is quiet until re-armed
         {
-            boost::lock_guard<boost::mutex> lock(leadMutex_);
+            std::lock_guard<detail::BriefLock> lock(leadMutex_);
             watchArmed_ = false;
         }
         boost::system::error_code ended;
@@ -749,9 +752,18 @@ private:
         waitReadable_();
     }
 
-    // A caller's read: until `latch` is published, the deadline passes or the read fails. Waits in recv
-    // itself (bounded by the socket's receive timeout) while more than one slice is left, then in ppoll.
+    // A caller's read: until `latch` is published, the deadline passes or the read fails; the read is
+    // passed on before it returns. Waits in recv itself (bounded by the socket's receive timeout) while
+    // more than one slice is left, then in ppoll.
     bool lead_(int fd, detail::CompletionLatch& latch, std::chrono::steady_clock::time_point deadline) {
+        bool passed = false;
+        const bool done = leadUntil_(fd, latch, deadline, passed);
+        if (!passed) passRead_();
+        return done;
+    }
+
+    bool leadUntil_(int fd, detail::CompletionLatch& latch, std::chrono::steady_clock::time_point deadline,
+                    bool& passed) {
         Ptr self = this->shared_from_this();
         for (;;) {
             if (latch.published()) return true;
@@ -772,8 +784,15 @@ private:
             }
             const ssize_t n = ::recv(fd, receiveBuffer_.data(), receiveBuffer_.size(), flags);
             if (n > 0) {
+                // The wake-ups of the callers completed by this read wait until the read is passed on.
+                detail::HeldWakes::Scope held;
                 const boost::system::error_code failed = deliver_(self, static_cast<std::size_t>(n));
                 if (failed) return breakRead_(failed);
+                if (latch.published()) {
+                    passRead_();
+                    passed = true;
+                    return true;
+                }
             } else if (n == 0) {
                 return breakRead_(boost::asio::error::eof);
             } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -926,7 +945,7 @@ private:
     int leadFd_;                 // the descriptors a caller holding reading_ uses
     int leadEpollFd_;
     bool leadHoldsFd_;              // the caller holding reading_ holds leadFd_
-    boost::mutex leadMutex_;        // guards the line of followers, hand-overs and the watch's state
+    detail::BriefLock leadMutex_;   // guards the line of followers, hand-overs and the watch's state
     Follower_* followers_;          // blocking callers waiting while another thread reads, newest first
     bool watchArmed_;               // the IO thread's one-shot watch of the socket is armed
     std::atomic<bool> readBroken_;  // a read failed or the loop ended: callers no longer read

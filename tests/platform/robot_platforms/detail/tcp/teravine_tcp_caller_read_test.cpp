@@ -253,12 +253,22 @@ struct Caller {
               } catch (const rp::ConnectionTimeOutException&) {
                   result = "timed out";
               }
+              done = true;
           }) {
         while (tid == 0) std::this_thread::yield();
     }
     ~Caller() {
         if (thread.joinable()) thread.join();
     }
+    // True once the call has returned, waiting up to `seconds` for it (far less than the deadlines of
+    // the calls that use it: a caller left asleep past its reply shows as false).
+    bool returnsWithin(int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done;
+    }
+    std::atomic<bool> done{false};
     std::atomic<long> tid{0};
     std::thread::id id;
     std::shared_ptr<std::atomic<std::thread::id> > completedOn =
@@ -320,6 +330,56 @@ TEST(TeravineTcpCallerRead, WaiterWhoseReplyFollowsTheLeadersInOneReadIsComplete
     // Both replies were read, and both calls completed, on the leader's thread.
     EXPECT_EQ(leader.id, leader.completedOn->load());
     EXPECT_EQ(leader.id, follower.completedOn->load());
+}
+
+// The reader passes the read on before it wakes the callers its last read completed: those wake-ups
+// must still come, and the next reader must still be woken.
+TEST(TeravineTcpCallerRead, CallerCompletedInTheLeadersLastReadIsWokenAfterTheReadIsPassedOn) {
+    const int longMs = 30000;
+    HeldRepliesController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    Caller leader(*client, "first", longMs);
+    ASSERT_TRUE(controller.waitForRequests(1));
+    ASSERT_TRUE(waitUntilReading(leader.tid));
+    Caller older(*client, "second", longMs);
+    ASSERT_TRUE(controller.waitForRequests(2));
+    ASSERT_TRUE(waitUntilInLine(older.tid));
+    Caller newest(*client, "third", longMs);
+    ASSERT_TRUE(controller.waitForRequests(3));
+    ASSERT_TRUE(waitUntilInLine(newest.tid));
+    controller.answer({"second", "first"});
+    ASSERT_TRUE(leader.returnsWithin(10));
+    EXPECT_EQ("first", leader.result);
+    ASSERT_TRUE(older.returnsWithin(10));
+    EXPECT_EQ("second", older.result);
+    EXPECT_EQ(leader.id, older.completedOn->load());
+    // The read went to the newest caller still waiting for its reply.
+    EXPECT_TRUE(waitUntilReading(newest.tid));
+    controller.answer({"third"});
+    ASSERT_TRUE(newest.returnsWithin(10));
+    EXPECT_EQ("third", newest.result);
+    EXPECT_EQ(newest.id, newest.completedOn->load());
+}
+
+// A reader whose own reply has not come wakes the callers it completed before it waits again.
+TEST(TeravineTcpCallerRead, CallerCompletedWhileTheLeaderReadsOnIsWokenBeforeTheLeaderWaitsAgain) {
+    const int longMs = 30000;
+    HeldRepliesController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    Caller leader(*client, "first", longMs);
+    ASSERT_TRUE(controller.waitForRequests(1));
+    ASSERT_TRUE(waitUntilReading(leader.tid));
+    Caller follower(*client, "second", longMs);
+    ASSERT_TRUE(controller.waitForRequests(2));
+    ASSERT_TRUE(waitUntilInLine(follower.tid));
+    controller.answer({"second"});
+    ASSERT_TRUE(follower.returnsWithin(10));
+    EXPECT_EQ("second", follower.result);
+    EXPECT_EQ(leader.id, follower.completedOn->load());
+    EXPECT_FALSE(leader.done);
+    controller.answer({"first"});
+    ASSERT_TRUE(leader.returnsWithin(10));
+    EXPECT_EQ("first", leader.result);
 }
 
 TEST(TeravineTcpCallerRead, EightCallersWithInterleavedRepliesEachGetTheirOwn) {

@@ -497,6 +497,8 @@ void TeravineTcpConnection::takeExpired_(Clock::time_point now, std::vector<TcpR
 
 void TeravineTcpConnection::completeExpired_(std::vector<TcpRequestContext>& expired) {
     if (expired.empty()) return;
+    // The handlers may wait on other threads: the wake-ups this thread holds back go out first.
+    kiro::system::util::detail::HeldWakes::issue();
     const boost::system::error_code ec = teravine::make_teravine_error(teravine::request_timeout);
     // On the thread that swept them, as for any sender or reader of the connection.
     for (TcpRequestContext& context : expired)
