@@ -273,7 +273,10 @@ void setupFixed(CURL* easy, const HttpsClientOptions& options, void* context, cu
     curl_easy_setopt(easy, CURLOPT_DEFAULT_PROTOCOL, "https");
     // Redirects are followed by the engine itself, and only to the same origin.
     setLong(easy, trace, CURLOPT_FOLLOWLOCATION, 0L);
-    setLong(easy, trace, CURLOPT_BUFFERSIZE, 524288L);
+    // libcurl takes its receive buffer afresh for every transfer. Far larger ones (512 KiB), freed many
+    // at a time on the transfer thread, had the allocator hand their pages back, to fault them in again
+    // on the next transfers; 64 KiB still reads a large reply in few calls.
+    setLong(easy, trace, CURLOPT_BUFFERSIZE, 65536L);
     setLong(easy, trace, CURLOPT_NOSIGNAL, 1L);
     if (options.connectTimeoutMs > 0)
         setLong(easy, trace, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);

@@ -457,9 +457,12 @@ private:
         spare_.push_back(std::move(context));
     }
 
-    // Under mutex_: hands `easy` to whoever performs the multi handle next.
+    // Under mutex_: hands `easy` to whoever performs the multi handle next. Only the first of a burst
+    // wakes anybody: whoever takes the queue takes all of it.
     void queue_(CURL* easy) {
+        const bool told = !addQueue_.empty();
         addQueue_.push_back(easy);
+        if (told) return;
         if (owner_ == OwnerIdle) {
             idle_.notify_one();
         } else if (multi_) {
