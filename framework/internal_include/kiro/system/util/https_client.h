@@ -688,15 +688,20 @@ private:
     }
 
     // Runs the handlers of the collected transfers; false when the engine stopped (those left are dropped
-    // with the rest).
+    // with the rest). The list is taken off the thread first: a handler may make a blocking call on
+    // another engine, which collects on this thread too.
     bool completeAll_(const Ptr& self, std::vector<Finished>& finished) {
+        std::vector<Finished> taken;
+        taken.swap(finished);
         bool live = true;
-        for (std::size_t i = 0; live && i < finished.size(); ++i) {
-            complete_(self, finished[i].easy, finished[i].error);
+        for (std::size_t i = 0; live && i < taken.size(); ++i) {
+            complete_(self, taken[i].easy, taken[i].error);
             boost::lock_guard<boost::mutex> lock(mutex_);
             live = !stopped_;
         }
-        finished.clear();
+        // The storage goes back for the next turn.
+        taken.clear();
+        if (finished.empty()) finished.swap(taken);
         return live;
     }
 
