@@ -193,7 +193,8 @@ void rearmForRedirect(CURL* easy, const std::string& url, long status, std::vect
 /// Threads: send, start and stop may be called from any thread; the handler runs on the worker with no
 /// lock of the engine held, so it may send new requests. The one exception: the first request a blocking
 /// call's operation sends (see AsyncSynchronizer; not on the worker) is performed by that caller itself,
-/// inside its wait, while the worker has nothing to do, and then completes on the caller's thread.
+/// inside its wait, while the worker has no transfer running (it may still be running handlers), and
+/// then completes on the caller's thread.
 /// stop() called on the worker (from a handler) does not wait; elsewhere it waits only for the worker's
 /// current step, never for a transfer.
 /// Life cycle: construct in a boost::shared_ptr -> start -> stop. It cannot be restarted.
