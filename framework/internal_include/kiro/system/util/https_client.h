@@ -576,7 +576,10 @@ private:
         bool keep = true;
         {
             boost::lock_guard<boost::mutex> lock(mutex_);
-            if (stopped_) return false;
+            if (stopped_) {
+                finished.clear();
+                return false;
+            }
             if (addQueue_.empty() && inMulti_ == 0) {
                 owner_ = OwnerIdle;
                 keep = false;
@@ -641,7 +644,7 @@ private:
         teardown_();
     }
 
-    // A transfer that ended without a reply of its own (or with one), to be completed by complete_.
+    // A transfer that has ended and how, waiting for its handler.
     struct Finished {
         CURL* easy;
         HttpsTransferError error;
