@@ -255,34 +255,48 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Ours and the reference alternate within every iteration, so both see the same machine load.
+// Ours and the reference alternate within every iteration, so both see the same machine load; they take
+// turns at going first, since the first request after a pause pays for waking the server's side and a
+// fixed order would charge that to one of them. The blocking call and the callback form are each paired
+// with the reference in a loop of their own: a callback round trip runs on the transfer thread and moves
+// the server's side of our connection with it, which a blocking call right after it would pay for, while
+// nothing of the kind comes before the reference.
+void alternate(int first, int iterations, const std::string& oursKey, const std::string& refKey,
+               const std::function<bool()>& ours, const std::function<bool()>& ref, bool& ok,
+               benchmark::State* state) {
+    const std::function<bool()> runs[2] = {ours, ref};
+    const std::string keys[2] = {oursKey, refKey};
+    for (int n = 0; n < iterations; ++n) {
+        double spent[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const int which = (first + n + i) % 2;
+            const auto t0 = Clock::now();
+            ok = runs[which]() && ok;
+            spent[which] = micros(t0, Clock::now());
+        }
+        for (int i = 0; i < 2; ++i) g_samples[keys[i]].push_back(spent[i]);
+        if (state) state->SetIterationTime(spent[0] / 1e6);
+    }
+}
+
 void roundTrip(benchmark::State& state, bool tls) {
     Ours ours(tls);
     Easy easy(tls);
     ours.run(1);  // connect and handshake outside the timing
     easy.run();
     const std::string name = tls ? "tls" : "plain";
-    // The three take turns at going first: the first request after a pause pays for waking the
-    // server's side, and a fixed order would charge that to one of them.
-    const std::string keys[3] = {name + ".ours", name + ".ref", name + ".callback.ours"};
-    const std::function<bool()> runs[3] = {[&] { return ours.call(); }, [&] { return easy.run(); },
-                                           [&] { return ours.run(1); }};
-    int turn = 0;
+    const std::function<bool()> call = [&] { return ours.call(); };
+    const std::function<bool()> callback = [&] { return ours.run(1); };
+    const std::function<bool()> reference = [&] { return easy.run(); };
+    bool ok = true;
+    int iterations = 0;
     for (auto _ : state) {
-        double spent[3] = {0, 0, 0};
-        bool ok = true;
-        for (int i = 0; i < 3; ++i) {
-            const int which = (turn + i) % 3;
-            const auto t0 = Clock::now();
-            ok = runs[which]() && ok;
-            spent[which] = micros(t0, Clock::now());
-        }
-        turn = (turn + 1) % 3;
-        if (!ok) state.SkipWithError("request failed");
-        for (int i = 0; i < 3; ++i) g_samples[keys[i]].push_back(spent[i]);
-        g_samples[name + ".callback.ref"].push_back(spent[1]);
-        state.SetIterationTime(spent[0] / 1e6);
+        alternate(iterations, 1, name + ".ours", name + ".ref", call, reference, ok, &state);
+        ++iterations;
     }
+    alternate(0, iterations, name + ".callback.ours", name + ".callback.ref", callback, reference, ok,
+              nullptr);
+    if (!ok) state.SkipWithError("request failed");
     // Both sides reuse their one connection: two in all shows there was no reconnect.
     state.counters["connections"] = static_cast<double>(server(tls).fake.connectionCount());
 }

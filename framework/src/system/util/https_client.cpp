@@ -175,6 +175,26 @@ void HttpHeaderBlockParser::line_(std::string line) {
     inBlock_ = false;
 }
 
+void HttpHeaderBlockParser::clear() {
+    // What an ordinary reply needs is kept; what an unusually large header block grew is let go.
+    const std::size_t keptLines = 32;
+    const std::size_t keptBytes = 1024;
+    if (partial_.capacity() > keptBytes) std::string().swap(partial_);
+    if (blockLines_.capacity() > keptLines) std::vector<std::string>().swap(blockLines_);
+    if (headerLines_.capacity() > keptLines) std::vector<std::string>().swap(headerLines_);
+    if (blockStatus_.capacity() > keptBytes) std::string().swap(blockStatus_);
+    if (statusLine_.capacity() > keptBytes) std::string().swap(statusLine_);
+    partial_.clear();
+    inBlock_ = false;
+    blockStatus_.clear();
+    blockLines_.clear();
+    statusLine_.clear();
+    headerLines_.clear();
+    lastBlockStart_ = 0;
+    bytes_ = 0;
+    blocks_ = 0;
+}
+
 std::string HttpHeaderBlockParser::lastBlockHeader(const std::string& name) const {
     for (std::size_t i = lastBlockStart_; i < headerLines_.size(); ++i) {
         const std::string& line = headerLines_[i];
@@ -253,7 +273,10 @@ void setupFixed(CURL* easy, const HttpsClientOptions& options, void* context, cu
     curl_easy_setopt(easy, CURLOPT_DEFAULT_PROTOCOL, "https");
     // Redirects are followed by the engine itself, and only to the same origin.
     setLong(easy, trace, CURLOPT_FOLLOWLOCATION, 0L);
-    setLong(easy, trace, CURLOPT_BUFFERSIZE, 524288L);
+    // libcurl takes its receive buffer afresh for every transfer. Far larger ones (512 KiB), freed many
+    // at a time on the transfer thread, had the allocator hand their pages back, to fault them in again
+    // on the next transfers; 64 KiB still reads a large reply in few calls.
+    setLong(easy, trace, CURLOPT_BUFFERSIZE, 65536L);
     setLong(easy, trace, CURLOPT_NOSIGNAL, 1L);
     if (options.connectTimeoutMs > 0)
         setLong(easy, trace, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);

@@ -586,6 +586,17 @@ TEST(HttpHeaderBlockParse, LastStatusWinsAndLinesOfEveryBlockAccumulate) {
     bool ok = huge.feed("HTTP/1.1 200 OK\r\n", 17);
     for (int i = 0; ok && i < 1000; ++i) ok = huge.feed(line.data(), line.size());
     EXPECT_FALSE(ok);
+    // A kept handle's parser, cleared after a reply cut in its head or one over the limit, reads the
+    // next reply as a new parser does.
+    for (HttpHeaderBlockParser* used : {&unfinished, &huge}) {
+        used->clear();
+        ASSERT_TRUE(used->feed(head.data(), head.size()));
+        EXPECT_EQ("HTTP/1.1 200 OK", used->statusLine());
+        EXPECT_EQ((std::vector<std::string>{"Location: /b", "X: 1", "Content-Length: 2", "x:  2"}),
+                  used->headerLines());
+        EXPECT_EQ(3u, used->blockCount());
+        EXPECT_EQ(2u, used->lastBlockStart());
+    }
 }
 
 TEST(HttpTraceMask, HidesCredentialsAndCookiesOnly) {

@@ -102,6 +102,8 @@ public:
     std::size_t blockCount() const { return blocks_; }
     /// Value of the header `name` (case-insensitive) in the last complete block; "" when absent.
     std::string lastBlockHeader(const std::string& name) const;
+    /// Back to the state of a new parser, keeping the storage it has grown (a kept handle's next reply).
+    void clear();
 
 private:
     void line_(std::string line);
@@ -191,7 +193,8 @@ void rearmForRedirect(CURL* easy, const std::string& url, long status, std::vect
 /// Threads: send, start and stop may be called from any thread; the handler runs on the worker with no
 /// lock of the engine held, so it may send new requests. The one exception: the first request a blocking
 /// call's operation sends (see AsyncSynchronizer; not on the worker) is performed by that caller itself,
-/// inside its wait, while the worker has nothing to do, and then completes on the caller's thread.
+/// inside its wait, while the worker has no transfer running (it may still be running handlers), and
+/// then completes on the caller's thread.
 /// stop() called on the worker (from a handler) does not wait; elsewhere it waits only for the worker's
 /// current step, never for a transfer.
 /// Life cycle: construct in a boost::shared_ptr -> start -> stop. It cannot be restarted.
@@ -385,7 +388,7 @@ private:
             blocksSeen = 0;
             announced = 0;
             body.clear();
-            head = HttpHeaderBlockParser();
+            head.clear();
             received = std::vector<unsigned char>();
             errorBuffer[0] = '\0';
         }
@@ -455,9 +458,12 @@ private:
         spare_.push_back(std::move(context));
     }
 
-    // Under mutex_: hands `easy` to whoever performs the multi handle next.
+    // Under mutex_: hands `easy` to whoever performs the multi handle next. Only the first of a burst
+    // wakes anybody: whoever takes the queue takes all of it.
     void queue_(CURL* easy) {
+        const bool told = !addQueue_.empty();
         addQueue_.push_back(easy);
+        if (told) return;
         if (owner_ == OwnerIdle) {
             idle_.notify_one();
         } else if (multi_) {
@@ -561,19 +567,32 @@ private:
             adding.assign(addQueue_.begin(), addQueue_.end());
             addQueue_.clear();
         }
-        addAll_(self, adding);
+        for (CURL* easy : adding) addOne_(easy);
         int running = 0;
         CURLMcode rc = curl_multi_perform(multi_, &running);
         if (rc != CURLM_OK) logger_.warn("curl_multi_perform: %s", curl_multi_strerror(rc));
-        if (!completeFinished_(self)) return false;
+        std::vector<Finished>& finished = finishedOnThisThread_();
+        collectFinished_(finished);
+        bool keep = true;
+        {
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            if (stopped_) {
+                finished.clear();
+                return false;
+            }
+            if (addQueue_.empty() && inMulti_ == 0) {
+                owner_ = OwnerIdle;
+                keep = false;
+            }
+        }
+        // The multi handle is let go before the handlers run: a blocking call made meanwhile (one a
+        // handler lets go on, or any other) performs its own transfer instead of queueing behind them.
+        if (!completeAll_(self, finished)) return false;
+        if (!keep) return true;
         {
             boost::lock_guard<boost::mutex> lock(mutex_);
             if (stopped_) return false;
             if (!addQueue_.empty()) return true;
-            if (inMulti_ == 0) {
-                owner_ = OwnerIdle;
-                return true;
-            }
         }
         rc = curl_multi_poll(multi_, nullptr, 0, C_IDLE_WAIT_MS, nullptr);
         if (rc != CURLM_OK) logger_.warn("curl_multi_poll: %s", curl_multi_strerror(rc));
@@ -585,26 +604,31 @@ private:
     // Runs with owner_ == OwnerCaller.
     void drive_(const Ptr& self, CURL* easy, const detail::CompletionLatch& latch,
                 std::chrono::steady_clock::time_point deadline) {
-        addAll_(self, std::vector<CURL*>(1, easy));
+        addOne_(easy);
+        std::vector<Finished>& finished = finishedOnThisThread_();
         for (;;) {
             int running = 0;
             CURLMcode rc = curl_multi_perform(multi_, &running);
             if (rc != CURLM_OK) logger_.warn("curl_multi_perform: %s", curl_multi_strerror(rc));
-            const bool live = completeFinished_(self);
+            collectFinished_(finished);
             const Clock::time_point now = Clock::now();
+            bool leave = true;
             {
                 boost::lock_guard<boost::mutex> lock(mutex_);
-                if (!live || stopped_) break;
+                if (stopped_) break;
                 if (inMulti_ == 0 && addQueue_.empty()) {
                     owner_ = OwnerIdle;
-                    return;
-                }
-                if (inMulti_ == 0 || !addQueue_.empty() || latch.published() || now >= deadline) {
+                } else if (inMulti_ == 0 || !addQueue_.empty() || latch.published() || now >= deadline) {
                     owner_ = OwnerWorker;
                     idle_.notify_one();
-                    return;
+                } else {
+                    leave = false;
                 }
             }
+            // As on the worker, the handlers run once the multi handle is let go.
+            const bool live = completeAll_(self, finished);
+            if (leave) return;
+            if (!live) break;
             const long long leftMs =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
             rc = curl_multi_poll(multi_, nullptr, 0,
@@ -612,6 +636,7 @@ private:
             if (rc != CURLM_OK) logger_.warn("curl_multi_poll: %s", curl_multi_strerror(rc));
         }
         // Stopped while this caller held the multi handle: the worker left the teardown to it.
+        finished.clear();
         {
             boost::lock_guard<boost::mutex> lock(mutex_);
             owner_ = OwnerIdle;
@@ -619,17 +644,26 @@ private:
         teardown_();
     }
 
-    void addAll_(const Ptr& self, const std::vector<CURL*>& adding) {
-        for (CURL* easy : adding) {
-            if (armDeadline_(easy)) {
-                add_(self, easy);
-            } else {
-                complete_(self, easy, HttpsTransferError::Timeout);
-            }
-        }
+    // A transfer that has ended and how, waiting for its handler.
+    struct Finished {
+        CURL* easy;
+        HttpsTransferError error;
+    };
+
+    // Each thread that performs the multi handle collects what ended here, kept for its next turn: the
+    // completions of one owner may still run while the next owner collects.
+    static std::vector<Finished>& finishedOnThisThread_() {
+        static thread_local std::vector<Finished> finished;
+        return finished;
     }
 
-    void add_(const Ptr& self, CURL* easy) {
+    // Adds a sent transfer to the multi handle; one whose time is up, or that libcurl refuses, is only
+    // collected for completion (with the handlers of the others).
+    void addOne_(CURL* easy) {
+        if (!armDeadline_(easy)) {
+            finishedOnThisThread_().push_back(Finished{easy, HttpsTransferError::Timeout});
+            return;
+        }
         const CURLMcode rc = curl_multi_add_handle(multi_, easy);
         if (rc == CURLM_OK) {
             ++inMulti_;
@@ -639,11 +673,12 @@ private:
             return;
         }
         logger_.error("curl_multi_add_handle: %s", curl_multi_strerror(rc));
-        complete_(self, easy, HttpsTransferError::Failed);
+        finishedOnThisThread_().push_back(Finished{easy, HttpsTransferError::Failed});
     }
 
-    // Reads every finished transfer; false when a handler stopped the engine.
-    bool completeFinished_(const Ptr& self) {
+    // Takes every finished transfer off the multi handle and collects it for completion; a same-origin
+    // redirect goes on instead. Needs the multi handle; runs no handler.
+    void collectFinished_(std::vector<Finished>& finished) {
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
@@ -651,12 +686,27 @@ private:
             const CURLcode result = message->data.result;
             curl_multi_remove_handle(multi_, easy);
             --inMulti_;
-            if (result != CURLE_OK || !followRedirect_(self, easy))
-                complete_(self, easy, outcome_(easy, result));
-            boost::lock_guard<boost::mutex> lock(mutex_);
-            if (stopped_) return false;
+            if (result == CURLE_OK && followRedirect_(easy, finished)) continue;
+            finished.push_back(Finished{easy, outcome_(easy, result)});
         }
-        return true;
+    }
+
+    // Runs the handlers of the collected transfers; false when the engine stopped (those left are dropped
+    // with the rest). The list is taken off the thread first: a handler may make a blocking call on
+    // another engine, which collects on this thread too.
+    bool completeAll_(const Ptr& self, std::vector<Finished>& finished) {
+        std::vector<Finished> taken;
+        taken.swap(finished);
+        bool live = true;
+        for (std::size_t i = 0; live && i < taken.size(); ++i) {
+            complete_(self, taken[i].easy, taken[i].error);
+            boost::lock_guard<boost::mutex> lock(mutex_);
+            live = !stopped_;
+        }
+        // The storage goes back for the next turn.
+        taken.clear();
+        if (finished.empty()) finished.swap(taken);
+        return live;
     }
 
     // How a finished transfer ended; a failure's cause is logged.
@@ -703,8 +753,8 @@ private:
     }
 
     // Re-arms a same-origin 3xx transfer for its next hop; false when the transfer is complete. A hop
-    // for which no time is left completes the request here, as timed out.
-    bool followRedirect_(const Ptr& self, CURL* easy) {
+    // for which no time is left ends the request as timed out (collected in `finished`).
+    bool followRedirect_(CURL* easy, std::vector<Finished>& finished) {
         Context* context = nullptr;
         {
             boost::lock_guard<boost::mutex> lock(mutex_);
@@ -729,7 +779,7 @@ private:
         context->announced = 0;
         https_detail::rearmForRedirect(easy, target, status, context->body);
         if (!armDeadline_(easy)) {
-            complete_(self, easy, HttpsTransferError::Timeout);
+            finished.push_back(Finished{easy, HttpsTransferError::Timeout});
             return true;
         }
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;

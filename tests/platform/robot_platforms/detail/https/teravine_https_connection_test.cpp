@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -377,6 +378,36 @@ TEST(TeravineHttpsConnection, BlockingCallOnTheCallerOrTheWorkerKeepsDeadlineAnd
         }
         connection->stop();
     }
+}
+
+// The transfer thread lets go of the engine before it runs a completion handler: a blocking call made
+// while a handler takes its time performs its own request instead of waiting behind that handler.
+TEST(TeravineHttpsConnection, BlockingCallDoesNotWaitBehindASlowCompletionHandler) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/pose", FakeHttpReply::status(200, "pose"));
+    auto connection = plainConnection(fake);
+    connection->start();
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    connection->sendRequest(
+        get("/teravine/pose"),
+        [&entered, released](const boost::system::error_code&, const TeravineHttpsRequest&,
+                             const TeravineHttpsResponse&) {
+            entered.set_value();
+            released.wait();
+        },
+        true);
+    entered.get_future().wait();
+    // Lets the handler go however the call ends, so that the connection can stop.
+    struct Release {
+        std::promise<void>& promise;
+        ~Release() { promise.set_value(); }
+    } releaseOnExit{release};
+    const BlockingOutcome o = blockingCall(*connection, "/teravine/pose", 5000, 5000);
+    EXPECT_FALSE(o.ec);
+    EXPECT_EQ("pose", o.body);
+    EXPECT_EQ(std::this_thread::get_id(), o.thread);
 }
 
 // Stop reaches a caller that performs its own request: the call ends with connection lost at once, not

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kiro {
@@ -20,6 +21,12 @@ public:
     HttpHeaderValue& operator=(const std::string& text) {
         isString_ = true;
         stringValue_ = text;
+        return *this;
+    }
+    /// The same, taking the text over.
+    HttpHeaderValue& operator=(std::string&& text) {
+        isString_ = true;
+        stringValue_ = std::move(text);
         return *this;
     }
     /// Sets the integer and makes it the meant value; the text is kept.

@@ -23,6 +23,7 @@ public:
     /// Every header of every block; a later line of the same name overwrote an earlier one. All text.
     const HttpHeaders& headers() const { return headers_; }
     void setHeaders(const HttpHeaders& headers) { headers_ = headers; }
+    void setHeaders(HttpHeaders&& headers) { headers_ = std::move(headers); }
 
     const std::vector<unsigned char>& body() const { return body_; }
     void setBody(const std::vector<unsigned char>& body) { body_ = body; }

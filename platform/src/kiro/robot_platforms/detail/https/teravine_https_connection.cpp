@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <random>
 #include <utility>
@@ -159,10 +161,13 @@ std::string TeravineHttpsConnection::urlFor(const std::string& path) const {
 }
 
 std::string TeravineHttpsConnection::url_(const std::string& path) const {
-    // Port 0 or less: the scheme's default, so none is written.
-    std::string url = host_;
-    if (port_ > 0) url += ":" + std::to_string(port_);
-    return url + path;
+    // Port 0 or less: the scheme's default, so none is written. Built in one piece: it is made per request.
+    char port[16] = "";
+    if (port_ > 0) std::snprintf(port, sizeof port, ":%d", port_);
+    std::string url;
+    url.reserve(host_.size() + std::strlen(port) + path.size());
+    url.append(host_).append(port).append(path);
+    return url;
 }
 
 bool TeravineHttpsConnection::writeRequest_(const HttpsRequestContext& context, bool followLocation) {
@@ -170,7 +175,13 @@ bool TeravineHttpsConnection::writeRequest_(const HttpsRequestContext& context, 
     std::vector<std::string> lines;
     lines.reserve(context.request->headers().size());
     for (const HttpHeaders::value_type& entry : context.request->headers()) {
-        lines.push_back(entry.first + ": " + entry.second.toString());
+        const HttpHeaderValue& value = entry.second;
+        const std::string number = value.isString() ? std::string() : std::to_string(value.intValue());
+        const std::string& text = value.isString() ? value.stringValue() : number;
+        std::string line;
+        line.reserve(entry.first.size() + 2 + text.size());
+        line.append(entry.first).append(": ").append(text);
+        lines.push_back(std::move(line));
     }
     const long timeoutMs = static_cast<long>(
         boost::chrono::duration_cast<boost::chrono::milliseconds>(context.deadline - context.start).count());
@@ -191,9 +202,8 @@ HttpHeaders TeravineHttpsConnection::parseHeaderLines(const std::vector<std::str
             headers[line] = line;
             continue;
         }
-        std::string value = line.substr(colon + 1);
-        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-        headers[line.substr(0, colon)] = value;
+        const std::size_t start = colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2 : colon + 1;
+        headers[line.substr(0, colon)] = line.substr(start);
     }
     return headers;
 }
