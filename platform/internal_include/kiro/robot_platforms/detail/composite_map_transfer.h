@@ -28,6 +28,9 @@
 
 namespace kiro {
 namespace robot_platforms {
+
+class TeravineCorePlatform;
+
 namespace detail {
 namespace composite_map_transfer {
 
@@ -48,6 +51,18 @@ kiro::features::location_provider::ImageFeaturesMap imageFeaturesMapOf(
     const rpo::ImageFeaturesMapLayer& layer);
 kiro::features::location_provider::RectangleAreaMap rectangleAreaMapOf(
     const rpo::RectangleAreaMapLayer& layer);
+
+/// Uploads the explore grid `layer` as the controller's explore map: platform.setMap(bitmapOf(layer),
+/// bitmap, explore map, not partially).
+template <class Platform>
+bool setExploreMap(const Platform& platform, const rpo::GridMapLayer& layer) {
+    return platform.setMap(bitmapOf(layer), kiro::features::location_provider::MapTypeBitmap,
+                           kiro::features::location_provider::MapKindExploreMap, false);
+}
+/// The same over the core platform's connection, in the same request bytes, without the copy of the
+/// cells that bitmapOf makes: they are read only during the call.
+bool setExploreMap(const kiro::robot_platforms::TeravineCorePlatform& platform,
+                   const rpo::GridMapLayer& layer);
 
 void warnIfRefused(kiro::system::util::Logger& logger, bool accepted, const char* what);
 void warnSwallowed(kiro::system::util::Logger& logger, const char* what, const std::exception& e);
@@ -101,10 +116,7 @@ private:
         const boost::shared_ptr<rpo::GridMapLayer> grid = as_<rpo::GridMapLayer>(layer);
         // Only the explore map has a destination on the controller; a sweep grid has none.
         if (!grid || grid->usage() != "explore") return;
-        warnIfRefused(logger_,
-                      platform_.setMap(bitmapOf(*grid), kiro::features::location_provider::MapTypeBitmap,
-                                       kiro::features::location_provider::MapKindExploreMap, false),
-                      "the explore map");
+        warnIfRefused(logger_, setExploreMap(platform_, *grid), "the explore map");
     }
 
     void lines_(const LayerPtr& layer) const {

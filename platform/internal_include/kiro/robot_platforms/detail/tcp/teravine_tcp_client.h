@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -127,6 +129,23 @@ public:
     /// Completion of operations without a result: the code alone, whatever the result holds.
     static void onResponse(ErrorCallback callback, const boost::system::error_code& ec,
                            const TeravineTcpRequest& request, const TeravineTcpResponse& response);
+
+    /// A bitmap map's fields with cells held by the caller.
+    struct BitmapCells {
+        float positionX = 0;
+        float positionY = 0;
+        std::int32_t dimensionX = 0;
+        std::int32_t dimensionY = 0;
+        float resolution = 0;
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+    };
+
+    /// setMapData of a bitmap map holding `cells`, in the same bytes, without the cells first copied
+    /// into a map: a grid of megabytes is sent from where it is. The cells are read only during this
+    /// call (written into the frame, or into the request's text while the connection is not up).
+    void setBitmapMapData(const BitmapCells& cells, const kiro::features::location_provider::MapKind& kind,
+                          bool partially, Callback<bool> callback);
 
     /// The connection, for tests and diagnostics.
     const boost::shared_ptr<TeravineTcpConnection>& connection() const { return connection_; }
