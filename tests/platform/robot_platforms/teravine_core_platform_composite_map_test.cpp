@@ -437,6 +437,56 @@ TEST_F(CompositeMapUploadTest, EndlessOperationFailOfTheReadBackReachesTheCaller
     EXPECT_EQ(1u, fake.requests("getknownarea").size());
 }
 
+// The read-back's map is not kept, but a reply that would not convert to one must fail the upload as
+// it fails getMap; one that converts must not.
+TEST_F(CompositeMapUploadTest, ReadBackFailsForExactlyTheRepliesGetMapRefuses) {
+    auto with = [](const char* name, const Json::Value& member) {
+        Json::Value reply = exploreReply();
+        reply[name] = member;
+        return reply;
+    };
+    lp::BitmapMap large = lp::BitmapMap::create();
+    large.setMapData(-3, 4, 300, 200, 0.05f, std::vector<std::uint8_t>(60000, 0x7F), 9);
+    lp::BitmapMap empty = lp::BitmapMap::create();
+    empty.setMapData(0, 0, 0, 0, 0.05f, {}, 0);
+    const struct Case {
+        const char* name;
+        Json::Value reply;
+        bool fails;
+    } cases[] = {
+        {"2 x 2 grid", exploreReply(), false},
+        {"300 x 200 grid", toJson<lp::Map>(large), false},
+        {"no cells", toJson<lp::Map>(empty), false},
+        {"cells not a string", with("map_data", Json::Value(5)), true},
+        {"cells not a byte string", with("map_data", Json::Value("!!!!")), true},
+        {"cells fewer than the dimensions", with("dimension_x", Json::Value(3)), true},
+        {"negative dimension", with("dimension_y", Json::Value(-2)), true},
+        {"dimensions above the cell cap", with("dimension_x", Json::Value(1 << 30)), true},
+        {"position not a number", with("real_x", Json::Value("left")), true},
+        {"points map", parseJson(R"({"type":1,"points":[]})"), false},
+        {"points map with a bad point", parseJson(R"({"type":1,"points":[7]})"), true},
+        {"not an object", Json::Value(7), true},
+    };
+    const kiro::core::RectangleF area(-1, -2, 3, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.on("getmapdata", FakeReply::result(c.reply));
+        bool getMapFailed = false;
+        try {
+            platform.getMap(lp::MapTypeBitmap, area, lp::MapKindExploreMap);
+        } catch (const rp::ParseInvalidException&) {
+            getMapFailed = true;
+        }
+        ASSERT_EQ(c.fails, getMapFailed);
+        if (c.fails) {
+            EXPECT_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose),
+                         rp::ParseInvalidException);
+        } else {
+            EXPECT_NO_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose));
+        }
+    }
+}
+
 TEST_F(CompositeMapUploadTest, OtherReadBackFailuresPassAtOnce) {
     fake.on("getknownarea", FakeReply::error("invalid_arguments"));
     EXPECT_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose), rp::InvalidArgumentsException);

@@ -49,6 +49,17 @@ bool setExploreMap(const TeravineCorePlatform& platform, const rpo::GridMapLayer
                                                   lp::MapKindExploreMap, false, boost::placeholders::_1));
 }
 
+void readExploreMap(const TeravineCorePlatform& platform, const kiro::core::RectangleF& area) {
+    namespace lp = kiro::features::location_provider;
+    const boost::shared_ptr<TeravineTcpClient> client =
+        boost::dynamic_pointer_cast<TeravineTcpClient>(platform.getAsyncClient());
+    if (!client) return readExploreMap<TeravineCorePlatform>(platform, area);
+    // As the location provider's getMap of the explore map: one request, the same wait and errors.
+    teravineBlockingCall<objects::MapReadBack>(
+        kTeravineRequestTimeoutMs, boost::bind(&TeravineTcpClient::readBackMapData, client, lp::MapTypeBitmap,
+                                               area, lp::MapKindExploreMap, boost::placeholders::_1));
+}
+
 }  // namespace composite_map_transfer
 }  // namespace detail
 

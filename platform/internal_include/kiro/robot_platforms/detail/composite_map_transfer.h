@@ -64,6 +64,17 @@ bool setExploreMap(const Platform& platform, const rpo::GridMapLayer& layer) {
 bool setExploreMap(const kiro::robot_platforms::TeravineCorePlatform& platform,
                    const rpo::GridMapLayer& layer);
 
+/// Reads the explore map within `area` and drops it: platform.getMap(bitmap, area, explore map).
+template <class Platform>
+void readExploreMap(const Platform& platform, const kiro::core::RectangleF& area) {
+    platform.getMap(kiro::features::location_provider::MapTypeBitmap, area,
+                    kiro::features::location_provider::MapKindExploreMap);
+}
+/// The same over the core platform's connection, with the same exceptions, without a map made of the
+/// reply.
+void readExploreMap(const kiro::robot_platforms::TeravineCorePlatform& platform,
+                    const kiro::core::RectangleF& area);
+
 void warnIfRefused(kiro::system::util::Logger& logger, bool accepted, const char* what);
 void warnSwallowed(kiro::system::util::Logger& logger, const char* what, const std::exception& e);
 void warnPoseRefused(kiro::system::util::Logger& logger, const kiro::core::Pose& pose);
@@ -215,7 +226,7 @@ private:
         for (int attempt = 1;; ++attempt) {
             try {
                 if (!area) area = platform_.getKnownArea(lp::MapTypeBitmap, lp::MapKindExploreMap);
-                platform_.getMap(lp::MapTypeBitmap, *area, lp::MapKindExploreMap);
+                readExploreMap(platform_, *area);
                 return;
             } catch (const OperationFailException&) {
                 if (!retryReadBack(logger_, attempt)) throw;

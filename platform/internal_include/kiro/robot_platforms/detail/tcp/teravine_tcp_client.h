@@ -13,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
 
+#include "kiro/robot_platforms/detail/objects/map_read_back.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
@@ -146,6 +147,13 @@ public:
     /// call (written into the frame, or into the request's text while the connection is not up).
     void setBitmapMapData(const BitmapCells& cells, const kiro::features::location_provider::MapKind& kind,
                           bool partially, Callback<bool> callback);
+
+    /// getMapData whose map is not wanted: the same request, and the reply fails to convert exactly
+    /// where getMapData's does, but no map is made of it.
+    void readBackMapData(const kiro::features::location_provider::MapType& type,
+                         const kiro::core::RectangleF& area,
+                         const kiro::features::location_provider::MapKind& kind,
+                         Callback<objects::MapReadBack> callback);
 
     /// The connection, for tests and diagnostics.
     const boost::shared_ptr<TeravineTcpConnection>& connection() const { return connection_; }

@@ -51,6 +51,11 @@ void TeravineTcpClient::getMapData(const lp::MapType& type, const kiro::core::Re
     request<lp::Map>("getmapdata", toJson<MapPackage>(MapPackage(type, area, kind)), callback);
 }
 
+void TeravineTcpClient::readBackMapData(const lp::MapType& type, const kiro::core::RectangleF& area,
+                                        const lp::MapKind& kind, Callback<objects::MapReadBack> callback) {
+    request<objects::MapReadBack>("getmapdata", toJson<MapPackage>(MapPackage(type, area, kind)), callback);
+}
+
 void TeravineTcpClient::setMapData(const lp::Map& map, const lp::MapType& type, const lp::MapKind& kind,
                                    bool partially, Callback<bool> callback) {
     DeferredByteStrings deferred;
