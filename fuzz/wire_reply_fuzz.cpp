@@ -1,12 +1,14 @@
 // Feeds arbitrary text to the reply converters of the TCP client: the first byte picks the type,
 // the rest is parsed as JSON and read with fromJson<T>. A reply may be refused with any
 // std::exception (the client reports parse-invalid); anything else, a crash or a large allocation
-// is a finding. An accepted value must also write back without throwing.
+// is a finding. An accepted value must also write back without throwing; a map reply must be
+// refused by the read-back converter exactly when the map converter refuses it.
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "kiro/robot_platforms/detail/objects/map_read_back.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
 
 namespace {
@@ -27,6 +29,23 @@ void readAndWrite(const Json::Value& value) {
     } catch (const std::exception&) {
         std::abort();
     }
+}
+
+// The read-back of a map refuses exactly the replies the map converter refuses.
+void readBackAgrees(const Json::Value& value) {
+    bool map = true;
+    bool readBack = true;
+    try {
+        (void)ser::fromJson<kiro::features::location_provider::Map>(value);
+    } catch (const std::exception&) {
+        map = false;
+    }
+    try {
+        (void)ser::fromJson<kiro::robot_platforms::detail::objects::MapReadBack>(value);
+    } catch (const std::exception&) {
+        readBack = false;
+    }
+    if (map != readBack) std::abort();
 }
 
 }  // namespace
@@ -57,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 6:
             readAndWrite<kiro::features::location_provider::Map>(value);
+            readBackAgrees(value);
             break;
         case 7: {
             typedef boost::shared_ptr<kiro::robot_platforms::detail::TeravineTcpResponse> ResponsePtr;

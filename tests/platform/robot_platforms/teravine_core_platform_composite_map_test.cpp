@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 
 #include "kiro/features/location_provider/bitmap_map.h"
+#include "kiro/robot_platforms/detail/composite_map_transfer.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/teravine_core_platform.h"
@@ -265,6 +266,49 @@ TEST_F(CompositeMapUploadTest, EveryLayerTypeGoesOutInMapOrderAsItsOwnCommand) {
     EXPECT_FLOAT_EQ(4.0f, readBack.area.height());
 }
 
+// The explore grid goes out without being copied into a map first: its request must still be, byte for
+// byte, the one the platform's own map upload sends for the map bitmapOf makes of it.
+TEST_F(CompositeMapUploadTest, ExploreGridGoesOutInTheBytesOfItsBitmapUpload) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool noisy;
+    };
+    const Case cases[] = {{"no cells", 0, 0, true},
+                          {"one cell", 1, 1, true},
+                          {"odd sizes", 3, 5, true},
+                          {"noisy", 131, 97, true},
+                          {"run-heavy", 400, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto explore = layer<obj::GridMapLayer>(obj::kGridMapLayerType, "explore");
+        // Not a float: the request carries what the float cast gives; y's resolution is not sent.
+        explore->setOrigin(kiro::core::Location(-1.23456789012345, 2.000000123, 9));
+        explore->setDimension(Eigen::Vector2i(c.width, c.height));
+        explore->setResolution(Eigen::Vector2f(0.05f, 0.07f));
+        std::uint32_t state = 5;
+        for (int i = 0; i < c.width * c.height; ++i) {
+            state = state * 1664525u + 1013904223u;
+            explore->mapData().push_back(c.noisy ? static_cast<std::uint8_t>(state >> 24)
+                                                 : static_cast<std::uint8_t>((i / 1009) % 3 ? 0x7F : 0xFF));
+        }
+        obj::CompositeMap map;
+        map.maps().push_back(explore);
+        fake.clearRequests();
+        platform.setCompositeMap(map, kTargetPose);
+        ASSERT_TRUE(platform.setMap(kiro::robot_platforms::detail::composite_map_transfer::bitmapOf(*explore),
+                                    lp::MapTypeBitmap, lp::MapKindExploreMap, false));
+        const std::vector<RecordedRequest> sent = fake.requests("setmapdata");
+        ASSERT_EQ(2u, sent.size());
+        // Equal up to the request id, the frame's last member.
+        const std::string composite = sent[0].text.substr(0, sent[0].text.find("\"request_id\""));
+        const std::string own = sent[1].text.substr(0, sent[1].text.find("\"request_id\""));
+        EXPECT_EQ(own.size(), composite.size());
+        EXPECT_TRUE(own == composite) << own.substr(0, 200) << "\n" << composite.substr(0, 200);
+    }
+}
+
 TEST_F(CompositeMapUploadTest, EmptyMapSetsThePoseAndReadsBack) {
     platform.setCompositeMap(obj::CompositeMap(), kTargetPose);
     EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea", "getmapdata"}), commands());
@@ -391,6 +435,56 @@ TEST_F(CompositeMapUploadTest, EndlessOperationFailOfTheReadBackReachesTheCaller
     EXPECT_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose), rp::OperationFailException);
     EXPECT_EQ(5u, fake.requests("getmapdata").size());
     EXPECT_EQ(1u, fake.requests("getknownarea").size());
+}
+
+// The read-back's map is not kept, but a reply that would not convert to one must fail the upload as
+// it fails getMap; one that converts must not.
+TEST_F(CompositeMapUploadTest, ReadBackFailsForExactlyTheRepliesGetMapRefuses) {
+    auto with = [](const char* name, const Json::Value& member) {
+        Json::Value reply = exploreReply();
+        reply[name] = member;
+        return reply;
+    };
+    lp::BitmapMap large = lp::BitmapMap::create();
+    large.setMapData(-3, 4, 300, 200, 0.05f, std::vector<std::uint8_t>(60000, 0x7F), 9);
+    lp::BitmapMap empty = lp::BitmapMap::create();
+    empty.setMapData(0, 0, 0, 0, 0.05f, {}, 0);
+    const struct Case {
+        const char* name;
+        Json::Value reply;
+        bool fails;
+    } cases[] = {
+        {"2 x 2 grid", exploreReply(), false},
+        {"300 x 200 grid", toJson<lp::Map>(large), false},
+        {"no cells", toJson<lp::Map>(empty), false},
+        {"cells not a string", with("map_data", Json::Value(5)), true},
+        {"cells not a byte string", with("map_data", Json::Value("!!!!")), true},
+        {"cells fewer than the dimensions", with("dimension_x", Json::Value(3)), true},
+        {"negative dimension", with("dimension_y", Json::Value(-2)), true},
+        {"dimensions above the cell cap", with("dimension_x", Json::Value(1 << 30)), true},
+        {"position not a number", with("real_x", Json::Value("left")), true},
+        {"points map", parseJson(R"({"type":1,"points":[]})"), false},
+        {"points map with a bad point", parseJson(R"({"type":1,"points":[7]})"), true},
+        {"not an object", Json::Value(7), true},
+    };
+    const kiro::core::RectangleF area(-1, -2, 3, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.on("getmapdata", FakeReply::result(c.reply));
+        bool getMapFailed = false;
+        try {
+            platform.getMap(lp::MapTypeBitmap, area, lp::MapKindExploreMap);
+        } catch (const rp::ParseInvalidException&) {
+            getMapFailed = true;
+        }
+        ASSERT_EQ(c.fails, getMapFailed);
+        if (c.fails) {
+            EXPECT_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose),
+                         rp::ParseInvalidException);
+        } else {
+            EXPECT_NO_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose));
+        }
+    }
 }
 
 TEST_F(CompositeMapUploadTest, OtherReadBackFailuresPassAtOnce) {

@@ -28,6 +28,9 @@
 
 namespace kiro {
 namespace robot_platforms {
+
+class TeravineCorePlatform;
+
 namespace detail {
 namespace composite_map_transfer {
 
@@ -48,6 +51,29 @@ kiro::features::location_provider::ImageFeaturesMap imageFeaturesMapOf(
     const rpo::ImageFeaturesMapLayer& layer);
 kiro::features::location_provider::RectangleAreaMap rectangleAreaMapOf(
     const rpo::RectangleAreaMapLayer& layer);
+
+/// Uploads the explore grid `layer` as the controller's explore map: platform.setMap(bitmapOf(layer),
+/// bitmap, explore map, not partially).
+template <class Platform>
+bool setExploreMap(const Platform& platform, const rpo::GridMapLayer& layer) {
+    return platform.setMap(bitmapOf(layer), kiro::features::location_provider::MapTypeBitmap,
+                           kiro::features::location_provider::MapKindExploreMap, false);
+}
+/// The same over the core platform's connection, in the same request bytes, without the copy of the
+/// cells that bitmapOf makes: they are read only during the call.
+bool setExploreMap(const kiro::robot_platforms::TeravineCorePlatform& platform,
+                   const rpo::GridMapLayer& layer);
+
+/// Reads the explore map within `area` and drops it: platform.getMap(bitmap, area, explore map).
+template <class Platform>
+void readExploreMap(const Platform& platform, const kiro::core::RectangleF& area) {
+    platform.getMap(kiro::features::location_provider::MapTypeBitmap, area,
+                    kiro::features::location_provider::MapKindExploreMap);
+}
+/// The same over the core platform's connection, with the same exceptions, without a map made of the
+/// reply.
+void readExploreMap(const kiro::robot_platforms::TeravineCorePlatform& platform,
+                    const kiro::core::RectangleF& area);
 
 void warnIfRefused(kiro::system::util::Logger& logger, bool accepted, const char* what);
 void warnSwallowed(kiro::system::util::Logger& logger, const char* what, const std::exception& e);
@@ -101,10 +127,7 @@ private:
         const boost::shared_ptr<rpo::GridMapLayer> grid = as_<rpo::GridMapLayer>(layer);
         // Only the explore map has a destination on the controller; a sweep grid has none.
         if (!grid || grid->usage() != "explore") return;
-        warnIfRefused(logger_,
-                      platform_.setMap(bitmapOf(*grid), kiro::features::location_provider::MapTypeBitmap,
-                                       kiro::features::location_provider::MapKindExploreMap, false),
-                      "the explore map");
+        warnIfRefused(logger_, setExploreMap(platform_, *grid), "the explore map");
     }
 
     void lines_(const LayerPtr& layer) const {
@@ -203,7 +226,7 @@ private:
         for (int attempt = 1;; ++attempt) {
             try {
                 if (!area) area = platform_.getKnownArea(lp::MapTypeBitmap, lp::MapKindExploreMap);
-                platform_.getMap(lp::MapTypeBitmap, *area, lp::MapKindExploreMap);
+                readExploreMap(platform_, *area);
                 return;
             } catch (const OperationFailException&) {
                 if (!retryReadBack(logger_, attempt)) throw;

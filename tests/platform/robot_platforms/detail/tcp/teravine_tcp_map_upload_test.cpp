@@ -103,6 +103,19 @@ bool upload(TeravineTcpClient& client, const lp::Map& map) {
         });
 }
 
+// The fields and cells of `map` as the cells-only upload takes them; the cells stay the map's.
+TeravineTcpClient::BitmapCells cellsOf(const lp::BitmapMap& map) {
+    TeravineTcpClient::BitmapCells cells;
+    cells.positionX = map.getMapPosition().x();
+    cells.positionY = map.getMapPosition().y();
+    cells.dimensionX = map.getMapDimension().x();
+    cells.dimensionY = map.getMapDimension().y();
+    cells.resolution = map.getMapResolution().x();
+    cells.data = map.getMapData().data();
+    cells.size = map.getMapData().size();
+    return cells;
+}
+
 // Waits for `count` callbacks of asynchronous uploads.
 struct Completions {
     std::mutex mutex;
@@ -172,6 +185,34 @@ TEST_F(TeravineTcpMapUpload, FrameBytesEqualTheStringFormForEveryKindOfMap) {
     EXPECT_TRUE(sameFrame(TeravineTcpConnection::frameText(request, got[0].requestId), wireFrame(got[0])));
 }
 
+TEST_F(TeravineTcpMapUpload, CellsOnlyUploadSendsTheBytesOfTheMapUpload) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        Cells kind;
+    };
+    const Case cases[] = {
+        {"no cells", 0, 0, Cells::Noisy},          {"one cell", 1, 1, Cells::Noisy},
+        {"odd sizes", 3, 7, Cells::Noisy},         {"two cells, base64 tail", 2, 1, Cells::Runs},
+        {"noisy", 257, 263, Cells::Noisy},         {"run-heavy", 1000, 999, Cells::Runs},
+        {"sentinel bytes", 61, 67, Cells::Escapes}};
+    const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const lp::BitmapMap map = gridMap(c.width, c.height, c.kind);
+        EXPECT_TRUE((AsyncSynchronizer<bool, TeravineErrorHandler>::invoke(
+            60000, [&](TeravineTcpClient::Callback<bool> cb) {
+                client->setBitmapMapData(cellsOf(map), lp::MapKindExploreMap, false, cb);
+            })));
+        ++sent;
+        const std::vector<RecordedRequest> got = fake.requests("setmapdata");
+        ASSERT_EQ(sent, got.size());
+        EXPECT_TRUE(sameFrame(stringFormFrame(map, got.back().requestId), wireFrame(got.back())));
+    }
+}
+
 TEST_F(TeravineTcpMapUpload, UploadAboveTheKeptFrameCapacityThenSmallOnesAreExact) {
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
     // 6.8 MB of noise is about 9 MB of text, above what a writing thread keeps between frames.
@@ -205,6 +246,24 @@ TEST_F(TeravineTcpMapUpload, UploadMadeBeforeTheConnectionIsUpSendsTheCellsAsThe
     EXPECT_TRUE(sameFrame(stringFormFrame(original, got[0].requestId), wireFrame(got[0])));
     EXPECT_TRUE(sameFrame(atTheCall.substr(0, atTheCall.find("\"request_id\"")),
                           got[0].text.substr(0, got[0].text.find("\"request_id\""))));
+}
+
+TEST_F(TeravineTcpMapUpload, CellsOnlyUploadMadeBeforeTheConnectionIsUpNeedsNoCellsAfterTheCall) {
+    // The cells are gone (under ASan any later read of them is reported) before the request is written.
+    boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
+    Completions completions;
+    {
+        const lp::BitmapMap map = gridMap(300, 200, Cells::Noisy, 11);
+        client->setBitmapMapData(cellsOf(map), lp::MapKindExploreMap, false, completions.callback());
+    }
+    AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
+        5000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
+    ASSERT_TRUE(completions.waitFor(1));
+    EXPECT_EQ(0, completions.failed);
+    const std::vector<RecordedRequest> got = fake.requests("setmapdata");
+    ASSERT_EQ(1u, got.size());
+    EXPECT_TRUE(
+        sameFrame(stringFormFrame(gridMap(300, 200, Cells::Noisy, 11), got[0].requestId), wireFrame(got[0])));
 }
 
 TEST_F(TeravineTcpMapUpload, UploadAfterACutConnectionGoesWholeOnTheNext) {

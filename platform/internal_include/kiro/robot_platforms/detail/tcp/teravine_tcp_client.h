@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -11,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
 
+#include "kiro/robot_platforms/detail/objects/map_read_back.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
@@ -127,6 +130,30 @@ public:
     /// Completion of operations without a result: the code alone, whatever the result holds.
     static void onResponse(ErrorCallback callback, const boost::system::error_code& ec,
                            const TeravineTcpRequest& request, const TeravineTcpResponse& response);
+
+    /// A bitmap map's fields with cells held by the caller.
+    struct BitmapCells {
+        float positionX = 0;
+        float positionY = 0;
+        std::int32_t dimensionX = 0;
+        std::int32_t dimensionY = 0;
+        float resolution = 0;
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+    };
+
+    /// setMapData of a bitmap map holding `cells`, in the same bytes, without the cells first copied
+    /// into a map: a grid of megabytes is sent from where it is. The cells are read only during this
+    /// call (written into the frame, or into the request's text while the connection is not up).
+    void setBitmapMapData(const BitmapCells& cells, const kiro::features::location_provider::MapKind& kind,
+                          bool partially, Callback<bool> callback);
+
+    /// getMapData whose map is not wanted: the same request, and the reply fails to convert exactly
+    /// where getMapData's does, but no map is made of it.
+    void readBackMapData(const kiro::features::location_provider::MapType& type,
+                         const kiro::core::RectangleF& area,
+                         const kiro::features::location_provider::MapKind& kind,
+                         Callback<objects::MapReadBack> callback);
 
     /// The connection, for tests and diagnostics.
     const boost::shared_ptr<TeravineTcpConnection>& connection() const { return connection_; }

@@ -1,11 +1,17 @@
 #include "kiro/robot_platforms/detail/objects/map_objects_json.h"
 
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "kiro/robot_platforms/detail/objects/artifact_objects_json.h"
+#include "kiro/robot_platforms/detail/objects/map_read_back.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
 #include "kiro/system/serialization/deferred_byte_strings.h"
+#include "kiro/system/util/byte_codec.h"
 #include "kiro/system/util/cell_limits.h"
+#include "kiro/system/util/large_buffer.h"
 
 namespace kiro {
 namespace system {
@@ -157,28 +163,92 @@ Json::Value convertToJson<lp::BitmapMap>(const lp::BitmapMap& object) {
     return value;
 }
 
-template <>
-lp::BitmapMap convertFromJson<lp::BitmapMap>(const Json::Value& value) {
-    const std::int32_t dimensionX = json::asInt(member(value, "dimension_x"));
-    const std::int32_t dimensionY = json::asInt(member(value, "dimension_y"));
+namespace {
+
+// A bitmap map reply's fields other than its cells.
+struct BitmapFields {
+    float realX;
+    float realY;
+    std::int32_t dimensionX;
+    std::int32_t dimensionY;
+    float resolution;
+    std::int64_t timestamp;
+};
+
+// Reads a bitmap map reply, its cells into `cells` (whose memory is used again when it has room).
+// Throws for a reply that is no bitmap map.
+BitmapFields readBitmapMap(const Json::Value& value, std::vector<std::uint8_t>& cells) {
+    BitmapFields fields;
+    fields.dimensionX = json::asInt(member(value, "dimension_x"));
+    fields.dimensionY = json::asInt(member(value, "dimension_y"));
     // Before the cells are decoded: their count must match the dimensions.
-    if (dimensionX >= 0 && dimensionY >= 0)
-        kiro::system::util::checkGridCells(dimensionX, dimensionY, "bitmap map");
-    const float realX = json::asFloat(member(value, "real_x"));
-    const float realY = json::asFloat(member(value, "real_y"));
-    const float resolution = json::asFloat(member(value, "resolution"));
-    std::vector<std::uint8_t> cells = fromJson<std::vector<std::uint8_t>>(member(value, "map_data"));
-    const std::int64_t timestamp = json::asUInt(member(value, "timestamp"));
+    if (fields.dimensionX >= 0 && fields.dimensionY >= 0)
+        kiro::system::util::checkGridCells(fields.dimensionX, fields.dimensionY, "bitmap map");
+    fields.realX = json::asFloat(member(value, "real_x"));
+    fields.realY = json::asFloat(member(value, "real_y"));
+    fields.resolution = json::asFloat(member(value, "resolution"));
+    // The byte string's own rules (see its converter), decoded in place.
+    const Json::Value& data = member(value, "map_data");
+    if (!data.isString()) throw std::invalid_argument("value");
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    data.getString(&begin, &end);
+    cells.clear();
+    if (begin != end &&
+        !kiro::system::util::decodeByteString(begin, static_cast<std::size_t>(end - begin), cells))
+        throw std::invalid_argument("value");
+    fields.timestamp = json::asUInt(member(value, "timestamp"));
     // A grid whose cells do not fill its dimensions would send every later reader of the cells
     // out of bounds.
-    if (dimensionX < 0 || dimensionY < 0 ||
-        static_cast<std::uint64_t>(dimensionX) * static_cast<std::uint64_t>(dimensionY) != cells.size())
+    if (fields.dimensionX < 0 || fields.dimensionY < 0 ||
+        static_cast<std::uint64_t>(fields.dimensionX) * static_cast<std::uint64_t>(fields.dimensionY) !=
+            cells.size())
         throw std::invalid_argument("map dimensions disagree with the cell data");
+    return fields;
+}
+
+// The cells of the maps a thread reads only to check them: a map's few MB are taken once, not fresh on
+// every read; a larger block is given back at once, and an idle thread gives its block back.
+const kiro::system::util::KeepPolicy kReadBackPolicy{std::size_t(8) << 20, std::chrono::seconds(10)};
+
+}  // namespace
+
+template <>
+lp::BitmapMap convertFromJson<lp::BitmapMap>(const Json::Value& value) {
+    std::vector<std::uint8_t> cells;
+    const BitmapFields fields = readBitmapMap(value, cells);
     lp::BitmapMap map = lp::BitmapMap::create();
     // The cells are moved in rather than copied: a grid may hold tens of megabytes.
-    map.setMapData(realX, realY, dimensionX, dimensionY, resolution, std::vector<std::uint8_t>(), timestamp);
+    map.setMapData(fields.realX, fields.realY, fields.dimensionX, fields.dimensionY, fields.resolution,
+                   std::vector<std::uint8_t>(), fields.timestamp);
     map.getMapData().swap(cells);
     return map;
+}
+
+template <>
+rpd::objects::MapReadBack convertFromJson<rpd::objects::MapReadBack>(const Json::Value& value) {
+    const Json::Value& type = member(value, "type");
+    if (!type.isNull()) {
+        // As convertFromJson<lp::Map> dispatches; these maps are small.
+        switch (json::asInt(type)) {
+            case lp::MapTypePoints:
+                fromJson<lp::PointsMap>(value);
+                return rpd::objects::MapReadBack();
+            case lp::MapTypeImageFeatures:
+                fromJson<lp::ImageFeaturesMap>(value);
+                return rpd::objects::MapReadBack();
+            case lp::MapTypeRectangleArea:
+                fromJson<lp::RectangleAreaMap>(value);
+                return rpd::objects::MapReadBack();
+            default:
+                break;
+        }
+    }
+    static thread_local kiro::system::util::KeptVector kept{kReadBackPolicy};
+    std::vector<std::uint8_t>& cells = kept.beginUse();
+    const kiro::system::util::KeptVectorUse use{kept};
+    readBitmapMap(value, cells);
+    return rpd::objects::MapReadBack();
 }
 
 template <>

@@ -1,3 +1,8 @@
+#include <cstdint>
+#include <vector>
+
+#include "kiro/features/location_provider/bitmap_map.h"
+#include "kiro/robot_platforms/detail/objects/map_package.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 
@@ -46,10 +51,27 @@ void TeravineTcpClient::getMapData(const lp::MapType& type, const kiro::core::Re
     request<lp::Map>("getmapdata", toJson<MapPackage>(MapPackage(type, area, kind)), callback);
 }
 
+void TeravineTcpClient::readBackMapData(const lp::MapType& type, const kiro::core::RectangleF& area,
+                                        const lp::MapKind& kind, Callback<objects::MapReadBack> callback) {
+    request<objects::MapReadBack>("getmapdata", toJson<MapPackage>(MapPackage(type, area, kind)), callback);
+}
+
 void TeravineTcpClient::setMapData(const lp::Map& map, const lp::MapType& type, const lp::MapKind& kind,
                                    bool partially, Callback<bool> callback) {
     DeferredByteStrings deferred;
     Json::Value args = mapArgs(MapPackage(map, type, kind, partially), deferred);
+    request<bool>("setmapdata", std::move(args), std::move(deferred), callback);
+}
+
+void TeravineTcpClient::setBitmapMapData(const BitmapCells& cells, const lp::MapKind& kind, bool partially,
+                                         Callback<bool> callback) {
+    // The package of a map without cells, then the cells' placeholder where the map's own would be.
+    lp::BitmapMap header = lp::BitmapMap::create();
+    header.setMapData(cells.positionX, cells.positionY, cells.dimensionX, cells.dimensionY, cells.resolution,
+                      std::vector<std::uint8_t>(), 0);
+    DeferredByteStrings deferred;
+    Json::Value args = toJson<MapPackage>(MapPackage(header, lp::MapTypeBitmap, kind, partially));
+    if (cells.size != 0) args["map"]["map_data"] = deferred.add(cells.data, cells.size);
     request<bool>("setmapdata", std::move(args), std::move(deferred), callback);
 }
 
