@@ -733,11 +733,9 @@ void copyTaken(const LiftedString& lifted, TakenString& taken) {
     const char* p = lifted.content;
     const char* const end = lifted.content + lifted.length;
     while (p < end) {
-        const std::uintptr_t boundary = (reinterpret_cast<std::uintptr_t>(p) + 16 * kPiece) & ~(kPiece - 1);
-        const char* next =
-            boundary - reinterpret_cast<std::uintptr_t>(p) < static_cast<std::uintptr_t>(end - p)
-                ? p + (boundary - reinterpret_cast<std::uintptr_t>(p))
-                : end;
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t step = ((at + 16 * kPiece) & ~(kPiece - 1)) - at;
+        const char* next = step < static_cast<std::uintptr_t>(end - p) ? p + step : end;
         taken.text.append(p, next);
         if (taken.consumed) taken.consumed(p, next);
         p = next;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -139,32 +140,39 @@ struct Completions {
 class TeravineTcpMapUpload : public ::testing::Test {
 protected:
     void SetUp() override { fake.on("setmapdata", FakeReply::result(Json::Value(true))); }
+
+    // Sends a map of every shape at the encoders' edges with `send` (true when accepted) and checks that
+    // each frame on the wire is the string form's, byte for byte.
+    void expectEveryShapeGoesOutInTheStringForm(const std::function<bool(const lp::BitmapMap&)>& send) {
+        struct Case {
+            const char* name;
+            int width;
+            int height;
+            Cells kind;
+        };
+        const Case cases[] = {
+            {"no cells", 0, 0, Cells::Noisy},          {"one cell", 1, 1, Cells::Noisy},
+            {"odd sizes", 3, 7, Cells::Noisy},         {"two cells, base64 tail", 2, 1, Cells::Runs},
+            {"noisy", 257, 263, Cells::Noisy},         {"run-heavy", 1000, 999, Cells::Runs},
+            {"sentinel bytes", 61, 67, Cells::Escapes}};
+        std::size_t sent = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const lp::BitmapMap map = gridMap(c.width, c.height, c.kind);
+            EXPECT_TRUE(send(map));
+            ++sent;
+            const std::vector<RecordedRequest> got = fake.requests("setmapdata");
+            ASSERT_EQ(sent, got.size());
+            EXPECT_TRUE(sameFrame(stringFormFrame(map, got.back().requestId), wireFrame(got.back())));
+        }
+    }
+
     FakeController fake;
 };
 
 TEST_F(TeravineTcpMapUpload, FrameBytesEqualTheStringFormForEveryKindOfMap) {
-    struct Case {
-        const char* name;
-        int width;
-        int height;
-        Cells kind;
-    };
-    const Case cases[] = {
-        {"no cells", 0, 0, Cells::Noisy},          {"one cell", 1, 1, Cells::Noisy},
-        {"odd sizes", 3, 7, Cells::Noisy},         {"two cells, base64 tail", 2, 1, Cells::Runs},
-        {"noisy", 257, 263, Cells::Noisy},         {"run-heavy", 1000, 999, Cells::Runs},
-        {"sentinel bytes", 61, 67, Cells::Escapes}};
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
-    std::size_t sent = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const lp::BitmapMap map = gridMap(c.width, c.height, c.kind);
-        EXPECT_TRUE(upload(*client, map));
-        ++sent;
-        const std::vector<RecordedRequest> got = fake.requests("setmapdata");
-        ASSERT_EQ(sent, got.size());
-        EXPECT_TRUE(sameFrame(stringFormFrame(map, got.back().requestId), wireFrame(got.back())));
-    }
+    expectEveryShapeGoesOutInTheStringForm([&](const lp::BitmapMap& map) { return upload(*client, map); });
 
     // The same cells inside the two-element args of "setmapandpose".
     const lp::BitmapMap map = gridMap(129, 31, Cells::Noisy, 7);
@@ -186,31 +194,13 @@ TEST_F(TeravineTcpMapUpload, FrameBytesEqualTheStringFormForEveryKindOfMap) {
 }
 
 TEST_F(TeravineTcpMapUpload, CellsOnlyUploadSendsTheBytesOfTheMapUpload) {
-    struct Case {
-        const char* name;
-        int width;
-        int height;
-        Cells kind;
-    };
-    const Case cases[] = {
-        {"no cells", 0, 0, Cells::Noisy},          {"one cell", 1, 1, Cells::Noisy},
-        {"odd sizes", 3, 7, Cells::Noisy},         {"two cells, base64 tail", 2, 1, Cells::Runs},
-        {"noisy", 257, 263, Cells::Noisy},         {"run-heavy", 1000, 999, Cells::Runs},
-        {"sentinel bytes", 61, 67, Cells::Escapes}};
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
-    std::size_t sent = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const lp::BitmapMap map = gridMap(c.width, c.height, c.kind);
-        EXPECT_TRUE((AsyncSynchronizer<bool, TeravineErrorHandler>::invoke(
+    expectEveryShapeGoesOutInTheStringForm([&](const lp::BitmapMap& map) {
+        return AsyncSynchronizer<bool, TeravineErrorHandler>::invoke(
             60000, [&](TeravineTcpClient::Callback<bool> cb) {
                 client->setBitmapMapData(cellsOf(map), lp::MapKindExploreMap, false, cb);
-            })));
-        ++sent;
-        const std::vector<RecordedRequest> got = fake.requests("setmapdata");
-        ASSERT_EQ(sent, got.size());
-        EXPECT_TRUE(sameFrame(stringFormFrame(map, got.back().requestId), wireFrame(got.back())));
-    }
+            });
+    });
 }
 
 TEST_F(TeravineTcpMapUpload, UploadAboveTheKeptFrameCapacityThenSmallOnesAreExact) {
