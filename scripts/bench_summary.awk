@@ -3,15 +3,18 @@
 # and writes the same rows as JSON to the file named by -v json=PATH.
 function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
 function jstr(s) { gsub(/\\/, "\\\\", s); gsub(/"/, "\\\"", s); return "\"" s "\"" }
-# "<= 2x" / ">= 0.5x": a ratio meets the goal when it is on the named side of the bound.
+# "<= 2x" / ">= 0.5x" / "== 1": a ratio meets the goal when it is on the named side of the bound (or
+# equal to it). A goal with no comparison and bound ("-", "informational", "reported") is no goal.
 function met(ratio, goal,   op, bound) {
+  if (goal !~ /^(<=|>=|==|<|>)[ \t]*[0-9.]+x?$/) return "-"
   op = goal; sub(/[ \t]*[0-9.].*$/, "", op)
-  bound = goal; sub(/^[^0-9.]*/, "", bound); sub(/x.*$/, "", bound)
-  if (goal == "-" || goal == "") return "-"
-  if (bound == "" || ratio == "") return "?"
-  if (op == "<=" || op == "<") return (ratio + 0 <= bound + 0) ? "met" : "NOT met"
-  if (op == ">=" || op == ">") return (ratio + 0 >= bound + 0) ? "met" : "NOT met"
-  return "?"
+  bound = goal; sub(/^[^0-9.]*/, "", bound); sub(/x$/, "", bound)
+  if (ratio !~ /^[0-9.eE+-]+$/) return "?"
+  if (op == "<=") return (ratio + 0 <= bound + 0) ? "met" : "NOT met"
+  if (op == "<") return (ratio + 0 < bound + 0) ? "met" : "NOT met"
+  if (op == ">=") return (ratio + 0 >= bound + 0) ? "met" : "NOT met"
+  if (op == ">") return (ratio + 0 > bound + 0) ? "met" : "NOT met"
+  return (ratio + 0 == bound + 0) ? "met" : "NOT met"
 }
 /^SUMMARY / {
   line = substr($0, 9)

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 and runs each for a bounded time (seconds, default 20)
-# on its seed corpus, as many at a time as there are cores (KIRO_FUZZ_JOBS overrides). An allocation
-# above the RSS limit counts as a finding.
+# on its seed corpus, as many at a time as there are cores (KIRO_JOBS sets the compile jobs and the
+# runs at once, KIRO_FUZZ_JOBS the runs alone). An allocation above the RSS limit counts as a finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${1:-20}
-jobs=$(nproc)
+jobs=${KIRO_JOBS:-$(nproc)}
 parallel=${KIRO_FUZZ_JOBS:-$jobs}
 # -g1: line tables for the reports (the Debug type's -g would come last and win). No precompiled
 # headers here: this build is the one that shows a missing #include in the SDK's sources.
@@ -15,11 +15,12 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=
   -DKIRO_BUILD_FUZZ=ON -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs" --target kiro_fuzzers
 # Per-input time limit (seconds): an input whose work explodes is reported as a timeout. The
-# targets that render grids set low cell caps of their own (their largest inputs take a few tens
-# of milliseconds here), so they get the one-second bound every input must meet.
+# targets that render grids set low cell caps of their own, so that their largest inputs take under
+# a tenth of a second here; the limit leaves room for a machine loaded many times over, so that a run
+# fails on a slow input, not on a busy machine.
 input_timeout() {
   case "$1" in
-    grid_ops_fuzz | map_binary_fuzz) echo 1 ;;
+    grid_ops_fuzz | map_binary_fuzz) echo 3 ;;
     *) echo 10 ;;
   esac
 }

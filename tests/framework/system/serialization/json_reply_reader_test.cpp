@@ -106,7 +106,9 @@ TEST(JsonReplyReader, ReadsExactlyWhatTheGeneralParseReadsOrLeavesTheText) {
         std::uint32_t id = 12345;
         Json::Value result(Json::arrayValue);
         const bool plain = json::readPlainReply(begin, end, id, result);
-        if (c.expect != Either) EXPECT_EQ(plain, c.expect == Plain);
+        if (c.expect != Either) {
+            EXPECT_EQ(plain, c.expect == Plain);
+        }
         if (!plain) {
             EXPECT_TRUE(result.isNull());
             continue;
