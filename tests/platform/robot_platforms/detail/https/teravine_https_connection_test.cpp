@@ -534,6 +534,30 @@ TEST(TeravineHttpsConnection, DebugTraceMasksCredentialsAndOmitsBodies) {
     EXPECT_TRUE(sawMaskedAuthorization);
 }
 
+// A 404 says only "Not Found": its warning names the request that got it, method and path.
+TEST(TeravineHttpsConnection, NotFoundReplyIsLoggedWithItsMethodAndPath) {
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    FakeRestController fake;
+    fake.on("DELETE", "/teravine/artifactprovider/walls", FakeHttpReply::status(404));
+    auto connection = plainConnection(fake);
+    connection->start();
+    Outcomes outcomes;
+    connection->sendRequest(
+        boost::make_shared<TeravineHttpsRequest>("DELETE", "/teravine/artifactprovider/walls"),
+        outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    connection->stop();
+    std::string warning;
+    for (std::size_t n = 1; warning.empty() && appender->waitForCount(n); ++n) {
+        const std::string text = appender->texts()[n - 1];
+        if (text.find("404") != std::string::npos) warning = text;
+    }
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+    EXPECT_FALSE(outcomes.all()[0].ec);
+    EXPECT_NE(std::string::npos, warning.find("DELETE /teravine/artifactprovider/walls")) << warning;
+}
+
 // ---- TLS ------------------------------------------------------------------------------------------------
 
 class TeravineHttpsTls : public ::testing::Test {

@@ -85,7 +85,8 @@ public:
     /// The URL a request of `path` goes to: host, ":" and the port when it is > 0, then the path.
     std::string urlFor(const std::string& path) const;
 
-    /// From the handler policy, on the thread that performed the transfer.
+    /// From the handler policy, on the thread that performed the transfer. A 404 reply is logged as a
+    /// warning naming the request's method and path.
     void onResponseReceived(int requestId, kiro::system::util::HttpsTransferError error,
                             const std::string& statusLine, const std::vector<std::string>& headerLines,
                             std::vector<unsigned char>&& body);

@@ -228,8 +228,16 @@ void TeravineHttpsConnection::onResponseReceived(int requestId, kiro::system::ut
     }
     context.response->setStatusLine(statusLine);
     context.response->setHeaders(parseHeaderLines(headerLines));
-    connectionLogger.debug("request %08x: \"%s\", %zu body bytes", static_cast<unsigned>(requestId),
-                           statusLine.c_str(), body.size());
+    if (error == kiro::system::util::HttpsTransferError::None &&
+        kiro::system::util::parseHttpStatusCode(statusLine) == 404) {
+        // The controller has no such resource: name the request, which the reply alone does not.
+        connectionLogger.warn("request %08x: %s %s: \"%s\"", static_cast<unsigned>(requestId),
+                              context.request->method().c_str(), context.request->path().c_str(),
+                              statusLine.c_str());
+    } else {
+        connectionLogger.debug("request %08x: \"%s\", %zu body bytes", static_cast<unsigned>(requestId),
+                               statusLine.c_str(), body.size());
+    }
     context.response->setBody(std::move(body));
     invokeHandler_(context.handler, errorFor(error, options().maxReplyBytes), *context.request,
                    *context.response);
