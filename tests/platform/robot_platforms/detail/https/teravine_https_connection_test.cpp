@@ -240,6 +240,34 @@ TEST(TeravineHttpsConnection, RequestTimeLimitEndsItsTransfer) {
     EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), outcomes.all()[0].ec);
 }
 
+// A request made before the engine starts counts its time from the call, not from when the worker takes
+// it up: once its time (its own or the engine's) ran out while it waited, it ends as timed out unsent.
+TEST(TeravineHttpsConnection, RequestQueuedBeforeStartCountsItsTimeFromTheCall) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/silent", FakeHttpReply::silent());
+    struct Case {
+        const char* name;
+        long engineTimeoutMs;
+        int requestTimeoutMs;
+    };
+    const Case cases[] = {{"request limit", 0, 50}, {"engine limit", 50, 60000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpsClientOptions options;
+        options.transferTimeoutMs = c.engineTimeoutMs;
+        auto connection = plainConnection(fake, options);
+        Outcomes outcomes;
+        connection->sendRequest(get("/teravine/silent"), c.requestTimeoutMs, outcomes.handler(), true);
+        // Only a lower bound: the limit has passed by the start, however slowly this thread runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connection->start();
+        ASSERT_TRUE(outcomes.waitForCount(1));
+        connection->stop();
+        EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), outcomes.all()[0].ec);
+        EXPECT_EQ(0u, fake.requestCount());
+    }
+}
+
 // Stop never waits for held replies: every pending request completes with connection lost, once,
 // and later requests fail at once on the caller's thread.
 TEST(TeravineHttpsConnection, StopCompletesEveryPendingRequestWithConnectionLost) {

@@ -77,7 +77,8 @@ public:
     void sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, HttpsResponseHandler handler,
                      bool followLocation);
     /// Gives the request the next id and hands it to the engine. The transfer, every redirect hop
-    /// included, ends at the shorter of `timeoutMs` and the engine's transfer timeout.
+    /// included, ends at the shorter of `timeoutMs` and the engine's transfer timeout, both counted from
+    /// this call (also for a request that waits for start()).
     void sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, int timeoutMs,
                      HttpsResponseHandler handler, bool followLocation);
 
