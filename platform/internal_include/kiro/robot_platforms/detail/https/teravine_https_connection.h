@@ -78,7 +78,8 @@ public:
                      bool followLocation);
     /// Gives the request the next id and hands it to the engine. The transfer, every redirect hop
     /// included, ends at the shorter of `timeoutMs` and the engine's transfer timeout, both counted from
-    /// this call (also for a request that waits for start()).
+    /// this call (also for a request that waits for start()). Throws std::bad_alloc when memory runs out
+    /// before the request is handed over; the request is then dropped and `handler` never runs.
     void sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, int timeoutMs,
                      HttpsResponseHandler handler, bool followLocation);
 

@@ -149,7 +149,17 @@ bool TeravineHttpsConnection::enqueueRequest_(HttpsRequestContext& context, bool
     // Moved in, and back out should the engine refuse it: the caller completes it then.
     HttpsRequestContext& stored = pending_[id];
     stored = std::move(context);
-    if (writeRequest_(stored, followLocation)) return true;
+    bool written = false;
+    try {
+        written = writeRequest_(stored, followLocation);
+    } catch (...) {
+        // Nothing was registered: the caller's operation throws, and its handler must never run (stop
+        // would otherwise complete it as well).
+        context = std::move(stored);
+        pending_.erase(id);
+        throw;
+    }
+    if (written) return true;
     context = std::move(stored);
     pending_.erase(id);
     return false;
