@@ -81,7 +81,7 @@ struct TeravineAgentTlsOptions {
 ///
 /// Requests are REST calls under "/teravine/" on the controller. A word that becomes part of a path (a
 /// diagnosis command or sensor topic given to the asynchronous client) is percent-encoded; a "/" in it
-/// separates path segments, and an empty, "." or ".." segment is refused with std::invalid_argument
+/// separates path segments, and a "." or ".." segment is refused with std::invalid_argument
 /// before anything is sent. A reply body over 256 MiB is refused and the call fails. Units: positions in
 /// metres and angles in radians in the map frame, unless a call says otherwise.
 /// @threadsafety Safe to call from several threads at once, on one handle or on copies.

@@ -32,6 +32,7 @@ struct Completion {
     std::string statusLine;
     std::vector<std::string> headerLines;
     std::string body;
+    std::size_t spareHandles = 0;  // kept handles while the handler ran
 };
 
 // The engine makes a handler per completion, so the record lives outside it.
@@ -61,10 +62,11 @@ Sink& sink() {
 
 struct RecordingHandler {
     template <class Client>
-    void receiveComplete(const boost::shared_ptr<Client>&, int id, HttpsTransferError error,
+    void receiveComplete(const boost::shared_ptr<Client>& client, int id, HttpsTransferError error,
                          const std::string& statusLine, const std::vector<std::string>& headerLines,
                          const std::vector<unsigned char>& body) {
         Completion c;
+        c.spareHandles = client->spareHandleCount();
         c.id = id;
         c.error = error;
         c.statusLine = statusLine;
@@ -338,8 +340,9 @@ TEST_F(HttpsClientTest, ReplyOverTheLimitIsAbortedAsTooLarge) {
     }
 }
 
-// The engine's own time limits reach libcurl with every transfer, the defaults included.
-TEST(HttpsClientSetup, DefaultTransferAndConnectTimeoutsReachLibcurl) {
+// The engine's own time limits and its 64 KiB receive buffer reach libcurl with every transfer, the
+// defaults included.
+TEST(HttpsClientSetup, TimeoutsAndReceiveBufferReachLibcurl) {
     kiro::system::util::CurlGlobal::acquire();
     struct Case {
         const char* name;
@@ -363,6 +366,7 @@ TEST(HttpsClientSetup, DefaultTransferAndConnectTimeoutsReachLibcurl) {
         std::map<CURLoption, long> given(trace.begin(), trace.end());
         EXPECT_EQ(c.transferMs, given[CURLOPT_TIMEOUT_MS]);
         EXPECT_EQ(c.connectMs, given[CURLOPT_CONNECTTIMEOUT_MS]);
+        EXPECT_EQ(65536, given[CURLOPT_BUFFERSIZE]);
     }
 }
 
@@ -403,6 +407,45 @@ TEST_F(HttpsClientTest, FailedTransfersCompleteOnceWithTheirError) {
         if (c.id == 1) {
             EXPECT_EQ("", c.statusLine);
         }
+    }
+}
+
+// The handle of a failed transfer is freed, never kept: nothing of its broken state may reach a later
+// request. Two fail, so that a kept one is still there when the next request has taken a handle; the
+// next request's handler, on the same worker after theirs, sees what was kept.
+TEST_F(HttpsClientTest, FailedTransferHandlesAreFreedNotKept) {
+    fake.on("GET", "/silent", FakeHttpReply::silent());
+    fake.on("GET", "/big", FakeHttpReply::status(200, std::string(5000, 'b')));
+    fake.on("GET", "/ok", FakeHttpReply::status(200, "ok"));
+    struct Case {
+        const char* name;
+        std::string url;
+        HttpsTransferError error;
+    };
+    const Case cases[] = {
+        {"refused", "http://127.0.0.1:" + std::to_string(kiro::test::FakeController::closedPort()) + "/x",
+         HttpsTransferError::Failed},
+        {"timed out", fake.baseUrl() + "/silent", HttpsTransferError::Timeout},
+        {"too large", fake.baseUrl() + "/big", HttpsTransferError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink().clear();
+        HttpsClientOptions options = plainOptions();
+        options.transferTimeoutMs = 300;
+        options.maxReplyBytes = 1000;
+        makeEngine(options)->start();
+        engine->send(1, "GET", c.url, {}, {}, true);
+        engine->send(2, "GET", c.url, {}, {}, true);
+        ASSERT_TRUE(sink().waitForCount(2));
+        engine->send(3, "GET", fake.baseUrl() + "/ok", {}, {}, true);
+        ASSERT_TRUE(sink().waitForCount(3));
+        const std::vector<Completion> all = sink().all();
+        EXPECT_EQ(c.error, all[0].error);
+        EXPECT_EQ(c.error, all[1].error);
+        EXPECT_EQ("ok", all[2].body);
+        EXPECT_EQ(0u, all[2].spareHandles);
+        engine->stop();
     }
 }
 

@@ -261,7 +261,9 @@ public:
 
     /// Registers one transfer. `headerLines` are sent as given, followed by "Expect:" (no interim
     /// 100 reply is awaited). A non-empty body is sent with its exact bytes and length. Returns false,
-    /// registering nothing, once the engine is stopped.
+    /// registering nothing, once the engine is stopped or when libcurl cannot make a handle. Throws
+    /// std::bad_alloc, registering and keeping nothing, when memory runs out (libcurl's copy of a header
+    /// line included).
     bool send(int requestId, const std::string& method, const std::string& url,
               const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
               bool followLocation) {
@@ -291,12 +293,12 @@ public:
         context->body = body;
         if (!context->headerList || context->headerSource != headerLines) {
             // A kept handle usually sends the same lines again; the list is rebuilt only when they differ.
-            context->headerList.reset();
+            // The list being built has its owner from its first line, so a failed line frees it too.
+            https_detail::SlistPtr list;
+            for (const std::string& line : headerLines) appendHeader_(list, line);
+            appendHeader_(list, "Expect:");
             context->headerSource = headerLines;
-            curl_slist* list = nullptr;
-            for (const std::string& line : headerLines) list = appendHeader_(list, line);
-            list = appendHeader_(list, "Expect:");
-            context->headerList.reset(list);
+            context->headerList = std::move(list);
         }
         https_detail::setupRequest(context->easy.get(), options_, method, url, context->headerList.get(),
                                    context->body);
@@ -424,10 +426,13 @@ private:
     static constexpr int C_MAX_REDIRECTS = 5;
     static constexpr int C_IDLE_WAIT_MS = 1000;
 
-    static curl_slist* appendHeader_(curl_slist* list, const std::string& line) {
-        curl_slist* grown = curl_slist_append(list, line.c_str());
-        if (!grown) throw std::bad_alloc();
-        return grown;
+    // Appends a copy of `line`; throws std::bad_alloc when libcurl cannot make one (the list stays whole,
+    // with its owner).
+    static void appendHeader_(https_detail::SlistPtr& list, const std::string& line) {
+        curl_slist* head = curl_slist_append(list.get(), line.c_str());
+        if (!head) throw std::bad_alloc();
+        // The head changes only when the list was empty.
+        if (!list) list.reset(head);
     }
 
     // A kept handle, or a new one with the fixed settings; null when libcurl cannot make one.

@@ -1892,6 +1892,12 @@ TEST_F(TeravineHttpsClientTest, SlashInAPathWordSeparatesSegmentsAndNothingElseC
         {"blanks and controls", sensorData, sensorBase, "a b/\t\r\n\x01+", {"a b", "\t\r\n\x01+"}},
         {"utf-8", sensorData, sensorBase, "\xc3\xbc/\xe2\x82\xac", {"\xc3\xbc", "\xe2\x82\xac"}},
         {"dots inside segments", diagnosis, diagnosisBase, "a..b/.../.x", {"a..b", "...", ".x"}},
+        // Empty words and segments go out as they are: an empty topic addresses "sensor/data/" itself.
+        {"empty topic", sensorData, sensorBase, "", {""}},
+        {"empty command", diagnosis, diagnosisBase, "", {""}},
+        {"trailing slash", sensorData, sensorBase, "a/", {"a", ""}},
+        {"empty segment inside", diagnosis, diagnosisBase, "a//b", {"a", "", "b"}},
+        {"leading slash", sensorData, sensorBase, "/a", {"", "a"}},
     };
     setup.fake.setDefault(FakeHttpReply::status(200, "{}"));
     for (const Case& c : cases) {
@@ -1908,11 +1914,10 @@ TEST_F(TeravineHttpsClientTest, SlashInAPathWordSeparatesSegmentsAndNothingElseC
     }
 }
 
-// A word with an empty, "." or ".." segment would address another resource (or climb out of the
-// operation's prefix): it is refused before anything is sent.
+// A word with a "." or ".." segment would address another resource (or climb out of the operation's
+// prefix): it is refused before anything is sent.
 TEST_F(TeravineHttpsClientTest, PathWordThatCouldLeaveItsPrefixIsRefusedBeforeSending) {
-    const char* const words[] = {"",  "/",  "a//b",  "/a",   "a/",
-                                 ".", "..", "a/./b", "a/..", "../../locationprovider/pose"};
+    const char* const words[] = {".", "..", "a/./b", "a/..", "./", "a//..", "../../locationprovider/pose"};
     int calls = 0;
     for (const char* word : words) {
         SCOPED_TRACE(word);

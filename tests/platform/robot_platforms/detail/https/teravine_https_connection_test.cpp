@@ -240,6 +240,34 @@ TEST(TeravineHttpsConnection, RequestTimeLimitEndsItsTransfer) {
     EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), outcomes.all()[0].ec);
 }
 
+// A request made before the engine starts counts its time from the call, not from when the worker takes
+// it up: once its time (its own or the engine's) ran out while it waited, it ends as timed out unsent.
+TEST(TeravineHttpsConnection, RequestQueuedBeforeStartCountsItsTimeFromTheCall) {
+    FakeRestController fake;
+    fake.on("GET", "/teravine/silent", FakeHttpReply::silent());
+    struct Case {
+        const char* name;
+        long engineTimeoutMs;
+        int requestTimeoutMs;
+    };
+    const Case cases[] = {{"request limit", 0, 50}, {"engine limit", 50, 60000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpsClientOptions options;
+        options.transferTimeoutMs = c.engineTimeoutMs;
+        auto connection = plainConnection(fake, options);
+        Outcomes outcomes;
+        connection->sendRequest(get("/teravine/silent"), c.requestTimeoutMs, outcomes.handler(), true);
+        // Only a lower bound: the limit has passed by the start, however slowly this thread runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connection->start();
+        ASSERT_TRUE(outcomes.waitForCount(1));
+        connection->stop();
+        EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), outcomes.all()[0].ec);
+        EXPECT_EQ(0u, fake.requestCount());
+    }
+}
+
 // Stop never waits for held replies: every pending request completes with connection lost, once,
 // and later requests fail at once on the caller's thread.
 TEST(TeravineHttpsConnection, StopCompletesEveryPendingRequestWithConnectionLost) {
@@ -532,6 +560,30 @@ TEST(TeravineHttpsConnection, DebugTraceMasksCredentialsAndOmitsBodies) {
             sawMaskedAuthorization || text.find("Authorization: ***") != std::string::npos;
     }
     EXPECT_TRUE(sawMaskedAuthorization);
+}
+
+// A 404 says only "Not Found": its warning names the request that got it, method and path.
+TEST(TeravineHttpsConnection, NotFoundReplyIsLoggedWithItsMethodAndPath) {
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    FakeRestController fake;
+    fake.on("DELETE", "/teravine/artifactprovider/walls", FakeHttpReply::status(404));
+    auto connection = plainConnection(fake);
+    connection->start();
+    Outcomes outcomes;
+    connection->sendRequest(
+        boost::make_shared<TeravineHttpsRequest>("DELETE", "/teravine/artifactprovider/walls"),
+        outcomes.handler(), true);
+    ASSERT_TRUE(outcomes.waitForCount(1));
+    connection->stop();
+    std::string warning;
+    for (std::size_t n = 1; warning.empty() && appender->waitForCount(n); ++n) {
+        const std::string text = appender->texts()[n - 1];
+        if (text.find("404") != std::string::npos) warning = text;
+    }
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+    EXPECT_FALSE(outcomes.all()[0].ec);
+    EXPECT_NE(std::string::npos, warning.find("DELETE /teravine/artifactprovider/walls")) << warning;
 }
 
 // ---- TLS ------------------------------------------------------------------------------------------------

@@ -47,8 +47,8 @@ typedef boost::function<void(const boost::system::error_code&, const TeravineHtt
 /// connected again after a disconnect.
 ///
 /// Operations never block on the network. They throw only before anything is sent: std::invalid_argument
-/// from argument checks (an artifact usage without a path; a diagnosis command or sensor topic with an
-/// empty, "." or ".." path segment; a body string that is not UTF-8, naming its field),
+/// from argument checks (an artifact usage without a path; a diagnosis command or sensor topic with a
+/// "." or ".." path segment; a body string that is not UTF-8, naming its field),
 /// UnauthorizedRequestException with an empty message from the operations the REST service does not offer
 /// (startCalibration, stopCalibration, startHeartbeat, refreshHeartbeat, stopHeartbeat), and allocation
 /// failures. Each other operation's callback runs exactly once: on the transfer worker thread, or on the
@@ -370,9 +370,10 @@ public:
 
     /// `words` made safe to append to a request path: each "/" separates segments, and in each segment
     /// every byte except ASCII letters, digits, '-', '.', '_' and '~' becomes %XX ('%', '?', '#', blanks
-    /// and control characters included, so no word can add a query or change the path's form). Throws
-    /// std::invalid_argument when a segment is empty, "." or "..", so no word can climb out of the
-    /// operation's prefix.
+    /// and control characters included, so no word can add a query or change the path's form). Empty
+    /// segments stay empty: "" gives "", "a/" gives "a/" and "a//b" gives "a//b". Throws
+    /// std::invalid_argument when a segment is "." or "..", so no word can climb out of the operation's
+    /// prefix.
     static std::string escapePathWords(const std::string& words);
 
 protected:

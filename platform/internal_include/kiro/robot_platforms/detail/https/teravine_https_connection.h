@@ -77,7 +77,9 @@ public:
     void sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, HttpsResponseHandler handler,
                      bool followLocation);
     /// Gives the request the next id and hands it to the engine. The transfer, every redirect hop
-    /// included, ends at the shorter of `timeoutMs` and the engine's transfer timeout.
+    /// included, ends at the shorter of `timeoutMs` and the engine's transfer timeout, both counted from
+    /// this call (also for a request that waits for start()). Throws std::bad_alloc when memory runs out
+    /// before the request is handed over; the request is then dropped and `handler` never runs.
     void sendRequest(boost::shared_ptr<TeravineHttpsRequest> request, int timeoutMs,
                      HttpsResponseHandler handler, bool followLocation);
 
@@ -85,7 +87,8 @@ public:
     /// The URL a request of `path` goes to: host, ":" and the port when it is > 0, then the path.
     std::string urlFor(const std::string& path) const;
 
-    /// From the handler policy, on the thread that performed the transfer.
+    /// From the handler policy, on the thread that performed the transfer. A 404 reply is logged as a
+    /// warning naming the request's method and path.
     void onResponseReceived(int requestId, kiro::system::util::HttpsTransferError error,
                             const std::string& statusLine, const std::vector<std::string>& headerLines,
                             std::vector<unsigned char>&& body);

@@ -127,9 +127,10 @@ std::string TeravineHttpsClient::escapePathWords(const std::string& words) {
     for (;;) {
         const std::size_t end = std::min(words.find('/', begin), words.size());
         const std::string segment = words.substr(begin, end - begin);
-        // No segment may step out of the operation's prefix or collapse into its neighbour.
-        if (segment.empty() || segment == "." || segment == "..") {
-            throw std::invalid_argument("path word has an empty, \".\" or \"..\" segment");
+        // No segment may step out of the operation's prefix. An empty one goes out as it is: an empty
+        // topic addresses "sensor/data/" itself.
+        if (segment == "." || segment == "..") {
+            throw std::invalid_argument("path word has a \".\" or \"..\" segment");
         }
         for (const char ch : segment) {
             const unsigned char c = static_cast<unsigned char>(ch);

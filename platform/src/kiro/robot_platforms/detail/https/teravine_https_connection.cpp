@@ -149,7 +149,17 @@ bool TeravineHttpsConnection::enqueueRequest_(HttpsRequestContext& context, bool
     // Moved in, and back out should the engine refuse it: the caller completes it then.
     HttpsRequestContext& stored = pending_[id];
     stored = std::move(context);
-    if (writeRequest_(stored, followLocation)) return true;
+    bool written = false;
+    try {
+        written = writeRequest_(stored, followLocation);
+    } catch (...) {
+        // Nothing was registered: the caller's operation throws, and its handler must never run (stop
+        // would otherwise complete it as well).
+        context = std::move(stored);
+        pending_.erase(id);
+        throw;
+    }
+    if (written) return true;
     context = std::move(stored);
     pending_.erase(id);
     return false;
@@ -228,8 +238,16 @@ void TeravineHttpsConnection::onResponseReceived(int requestId, kiro::system::ut
     }
     context.response->setStatusLine(statusLine);
     context.response->setHeaders(parseHeaderLines(headerLines));
-    connectionLogger.debug("request %08x: \"%s\", %zu body bytes", static_cast<unsigned>(requestId),
-                           statusLine.c_str(), body.size());
+    if (error == kiro::system::util::HttpsTransferError::None &&
+        kiro::system::util::parseHttpStatusCode(statusLine) == 404) {
+        // The controller has no such resource: name the request, which the reply alone does not.
+        connectionLogger.warn("request %08x: %s %s: \"%s\"", static_cast<unsigned>(requestId),
+                              context.request->method().c_str(), context.request->path().c_str(),
+                              statusLine.c_str());
+    } else {
+        connectionLogger.debug("request %08x: \"%s\", %zu body bytes", static_cast<unsigned>(requestId),
+                               statusLine.c_str(), body.size());
+    }
     context.response->setBody(std::move(body));
     invokeHandler_(context.handler, errorFor(error, options().maxReplyBytes), *context.request,
                    *context.response);
