@@ -152,7 +152,10 @@ public:
     /// per layer, each waiting up to about 30 s. Throws the getter's exceptions (see CompositeMapGetter);
     /// for progress and cancellation use CompositeMapGetter over getAsyncClient() directly.
     /// @return The map (never null), one layer per part read.
-    /// @throws kiro::robot_platforms::ConnectionTimeOutException when a layer's reply did not come in time.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer a layer's
+    ///     request (no connection within 10000 ms, or no whole reply within 25000 ms).
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when the getter's wait for a layer (about
+    ///     30 s) ends first (e.g. a call made on the transfer thread).
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer failed, and the other
     ///     exceptions of CompositeMapGetter.
     /// @throws kiro::core::EmptyHandleException when the handle is empty.
