@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,144 @@ TEST_F(AgentPlatformTest, NotFoundFailsOnlyBoolAndMapCalls) {
     EXPECT_NO_THROW(platform.wakeUp());
     EXPECT_THROW(platform.setPose(kiro::core::Pose()), rp::HttpNotFoundException);
     EXPECT_EQ(1u, fake.requests("GET", rest("locationprovider/location")).size());
+}
+
+// The calls with an out parameter read a 404 as "nothing there" (a bool result computed from another
+// reply), and over REST a rejected sensor id is an HTTP error status, never a false result.
+TEST_F(AgentPlatformTest, NotFoundReadsAsNothingThereForTheOutParameterCalls) {
+    namespace is = kiro::features::impact_sensor;
+    fake.on("GET", rest("locationprovider/homepose"), FakeHttpReply::status(404));
+    fake.on("GET", rest("locationprovider/getimuinrobotcoordinate"), FakeHttpReply::status(404));
+    fake.on("GET", rest("impactsensor/sensors"), FakeHttpReply::status(404));
+    fake.on("GET", rest("impactsensor/sensorvalues"), FakeHttpReply::status(400));
+    fake.on("GET", rest("impactsensor/sensorvalue"), FakeHttpReply::status(404));
+    TeravineAgentPlatform platform = connect();
+
+    kiro::core::Pose pose(kiro::core::Location(7, 0, 0), kiro::core::Rotation(0, 0, 0));
+    EXPECT_FALSE(platform.getHomePose(pose));
+    EXPECT_DOUBLE_EQ(7, pose.location().x());
+    kiro::core::Imu imu;
+    EXPECT_FALSE(platform.getImuInRobotCoordinate(imu));
+    std::vector<is::ImpactSensorInfo> sensors(1);
+    EXPECT_TRUE(platform.getSensors(sensors));
+    EXPECT_TRUE(sensors.empty());
+    is::ImpactSensorValue value;
+    EXPECT_TRUE(platform.getSensorValue(3, value));
+    std::vector<is::ImpactSensorValue> values;
+    EXPECT_THROW(platform.getSensorValuesById({1, 2}, values), rp::HttpBadRequestException);
+    EXPECT_EQ(5u, fake.requestCount());
+}
+
+// Forbidden areas (usage 4) have no REST path: every call that takes a usage refuses it with
+// std::invalid_argument("usage") before anything is sent, while a usage with a path goes out.
+TEST_F(AgentPlatformTest, ForbiddenAreaUsageIsRefusedBeforeAnythingIsSent) {
+    namespace ap = kiro::features::artifact_provider;
+    typedef std::function<void(const TeravineAgentPlatform&, ap::ArtifactUsage)> Call;
+    const std::vector<std::pair<const char*, Call> > calls = {
+        {"getRectangleAreas",
+         [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.getRectangleAreas(u); }},
+        {"addRectangleArea", [](const TeravineAgentPlatform& p,
+                                ap::ArtifactUsage u) { p.addRectangleArea(u, ap::RectangleArea()); }},
+        {"addRectangleAreas",
+         [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) {
+             p.addRectangleAreas(u, std::vector<ap::RectangleArea>(1));
+         }},
+        {"removeRectangleAreaByIds",
+         [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.removeRectangleAreaByIds(u, {1}); }},
+        {"clearRectangleAreas",
+         [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.clearRectangleAreas(u); }},
+        {"getLines", [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.getLines(u); }},
+        {"addLine",
+         [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.addLine(u, kiro::core::Line()); }},
+        {"addLines", [](const TeravineAgentPlatform& p,
+                        ap::ArtifactUsage u) { p.addLines(u, std::vector<kiro::core::Line>(1)); }},
+        {"removeLineById",
+         [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.removeLineById(u, 1); }},
+        {"clearLines", [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.clearLines(u); }},
+        {"moveLine",
+         [](const TeravineAgentPlatform& p, ap::ArtifactUsage u) { p.moveLine(u, kiro::core::Line()); }},
+        {"moveLines", [](const TeravineAgentPlatform& p,
+                         ap::ArtifactUsage u) { p.moveLines(u, std::vector<kiro::core::Line>(1)); }},
+    };
+    TeravineAgentPlatform platform = connect();
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.first);
+        try {
+            call.second(platform, static_cast<ap::ArtifactUsage>(4));
+            ADD_FAILURE() << "usage 4 was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ("usage", e.what());
+        } catch (const kiro::system::detail::ExceptionBase& e) {
+            ADD_FAILURE() << "usage 4 was sent: " << e.what();
+        }
+    }
+    EXPECT_EQ(0u, fake.requestCount());
+
+    // Maintenance areas (3), the last usage with a path, reach the controller (its 404 may fail the call).
+    for (const auto& call : calls) {
+        try {
+            call.second(platform, static_cast<ap::ArtifactUsage>(3));
+        } catch (const kiro::system::detail::ExceptionBase&) {
+        }
+    }
+    EXPECT_EQ(calls.size(), fake.requestCount());
+}
+
+// The REST service offers no heartbeat: the three calls fail at once, without a request, as
+// UnauthorizedRequestException (not the UnsupportedCommandException of other missing operations).
+TEST_F(AgentPlatformTest, HeartbeatCallsFailAtOnceAsUnauthorizedWithoutARequest) {
+    TeravineAgentPlatform platform = connect();
+    EXPECT_THROW(platform.startHeartbeat(5), rp::UnauthorizedRequestException);
+    EXPECT_THROW(platform.refreshHeartbeat(7), rp::UnauthorizedRequestException);
+    EXPECT_THROW(platform.stopHeartbeat(7), rp::UnauthorizedRequestException);
+    EXPECT_EQ(0u, fake.requestCount());
+}
+
+std::string failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const kiro::system::detail::ExceptionBase& e) {
+        return e.getName();
+    }
+    return "no exception";
+}
+
+// The class a caller of the agent platform gets for each way a request fails. A controller that does not
+// answer ends the call through the transfer's own time limit (shortened here from its 25000 ms), as
+// RequestTimeOutException: the caller's 30000 ms wait, which would give ConnectionTimeOutException,
+// never ends first.
+TEST(AgentPlatformFailureTest, EachFailureReachesTheCallerAsItsDocumentedClass) {
+    TrustedCa ca;
+    FakeRestController fake{FakeRestController::Tls};
+    kiro::system::util::HttpsClientOptions options(true, ca.file());
+    options.transferTimeoutMs = 300;
+    const boost::shared_ptr<rp::detail::TeravineAgentPlatformImpl> impl =
+        boost::make_shared<rp::detail::TeravineAgentPlatformImpl>(options);
+    impl->connect("127.0.0.1", fake.port());
+    const TeravineAgentPlatform platform(impl);
+
+    const struct {
+        const char* name;
+        FakeHttpReply reply;
+        const char* expected;
+    } cases[] = {
+        {"silent controller", FakeHttpReply::silent(), "RequestTimeOutException"},
+        {"reply cut short", FakeHttpReply::status(200, std::string(1000, '1')).cutAfter(10),
+         "ConnectionFailException"},
+        {"400", FakeHttpReply::status(400), "HttpBadRequestException"},
+        {"401", FakeHttpReply::status(401), "HttpUnauthorizedException"},
+        {"403", FakeHttpReply::status(403), "HttpForbiddenException"},
+        {"404", FakeHttpReply::status(404), "HttpNotFoundException"},
+        {"500", FakeHttpReply::status(500), "HttpInternalServerErrorException"},
+        {"504", FakeHttpReply::status(504), "HttpGatewayTimeoutException"},
+        {"418 has no class of its own", FakeHttpReply::status(418), "HttpInternalServerErrorException"},
+        {"body is no number", FakeHttpReply::status(200, "<html>"), "ParseInvalidException"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.on("POST", rest("locationprovider/pose"), c.reply);
+        EXPECT_EQ(c.expected, failureOf([&platform] { platform.setPose(kiro::core::Pose()); }));
+    }
 }
 
 TEST_F(AgentPlatformTest, CopiesShareOneClient) {

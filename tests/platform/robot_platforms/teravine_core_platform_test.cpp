@@ -218,6 +218,37 @@ TEST_F(CorePlatformTest, ConnectionClosedDuringACallFailsItAndEveryLaterCallTheS
     EXPECT_EQ(1u, fake.requests("getlocalizationquality").size());
 }
 
+// Each way the controller can end the connection has its own class, and later calls fail the same way
+// without a request: a closed connection (end of file) gives ConnectionFailException, a reset one
+// ConnectionLostException.
+TEST_F(CorePlatformTest, ClosedAndResetConnectionsFailWithTheirOwnClass) {
+    const struct {
+        const char* name;
+        FakeReply reply;
+        const char* expected;
+    } cases[] = {
+        {"controller closes", FakeReply::closeConnection(), "ConnectionFailException"},
+        {"controller resets", FakeReply::resetConnection(), "ConnectionLostException"},
+    };
+    const auto failureOf = [](const std::function<void()>& call) -> std::string {
+        try {
+            call();
+        } catch (const kiro::system::detail::ExceptionBase& e) {
+            return e.getName();
+        }
+        return "no exception";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clearRequests();
+        fake.on("getlocalizationquality", c.reply);
+        TeravineCorePlatform platform = connect();
+        EXPECT_EQ(c.expected, failureOf([&platform] { platform.getLocalizationQuality(); }));
+        EXPECT_EQ(c.expected, failureOf([&platform] { platform.getPose(); }));
+        EXPECT_EQ(0u, fake.requests("getpose").size());
+    }
+}
+
 // ---- the main road --------------------------------------------------------------------------------
 
 TEST_F(CorePlatformTest, MainRoadCallsSendTheirCommandAndReturnTheReply) {

@@ -112,12 +112,15 @@ public:
     /// @throws std::logic_error when called a second time.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws std::runtime_error with the controller's message for an error reply.
+    /// @throws kiro::robot_platforms::ParseInvalidException for a reply whose envelope is malformed.
     /// @blocks Up to 30000 ms (one request).
     int initialize(const CustomerLogReceiverStatus& lastStatus);
     /// The server's status; allowed at any time.
     /// @param[out] out Receives the status (on result 0).
     /// @return The result code (a CustomerLogResultCode); 0 on success.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
+    /// @throws std::runtime_error with the controller's message for an error reply.
+    /// @throws kiro::robot_platforms::ParseInvalidException for a reply whose envelope is malformed.
     /// @blocks Up to 30000 ms (one request).
     int getServerStatus(CustomerLogServerStatus& out);
     /// Reads up to maxCntToRead records after the last one received (or from the one-shot start set
@@ -130,8 +133,10 @@ public:
     /// @param[out] destRes Receives the server status and the records, oldest first.
     /// @param maxCntToRead Most records to read (> 0).
     /// @return The result code (a CustomerLogResultCode); 0 on success.
+    /// @throws std::logic_error before initialize.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
-    /// @throws kiro::robot_platforms::ParseInvalidException for a malformed reply.
+    /// @throws std::runtime_error with the controller's message for an error reply.
+    /// @throws kiro::robot_platforms::ParseInvalidException for a reply whose envelope is malformed.
     /// @blocks Up to 30000 ms per request (two after a restart of the log service).
     int receive(CustomerLogReadResponse& destRes, int maxCntToRead);
     /// Makes the next receive() read from `seqNum` (once), whatever the cursor says.

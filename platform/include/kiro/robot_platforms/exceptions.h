@@ -22,8 +22,9 @@ namespace robot_platforms {
         std::string getName() const override;                                                 \
     }
 
-/// No connection or no reply within the wait: connect did not finish within its timeout, or a request got no
-/// reply within 30000 ms (the controller may still carry the request out).
+/// No connection or no reply within the wait: connect did not finish within its timeout, or a blocking call
+/// got no reply within its wait (30000 ms for most calls; each call says its own). The controller may
+/// still carry the request out.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(ConnectionTimeOutException);
 /// A connection was asked to connect a second time; a platform made by connect() never does this.
@@ -33,23 +34,29 @@ KIRO_DECLARE_PLATFORM_EXCEPTION(AlreadyConnectedException);
 /// connect again.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(ConnectionLostException);
-/// The controller answered "unauthorized", or a sweep call was made on a platform without a sweep motion
-/// planner ("Unauthorized request", nothing sent).
+/// The controller answered "unauthorized", a sweep call was made on a platform without a sweep motion
+/// planner ("Unauthorized request", nothing sent), or the agent platform was asked for a calibration or
+/// heartbeat, which its REST service does not offer (empty message, nothing sent).
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(UnauthorizedRequestException);
-/// A request's transport deadline passed: 60000 ms on the TCP connection, or the HTTP(S) transfer's own
-/// timeout. Blocking calls give up after 30000 ms, so they usually throw ConnectionTimeOutException first.
+/// A request's transport deadline passed. On the TCP connection it is 60000 ms, longer than a blocking
+/// call's wait, so a core platform call throws ConnectionTimeOutException instead. On the agent platform it
+/// is the transfer's own limit (no connection within 10000 ms, or no whole reply within 25000 ms), which
+/// ends before the 30000 ms wait: there a controller that does not answer gives this exception.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(RequestTimeOutException);
 /// The controller answered "path_find_fail": it found no path for the motion.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(PathFindFailException);
 /// The controller answered "unsupported_command": it does not know the command (also raised at once, without
-/// a request, for operations the transport does not offer).
+/// a request, for some operations the transport does not offer; see UnauthorizedRequestException for the
+/// others).
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(UnsupportedCommandException);
-/// The connection could not be made or failed (with the system's text, e.g. connection refused), the
-/// controller answered an unknown status word, or an HTTP(S) transfer got no usable reply.
+/// The connection could not be made, failed or was closed (with the system's text, e.g. connection refused
+/// or end of file; on the core platform a controller that closes the connection and a call after
+/// disconnect() give this class), the controller answered an unknown status word, or an HTTP(S) transfer
+/// got no usable reply.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(ConnectionFailException);
 /// The reply arrived but could not be read as the expected result.

@@ -61,17 +61,20 @@ struct TeravineAgentTlsOptions {
 /// Every operation other than connect, disconnect, getSDKVersion and getAsyncClient sends one request
 /// (a few send none or several, as noted) and blocks the calling thread until the reply, at most
 /// 30000 ms per request. They throw the exceptions of kiro/robot_platforms/exceptions.h:
-/// ConnectionTimeOutException when no reply came in time; ConnectionFailException when the transfer
-/// got no reply at all (nothing listening, connection refused or cut, TLS handshake or certificate
-/// refused); RequestTimeOutException when the transfer itself timed out; ConnectionLostException once
-/// the platform is disconnected; and the class mapped from the HTTP status of an error reply
+/// RequestTimeOutException when the controller does not answer (the transfer gives up when no
+/// connection is made within 10000 ms, or the whole reply has not come within 25000 ms, before the
+/// caller's 30000 ms wait ends); ConnectionTimeOutException when that wait ends first (e.g. a call made
+/// on the transfer thread); ConnectionFailException when the transfer got no usable reply (nothing
+/// listening, connection refused or cut, TLS handshake or certificate refused); ConnectionLostException
+/// once the platform is disconnected; and the class mapped from the HTTP status of an error reply
 /// (HttpBadRequestException 400, HttpUnauthorizedException 401, HttpForbiddenException 403,
 /// HttpNotFoundException 404 for operations with a bool or map result, HttpGatewayTimeoutException 504,
 /// HttpInternalServerErrorException 500 and any other error status) or ParseInvalidException for a
 /// reply body that does not hold the expected value. A 404 reply to an operation with another result
 /// returns that result's default (0, empty, absent). Motion operations return as soon as the controller
 /// accepted the motion; follow it through the returned action.
-/// A string argument that is not UTF-8 throws std::invalid_argument naming its field; nothing is sent.
+/// String arguments go out as the caller's bytes (the controller's tools write GBK): none is refused or
+/// rewritten for its encoding.
 ///
 /// Threads: any thread may call, also several at once (each call waits on its own). The replies are
 /// delivered on the client's transfer thread; a call made there (inside a completion callback of the
@@ -131,7 +134,7 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle is empty.
     /// @blocks Only for the transfer thread's current step; never on the network.
     void disconnect() const;
-    /// The version of this SDK (not of the controller: see getMorlaVersion). Sends nothing; works also
+    /// The version of this SDK (not of the robot base: see getMorlaVersion). Sends nothing; works also
     /// on an empty handle.
     /// @return "2.8.2_rtm".
     std::string getSDKVersion() const;
@@ -149,7 +152,10 @@ public:
     /// per layer, each waiting up to about 30 s. Throws the getter's exceptions (see CompositeMapGetter);
     /// for progress and cancellation use CompositeMapGetter over getAsyncClient() directly.
     /// @return The map (never null), one layer per part read.
-    /// @throws kiro::robot_platforms::ConnectionTimeOutException when a layer's reply did not come in time.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer a layer's
+    ///     request (no connection within 10000 ms, or no whole reply within 25000 ms).
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when the getter's wait for a layer (about
+    ///     30 s) ends first (e.g. a call made on the transfer thread).
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer failed, and the other
     ///     exceptions of CompositeMapGetter.
     /// @throws kiro::core::EmptyHandleException when the handle is empty.
@@ -177,26 +183,30 @@ public:
 
     // ---- artifact provider -------------------------------------------------------------------------
 
-    /// The controller's rectangle areas of one usage (command "getrectangleareas").
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// The controller's rectangle areas of one usage.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @return The areas with their ids, oriented rectangles in metres (map frame) and metadata.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     std::vector<kiro::features::artifact_provider::RectangleArea> getRectangleAreas(
         kiro::features::artifact_provider::ArtifactUsage usage) const;
     /// Adds one rectangle area to the list of `usage`.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param area The area: oriented rectangle (segment and half width in metres, map frame), id and
     ///     metadata.
     /// @return The controller's answer: true when it stored the area.
@@ -204,17 +214,20 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool addRectangleArea(kiro::features::artifact_provider::ArtifactUsage usage,
                           const kiro::features::artifact_provider::RectangleArea& area) const;
     /// Adds rectangle areas to the list of `usage` in one request.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param areas The areas: oriented rectangles (segments and half widths in metres, map frame), ids and
     ///     metadata.
     /// @return The controller's answer: true when it stored the areas.
@@ -222,17 +235,20 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool addRectangleAreas(kiro::features::artifact_provider::ArtifactUsage usage,
                            const std::vector<kiro::features::artifact_provider::RectangleArea>& areas) const;
     /// Removes the rectangle areas with the given ids from the list of `usage`.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param ids Ids of the entries to remove, as the controller assigned them (unknown ids are the
     ///     controller's affair).
     /// @return The controller's answer: true when it removed them.
@@ -240,139 +256,165 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool removeRectangleAreaByIds(kiro::features::artifact_provider::ArtifactUsage usage,
                                   const std::vector<std::uint32_t>& ids) const;
     /// Removes every rectangle area of `usage`.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @return The controller's answer: true when the list is now empty.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool clearRectangleAreas(kiro::features::artifact_provider::ArtifactUsage usage) const;
     /// The controller's lines (virtual walls or tracks) of one usage.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @return The lines, end points in metres, map frame.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     std::vector<kiro::core::Line> getLines(kiro::features::artifact_provider::ArtifactUsage usage) const;
     /// Adds one line to the list of `usage`.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param line The line: two end points in metres, map frame, and its segment id.
     /// @return The controller's answer: true when it stored the line.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool addLine(kiro::features::artifact_provider::ArtifactUsage usage, const kiro::core::Line& line) const;
     /// Adds lines to the list of `usage` in one request; the request is sent also for an empty list.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param lines The lines: end points in metres, map frame, each with its segment id (may be empty).
     /// @return The controller's answer: true when it stored the lines.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool addLines(kiro::features::artifact_provider::ArtifactUsage usage,
                   const std::vector<kiro::core::Line>& lines) const;
     /// Removes the line with id `id` from the list of `usage`.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param id Id of the entry, as the controller assigned it.
     /// @return The controller's answer: true when it removed the line.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool removeLineById(kiro::features::artifact_provider::ArtifactUsage usage, std::uint32_t id) const;
     /// Removes every line of `usage`.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @return The controller's answer: true when the list is now empty.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool clearLines(kiro::features::artifact_provider::ArtifactUsage usage) const;
     /// Moves an existing line (named by its segment id) to the end points given.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param line The line: two end points in metres, map frame, and its segment id.
     /// @return The controller's answer: true when it moved the line.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool moveLine(kiro::features::artifact_provider::ArtifactUsage usage, const kiro::core::Line& line) const;
     /// Moves existing lines (each named by its segment id) to the end points given.
-    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2) or maintenance (3)
+    ///     areas. Forbidden areas (4) have no REST path: that usage (or any other) throws
+    ///     std::invalid_argument("usage") before anything is sent.
     /// @param lines The lines: end points in metres, map frame, each with its segment id (may be empty).
     /// @return The controller's answer: true when it moved the lines.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
+    /// @throws std::invalid_argument ("usage") for a usage other than 0 to 3 (nothing sent).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool moveLines(kiro::features::artifact_provider::ArtifactUsage usage,
                    const std::vector<kiro::core::Line>& lines) const;
@@ -382,7 +424,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -397,7 +440,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -411,7 +455,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -425,7 +470,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -438,7 +484,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -451,7 +498,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -466,7 +514,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -480,7 +529,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -494,7 +544,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -507,7 +558,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -522,20 +574,25 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks No; answered without a request.
     std::vector<kiro::features::location_provider::MapKind> getAvailableMaps() const;
-    /// Reads a map, or the part of it inside `area`, from the controller (command "getmapdata"). Kind 60
+    /// Reads a map, or the part of it inside `area`, from the controller (GET locationprovider/map). Kind 60
     /// (operational map) is not kept by the controller: it is the explore map filtered around the virtual
     /// tracks with the filter settings of the robot configuration, so it takes three requests (explore map,
-    /// robot configuration, virtual tracks).
+    /// robot configuration, virtual tracks). A configuration that is no JSON or holds no filter settings
+    /// leaves the defaults; a filter setting of the wrong JSON kind (e.g. a string for the window size) is
+    /// an error.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
     ///     features 2, rectangle area 3).
     /// @param area The part to read, in metres, map frame; an empty rectangle reads the whole map.
     /// @param kind Which of the controller's maps (see MapKind).
     /// @return The map: cells, position in metres, resolution in metres per cell, timestamp.
+    /// @throws std::runtime_error for kind 60 when a filter setting of the robot configuration has the wrong
+    ///     JSON kind (the virtual tracks are then not read).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -544,7 +601,9 @@ public:
     kiro::features::location_provider::Map getMap(kiro::features::location_provider::MapType type,
                                                   kiro::core::RectangleF area,
                                                   kiro::features::location_provider::MapKind kind) const;
-    /// Sends a map to the controller (command "setmapdata").
+    /// Sends a map to the controller as a binary map package (POST locationprovider/map). A map that cannot
+    /// be written as a package (e.g. a map of another class than `type` names) is refused before anything
+    /// is sent.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
@@ -553,11 +612,14 @@ public:
     /// @param partially True to merge the map into the controller's map over its area; false to replace the
     ///     whole map.
     /// @return The controller's answer: true when it took the map.
+    /// @throws kiro::robot_platforms::InvalidArgumentsException when the map cannot be written as a map
+    ///     package (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -566,7 +628,7 @@ public:
     bool setMap(const kiro::features::location_provider::Map& map,
                 kiro::features::location_provider::MapType type,
                 kiro::features::location_provider::MapKind kind, bool partially) const;
-    /// Sends a map and the robot's pose on it in one request (command "setmapandpose").
+    /// Sends a map and the robot's pose on it in one request (POST locationprovider/mapandpose).
     /// @param pose The robot's pose on the new map: position in metres, yaw, pitch, roll in radians.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
@@ -580,7 +642,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -598,7 +661,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -614,7 +678,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -628,7 +693,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -641,7 +707,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -656,7 +723,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -671,7 +739,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -684,7 +753,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -698,7 +768,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -712,7 +783,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -727,7 +799,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -740,7 +813,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -754,7 +828,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -770,9 +845,11 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
-    /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
-    ///     statuses: see the class).
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
+    /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
+    ///     unknown error status (others: see the class); a 404 is no error here and returns false (no home
+    ///     pose).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
@@ -784,7 +861,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -798,9 +876,11 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
-    /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
-    ///     statuses: see the class).
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
+    /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
+    ///     unknown error status (others: see the class); a 404 is no error here and returns false (no
+    ///     reading).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
@@ -818,7 +898,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -839,7 +920,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -860,7 +942,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -880,7 +963,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -898,7 +982,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -915,7 +1000,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -932,7 +1018,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -952,7 +1039,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -971,7 +1059,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -989,7 +1078,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1007,7 +1097,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1026,7 +1117,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1043,7 +1135,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1058,7 +1151,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1073,7 +1167,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1083,14 +1178,15 @@ public:
     kiro::actions::MoveAction getCurrentAction() const;
     /// Asks the controller to plan a path from the robot to `target`, without moving.
     /// @param target Target position in metres, map frame.
-    /// @return The planned path, locations in metres, map frame, in the controller's order.
-    /// @throws kiro::robot_platforms::PathFindFailException when the controller reports that it found no
-    ///     path.
+    /// @return The planned path, locations in metres, map frame, in the controller's order. (Over REST a
+    ///     failed search is an HTTP error status, never the core platform's PathFindFailException; a 404
+    ///     gives an empty path.)
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1105,7 +1201,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1124,7 +1221,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1142,7 +1240,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1160,7 +1259,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1177,7 +1277,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1195,7 +1296,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1213,7 +1315,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1227,7 +1330,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1241,7 +1345,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1255,7 +1360,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1269,7 +1375,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1283,7 +1390,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1297,7 +1405,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1313,7 +1422,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1330,7 +1440,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1349,7 +1460,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1367,7 +1479,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1383,7 +1496,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1400,7 +1514,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1414,7 +1529,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1427,7 +1543,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1435,28 +1552,29 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     bool getDcInConnected() const;
     /// The power state in one reading: DC input, docking, charging, battery percentage, sleep mode and power
-    /// stage. A controller that refuses the power-status command (UnsupportedCommandException) is asked for
-    /// its system resource reading instead, which fills DC input, charging and battery only (the rest stays
-    /// unknown): then two requests.
+    /// stage. One request: the core platform's fallback to the combined system resource reading does not
+    /// exist over REST, so an error status of this request throws its class.
     /// @return The power state; battery in percent (0-100).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
-    /// @blocks Up to 30000 ms per request (two when the fallback is used).
+    /// @blocks Up to 30000 ms (one request to the controller).
     kiro::features::system_resource::PowerStatus getPowerStatus() const;
     /// Wakes the robot from hibernation.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1467,7 +1585,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1479,7 +1598,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1487,14 +1607,15 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
     int getBoardTemperature() const;
-    /// The controller's software version text (the version of the "Morla" controller software running on the
-    /// robot, not of this SDK).
-    /// @return The version text as the controller reports it.
+    /// The version of the robot base ("Morla"), from its version record (GET systemresource/morlaversion);
+    /// not the version of this SDK.
+    /// @return The version text as the base's version record holds it (its timestamp is dropped).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1510,7 +1631,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1525,7 +1647,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1540,7 +1663,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1554,7 +1678,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1569,7 +1694,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1582,7 +1708,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1596,7 +1723,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1610,7 +1738,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1626,7 +1755,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1640,7 +1770,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1649,26 +1780,28 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     kiro::features::system_resource::NetworkStatus getNetworkStatus() const;
     /// Starts a heartbeat: the controller stops the robot when the heartbeat is not refreshed in time. The
-    /// agent platform does not offer it: it fails at once with UnsupportedCommandException, sending nothing.
-    /// @param timeout Timeout of the heartbeat, passed to the controller unchanged.
-    /// @return The token to refresh and stop this heartbeat with.
-    /// @throws kiro::robot_platforms::UnsupportedCommandException always (not offered over REST).
+    /// agent platform does not offer it: it fails at once with UnauthorizedRequestException (empty
+    /// message), sending nothing.
+    /// @param timeout Timeout of the heartbeat, in the controller's unit (the core platform sends it
+    ///     unchanged; here it is not used).
+    /// @return Never returns (the core platform returns the heartbeat's token).
+    /// @throws kiro::robot_platforms::UnauthorizedRequestException always (not offered over REST).
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
-    /// @blocks Up to 30000 ms (one request to the controller).
+    /// @blocks No; sends nothing.
     std::uint32_t startHeartbeat(int timeout) const;
     /// Refreshes the heartbeat `token`. The agent platform does not offer it: it fails at once with
-    /// UnsupportedCommandException, sending nothing.
+    /// UnauthorizedRequestException (empty message), sending nothing.
     /// @param token The token startHeartbeat returned.
-    /// @throws kiro::robot_platforms::UnsupportedCommandException always (not offered over REST).
+    /// @throws kiro::robot_platforms::UnauthorizedRequestException always (not offered over REST).
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
-    /// @blocks Up to 30000 ms (one request to the controller).
+    /// @blocks No; sends nothing.
     void refreshHeartbeat(std::uint32_t token) const;
     /// Stops the heartbeat `token`. The agent platform does not offer it: it fails at once with
-    /// UnsupportedCommandException, sending nothing.
+    /// UnauthorizedRequestException (empty message), sending nothing.
     /// @param token The token startHeartbeat returned.
-    /// @throws kiro::robot_platforms::UnsupportedCommandException always (not offered over REST).
+    /// @throws kiro::robot_platforms::UnauthorizedRequestException always (not offered over REST).
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
-    /// @blocks Up to 30000 ms (one request to the controller).
+    /// @blocks No; sends nothing.
     void stopHeartbeat(std::uint32_t token) const;
     /// Updates the controller's binary configuration.
     /// @param config The configuration as JSON; sent unchanged.
@@ -1677,7 +1810,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1689,7 +1823,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives success.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
@@ -1701,7 +1836,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1721,10 +1857,11 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 reads as a reply without payload (then
+    ///     OperationFailException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
@@ -1739,7 +1876,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1755,7 +1893,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1769,7 +1908,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1783,7 +1923,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1796,7 +1937,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1810,7 +1952,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1825,7 +1968,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1839,7 +1983,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1854,7 +1999,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
     ///     (0, empty).
@@ -1869,7 +2015,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
     ///     statuses: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
@@ -1886,9 +2033,11 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
-    /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
-    ///     statuses: see the class).
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
+    /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
+    ///     unknown error status (others: see the class); a 404 is no error here and returns true with no
+    ///     sensors.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
@@ -1896,15 +2045,17 @@ public:
     /// Readings of the given sensors.
     /// @param sensorIds Ids of the sensors to read.
     /// @param[out] values Receives the readings (written only on success).
-    /// @return True with `values` set; false (values untouched) when the controller rejected the id list
-    ///     (invalid arguments).
+    /// @return True with `values` set. (The core platform returns false for an id list the controller
+    ///     rejects; over REST a rejection is an HTTP error status and throws.)
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
-    /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
-    ///     statuses: see the class).
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
+    /// @throws kiro::robot_platforms::HttpBadRequestException when the controller rejects the request with
+    ///     400 (other error statuses: see the class); a 404 is no error here and returns true with no
+    ///     readings.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
@@ -1917,9 +2068,11 @@ public:
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
-    /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
-    ///     statuses: see the class).
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
+    /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
+    ///     unknown error status (others: see the class); a 404 is no error here and returns true with no
+    ///     readings.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
@@ -1927,15 +2080,17 @@ public:
     /// Reading of one sensor.
     /// @param sensorId Id of the sensor to read.
     /// @param[out] value Receives the reading (written only on success).
-    /// @return True with `value` set; false (value untouched) when the controller rejected the id (invalid
-    ///     arguments).
+    /// @return True with `value` set. (The core platform returns false for an id the controller rejects;
+    ///     over REST a rejection is an HTTP error status and throws.)
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
     /// @throws kiro::robot_platforms::ConnectionLostException after disconnect().
-    /// @throws kiro::robot_platforms::RequestTimeOutException when the transfer itself timed out.
-    /// @throws kiro::robot_platforms::HttpNotFoundException when the controller answers 404 (other error
-    ///     statuses: see the class).
+    /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
+    ///     connection within 10000 ms, or no whole reply within 25000 ms.
+    /// @throws kiro::robot_platforms::HttpBadRequestException when the controller rejects the request with
+    ///     400 (other error statuses: see the class); a 404 is no error here and returns true with a
+    ///     default reading.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).

@@ -51,7 +51,8 @@ class TeravineAsyncClient;
 /// at once), and the class mapped from the controller's error reply (UnsupportedCommandException,
 /// OperationFailException, InvalidArgumentsException, ...). Motion operations return as soon as the
 /// controller accepted the motion; follow it through the returned action.
-/// A string argument that is not UTF-8 throws std::invalid_argument naming its field; nothing is sent.
+/// String arguments go out as the caller's bytes (the controller's tools write GBK): none is refused or
+/// rewritten for its encoding.
 ///
 /// Errors: the controller's status words map to classes as follows: "unauthorized" to
 /// UnauthorizedRequestException, "path_find_fail" to PathFindFailException, "unsupported_command" to
@@ -110,7 +111,7 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle is empty.
     /// @blocks No; never waits on the network.
     void disconnect() const;
-    /// The version of this SDK (not of the controller: see getMorlaVersion). Sends nothing; works also
+    /// The version of this SDK (not of the robot base: see getMorlaVersion). Sends nothing; works also
     /// on an empty handle.
     /// @return "2.8.2_rtm".
     std::string getSDKVersion() const;
@@ -486,12 +487,16 @@ public:
     /// Reads a map, or the part of it inside `area`, from the controller (command "getmapdata"). Kind 60
     /// (operational map) is not kept by the controller: it is the explore map filtered around the virtual
     /// tracks with the filter settings of the robot configuration, so it takes three requests (explore map,
-    /// robot configuration, virtual tracks).
+    /// robot configuration, virtual tracks). A configuration that is no JSON or holds no filter settings
+    /// leaves the defaults; a filter setting of the wrong JSON kind (e.g. a string for the window size) is
+    /// an error.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
     ///     features 2, rectangle area 3).
     /// @param area The part to read, in metres, map frame; an empty rectangle reads the whole map.
     /// @param kind Which of the controller's maps (see MapKind).
     /// @return The map: cells, position in metres, resolution in metres per cell, timestamp.
+    /// @throws std::runtime_error for kind 60 when a filter setting of the robot configuration has the wrong
+    ///     JSON kind (the virtual tracks are then not read).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1418,9 +1423,9 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
     int getBoardTemperature() const;
-    /// The controller's software version text (the version of the "Morla" controller software running on the
-    /// robot, not of this SDK).
-    /// @return The version text as the controller reports it.
+    /// The version of the robot base ("Morla"), from its version record (command "getmorlaversion"); not
+    /// the version of this SDK.
+    /// @return The version text as the base's version record holds it (its timestamp is dropped).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
@@ -1460,7 +1465,7 @@ public:
     bool restartModule(kiro::features::system_resource::RestartMode mode) const;
     /// Sets a system parameter of the controller.
     /// @param param Name of the system parameter (the controller's name).
-    /// @param[out] value New value of the parameter, as text.
+    /// @param value New value of the parameter, as text.
     /// @return The controller's answer: true when it took the value.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
@@ -1563,7 +1568,9 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     kiro::features::system_resource::NetworkStatus getNetworkStatus() const;
     /// Starts a heartbeat: the controller stops the robot when the heartbeat is not refreshed in time.
-    /// @param timeout Timeout of the heartbeat, passed to the controller unchanged.
+    /// @param timeout Timeout of the heartbeat: sent unchanged as the "timeout" number of the "heartbeat"
+    ///     command, in the controller's unit; the SDK gives it none, converts nothing and times no refresh
+    ///     (call refreshHeartbeat yourself, sooner than the controller's timeout).
     /// @return The token to refresh and stop this heartbeat with.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
@@ -1858,55 +1865,69 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
     bool getSensorValue(int sensorId, kiro::features::impact_sensor::ImpactSensorValue& value) const;
-    /// Robot statistic 0 (the controller's statistics option 0), read as an integer: null reads 0, true 1,
-    /// reals are truncated.
+    /// Robot statistic 0 (the controller's statistics option 0), read as an integer: true reads 1, false 0,
+    /// reals are truncated toward zero. (A reply whose result is null is no reply: the call then throws
+    /// ConnectionTimeOutException.)
     /// @return The statistic.
-    /// @throws std::runtime_error when the value does not fit a signed 32-bit integer.
+    /// @throws std::runtime_error (not an SDK exception) when the result is no number or boolean (a
+    ///     string, array or object), or does not fit a signed 32-bit integer.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
     ///     reply's status word is unknown.
     /// @throws kiro::robot_platforms::OperationFailException when the controller refuses the request (other
     ///     refusals: see the class).
-    /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply's status ("code") cannot be
+    ///     read; a result of the wrong kind throws std::runtime_error (above).
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
     int getStatistic0() const;
-    /// Robot statistic 1 (the controller's statistics option 1), read as a real number.
+    /// Robot statistic 1 (the controller's statistics option 1), read as a real number: true reads 1, false
+    /// 0. (A reply whose result is null is no reply: the call then throws ConnectionTimeOutException.)
     /// @return The statistic.
+    /// @throws std::runtime_error (not an SDK exception) when the result is no number or boolean (a
+    ///     string, array or object).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
     ///     reply's status word is unknown.
     /// @throws kiro::robot_platforms::OperationFailException when the controller refuses the request (other
     ///     refusals: see the class).
-    /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply's status ("code") cannot be
+    ///     read; a result of the wrong kind throws std::runtime_error (above).
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
     double getStatistic1() const;
-    /// Robot statistic 2 (the controller's statistics option 2), read as a real number.
+    /// Robot statistic 2 (the controller's statistics option 2), read as a real number: true reads 1, false
+    /// 0. (A reply whose result is null is no reply: the call then throws ConnectionTimeOutException.)
     /// @return The statistic.
+    /// @throws std::runtime_error (not an SDK exception) when the result is no number or boolean (a
+    ///     string, array or object).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
     ///     reply's status word is unknown.
     /// @throws kiro::robot_platforms::OperationFailException when the controller refuses the request (other
     ///     refusals: see the class).
-    /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply's status ("code") cannot be
+    ///     read; a result of the wrong kind throws std::runtime_error (above).
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
     double getStatistic2() const;
-    /// Robot statistic 3 (the controller's statistics option 3), read as an integer: null reads 0, true 1,
-    /// reals are truncated.
+    /// Robot statistic 3 (the controller's statistics option 3), read as an integer: true reads 1, false 0,
+    /// reals are truncated toward zero. (A reply whose result is null is no reply: the call then throws
+    /// ConnectionTimeOutException.)
     /// @return The statistic.
-    /// @throws std::runtime_error when the value does not fit a signed 32-bit integer.
+    /// @throws std::runtime_error (not an SDK exception) when the result is no number or boolean (a
+    ///     string, array or object), or does not fit a signed 32-bit integer.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
     /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or the
     ///     reply's status word is unknown.
     /// @throws kiro::robot_platforms::OperationFailException when the controller refuses the request (other
     ///     refusals: see the class).
-    /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply's status ("code") cannot be
+    ///     read; a result of the wrong kind throws std::runtime_error (above).
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
     int getStatistic3() const;

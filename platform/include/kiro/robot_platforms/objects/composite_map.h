@@ -67,6 +67,12 @@ struct PoseEntry {
 
 /// Base of every layer; can itself be instantiated. The "type" metadata entry selects how the
 /// writer stores the layer; "compression" = "rle" asks for a run-length compressed body.
+///
+/// No constructor sets the type: the reader sets it from the file, and a layer built in code gets it
+/// only from setType (e.g. GridMapLayer with kGridMapLayerType). Until then the layer is neither written
+/// as its class (CompositeMapWriter refuses it with CompositeMapException
+/// "DownCastToUnknownMapLayerFailed") nor uploaded (setCompositeMap passes over a layer whose type names
+/// no layer class it uploads).
 /// @threadsafety Not thread-safe; one thread at a time per layer.
 /// @ingroup api_composite_maps
 class MapLayer : private boost::noncopyable {
@@ -118,7 +124,8 @@ extern const char* const kRectangleAreaMapLayerOldType;  ///< "...vnd.rectangle-
 /// @ingroup api_composite_maps
 class GridMapLayer : public MapLayer {
 public:
-    /// An empty layer of type kGridMapLayerType.
+    /// An empty layer, with no type yet (see MapLayer): call setType(kGridMapLayerType) before writing or
+    /// uploading it.
     GridMapLayer();
     /// Destroys the layer.
     ~GridMapLayer() override;
@@ -157,7 +164,8 @@ private:
 /// @ingroup api_composite_maps
 class LineMapLayer : public MapLayer {
 public:
-    /// An empty layer of type kLineMapLayerType.
+    /// An empty layer, with no type yet (see MapLayer): call setType(kLineMapLayerType) before writing or
+    /// uploading it.
     LineMapLayer();
     /// Destroys the layer.
     ~LineMapLayer() override;
@@ -175,7 +183,8 @@ private:
 /// @ingroup api_composite_maps
 class PoseMapLayer : public MapLayer {
 public:
-    /// An empty layer of type kPoseMapLayerType.
+    /// An empty layer, with no type yet (see MapLayer): call setType(kPoseMapLayerType) before writing or
+    /// uploading it.
     PoseMapLayer();
     /// Destroys the layer.
     ~PoseMapLayer() override;
@@ -193,7 +202,8 @@ private:
 /// @ingroup api_composite_maps
 class PointsMapLayer : public MapLayer {
 public:
-    /// An empty layer of type kPointsMapLayerType.
+    /// An empty layer, with no type yet (see MapLayer): call setType(kPointsMapLayerType) before writing or
+    /// uploading it.
     PointsMapLayer();
     /// Destroys the layer.
     ~PointsMapLayer() override;
@@ -212,7 +222,8 @@ private:
 /// @ingroup api_composite_maps
 class ImageFeaturesMapLayer : public MapLayer {
 public:
-    /// An empty layer of type kImageFeaturesMapLayerType.
+    /// An empty layer, with no type yet (see MapLayer): call setType(kImageFeaturesMapLayerType) before
+    /// writing or uploading it.
     ImageFeaturesMapLayer();
     /// Destroys the layer.
     ~ImageFeaturesMapLayer() override;
@@ -243,7 +254,8 @@ private:
 /// @ingroup api_composite_maps
 class RectangleAreaMapLayer : public MapLayer {
 public:
-    /// An empty layer of type kRectangleAreaMapLayerType.
+    /// An empty layer, with no type yet (see MapLayer): call setType(kRectangleAreaMapLayerType) before
+    /// writing or uploading it.
     RectangleAreaMapLayer();
     /// Destroys the layer.
     ~RectangleAreaMapLayer() override;
@@ -283,7 +295,10 @@ private:
     std::vector<std::uint8_t> data_;
 };
 
-/// File metadata plus the layers in file order. Hold it by boost::shared_ptr (boost::make_shared).
+/// File metadata plus the layers in file order. A copyable value whose copies share their layers (each is
+/// held by boost::shared_ptr). CompositeMapReader, CompositeMapGetter and the agent platform's
+/// getCompositeMap hand a map out by boost::shared_ptr, the core platform's getCompositeMap by value;
+/// CompositeMapWriter and setCompositeMap take it by reference.
 /// @threadsafety Not thread-safe; one thread at a time per map.
 /// @ingroup api_composite_maps
 class CompositeMap {

@@ -23,7 +23,8 @@ namespace objects {
 /// command, HTTP 403 or 404) is skipped with its fallback (the grid, wall and track layers are then kept
 /// with only their type and usage); any other failure ends the run with its exception.
 ///
-/// Obtain the client with TeravineCorePlatform::getAsyncClient(). Everything runs on the calling thread;
+/// Obtain the client with TeravineCorePlatform::getAsyncClient() or TeravineAgentPlatform::getAsyncClient()
+/// (the HTTP statuses above come from the agent platform). Everything runs on the calling thread;
 /// replies arrive through the client's IO thread. Do not run it on that IO thread.
 /// @threadsafety One run at a time per getter.
 /// @ingroup api_composite_maps
@@ -64,7 +65,7 @@ public:
     static ProgressCallbackBase defaultProgressCallback;
 
     /// `progressCb` (not owned; must outlive the getter) may be null for defaultProgressCallback.
-    /// @param client The platform's client (TeravineCorePlatform::getAsyncClient()).
+    /// @param client The platform's client (getAsyncClient() of either platform).
     /// @param progressCb The callback, or null for defaultProgressCallback.
     CompositeMapGetter(const boost::shared_ptr<detail::TeravineAsyncClient>& client,
                        ProgressCallbackBase* progressCb);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/make_shared.hpp>
 
 #include "kiro/robot_platforms/objects/composite_map.h"
 
@@ -32,6 +37,26 @@ TEST(CompositeMapObjects, NewImageFeaturesLayerHoldsFeatureTypeAndClearKeepsMemb
     layer.clear();
     EXPECT_TRUE(layer.metadata().empty());
     EXPECT_EQ(layer.getFeatureType(), 2);
+}
+
+// No layer class gives itself a type: a layer built in code has none until setType, so that the writer
+// cannot store it as its class nor the upload send it before its type is set.
+TEST(CompositeMapObjects, NewLayersOfEveryClassHaveNoTypeUntilSetType) {
+    const std::vector<std::pair<std::string, boost::shared_ptr<MapLayer> > > layers = {
+        {"grid", boost::make_shared<GridMapLayer>()},
+        {"line", boost::make_shared<LineMapLayer>()},
+        {"pose", boost::make_shared<PoseMapLayer>()},
+        {"points", boost::make_shared<PointsMapLayer>()},
+        {"image features", boost::make_shared<ImageFeaturesMapLayer>()},
+        {"rectangle area", boost::make_shared<RectangleAreaMapLayer>()},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.first);
+        EXPECT_EQ("", layer.second->type());
+        EXPECT_EQ(0u, layer.second->metadata().count("type"));
+    }
+    layers[0].second->setType(kGridMapLayerType);
+    EXPECT_EQ(kGridMapLayerType, layers[0].second->type());
 }
 
 TEST(CompositeMapObjects, SettersMirrorIntoMetadataButMetadataDoesNotMirrorBack) {
