@@ -52,7 +52,8 @@ public:
     static SweepMoveAction fromAction(const kiro::core::Action& action);
 
     /// The stage of the sweep the controller reports.
-    /// @return E.g. "SWEEP_SWEEPING"; "ActionComplete" for an action that stands for no motion.
+    /// @return The controller's stage text, e.g. "SWEEP_SWEEPING" (asked also when the id is 0: a handle
+    ///     holding the SDK's empty action is no sweep action and throws instead).
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
     /// @request_errors{30000}
@@ -78,7 +79,7 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
     std::vector<kiro::features::location_provider::MapKind> getAvailableMaps() const;
     /// The part of the sweep map (what the sweep has covered) inside an area.
-    /// @param type The map type (e.g. MapTypeBitmap8Bit).
+    /// @param type The map type (e.g. MapTypeBitmap).
     /// @param area The area to fetch, in the map frame (metres).
     /// @return The map of the area.
     /// @blocks Up to 30000 ms (one request).

@@ -19,8 +19,10 @@ class ActionImpl;
 /// forward to the implementation and let its exceptions pass (e.g.
 /// kiro::robot_platforms::ConnectionTimeOutException after a 30000 ms request wait); on a handle
 /// without an implementation they throw kiro::core::EmptyHandleException, except isEmpty and
-/// isValid, which are defined on every handle. An action that stands for no motion (see isEmpty)
-/// answers every call at once: status finished, empty texts, id 0.
+/// isValid, which are defined on every handle. The empty action a platform makes when the controller
+/// reports no action (action type 0) answers every call at once: status finished, empty texts, id 0.
+/// An action the controller reports with a motion type but id 0 is empty as well (isEmpty), yet its
+/// calls still ask the controller.
 ///
 /// @threadsafety Calls may be made from any thread, several at once; each blocks only its caller.
 /// Never call from a completion callback of the platform's asynchronous client: its IO thread
@@ -67,7 +69,8 @@ public:
     /// @request_errors{30000}
     ActionStatus waitUntilDone() const;
     /// The controller's number of the action, kept by the handle (no request).
-    /// @return The id (> 0), or 0 for an action that stands for no motion.
+    /// @return The id as the controller numbered it (an unsigned 32-bit number: ids above INT_MAX read
+    ///     negative), 0 for an action that stands for no motion.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation.
     int getActionId() const;
     /// The controller's name of the action kind, kept by the handle (no request).

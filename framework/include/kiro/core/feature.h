@@ -41,7 +41,8 @@ public:
     /// Drops this handle's reference.
     ~Feature();
 
-    /// The feature's dotted id, which tells the typed handle it belongs to.
+    /// The feature's dotted id, which tells the typed handle it belongs to, with one exception: the artifact
+    /// provider reports the location provider's id as well.
     /// @return E.g. "kiro.features.location_provider".
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation.
     std::string getFeatureId() const;

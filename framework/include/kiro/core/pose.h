@@ -76,7 +76,6 @@ public:
     bool operator<(const Pose& other) const {
         if (y() > other.y()) return false;
         if (y() != other.y()) return true;
-        /// @return The x coordinate, in metres.
         return x() < other.x();
     }
 

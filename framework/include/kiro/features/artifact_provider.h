@@ -19,7 +19,8 @@ class ArtifactProviderImpl;
 
 /// The artifact provider feature: virtual walls and tracks (lines), rectangle areas (schedule,
 /// maintenance, forbidden) and map-discrepancy monitor areas. The wall operations are the line
-/// operations with usage 0 (virtual wall).
+/// operations with usage 0 (virtual wall). The agent platform has no list of forbidden areas: the calls
+/// that take a usage refuse usage 4 there with std::invalid_argument("usage") before sending.
 ///
 /// Copies share one implementation; exceptions of the implementation pass unchanged (30000 ms per
 /// controller request); a handle without an artifact provider implementation throws
@@ -51,10 +52,12 @@ public:
     /// Releases the handle; the implementation goes with its last holder.
     ~ArtifactProvider();
 
-    /// The controller's rectangle areas of one usage (command "getrectangleareas").
+    /// The controller's rectangle areas of one usage.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The areas with their ids, oriented rectangles in metres (map frame) and metadata.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -64,10 +67,12 @@ public:
         artifact_provider::ArtifactUsage usage) const;
     /// Adds one rectangle area to the list of `usage`.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param area The area: oriented rectangle (segment and half width in metres, map frame), id and
     ///     metadata.
     /// @return The controller's answer: true when it stored the area.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -77,10 +82,12 @@ public:
                           const artifact_provider::RectangleArea& area) const;
     /// Adds rectangle areas to the list of `usage` in one request.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param areas The areas: oriented rectangles (segments and half widths in metres, map frame), ids and
     ///     metadata.
     /// @return The controller's answer: true when it stored the areas.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -90,10 +97,12 @@ public:
                            const std::vector<artifact_provider::RectangleArea>& areas) const;
     /// Removes the rectangle areas with the given ids from the list of `usage`.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param ids Ids of the entries to remove, as the controller assigned them (unknown ids are the
     ///     controller's affair).
     /// @return The controller's answer: true when it removed them.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -103,8 +112,10 @@ public:
                                   const std::vector<std::uint32_t>& ids) const;
     /// Removes every rectangle area of `usage`.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The controller's answer: true when the list is now empty.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -113,8 +124,10 @@ public:
     bool clearRectangleAreas(artifact_provider::ArtifactUsage usage) const;
     /// The controller's lines (virtual walls or tracks) of one usage.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The lines, end points in metres, map frame.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -123,9 +136,11 @@ public:
     std::vector<kiro::core::Line> getLines(artifact_provider::ArtifactUsage usage) const;
     /// Adds one line to the list of `usage`.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param line The line: two end points in metres, map frame, and its segment id.
     /// @return The controller's answer: true when it stored the line.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -134,9 +149,11 @@ public:
     bool addLine(artifact_provider::ArtifactUsage usage, const kiro::core::Line& line) const;
     /// Adds lines to the list of `usage` in one request; the request is sent also for an empty list.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param lines The lines: end points in metres, map frame, each with its segment id (may be empty).
     /// @return The controller's answer: true when it stored the lines.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -145,9 +162,11 @@ public:
     bool addLines(artifact_provider::ArtifactUsage usage, const std::vector<kiro::core::Line>& lines) const;
     /// Removes the line with id `id` from the list of `usage`.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param id Id of the entry, as the controller assigned it.
     /// @return The controller's answer: true when it removed the line.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -156,8 +175,10 @@ public:
     bool removeLineById(artifact_provider::ArtifactUsage usage, std::uint32_t id) const;
     /// Removes every line of `usage`.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The controller's answer: true when the list is now empty.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -166,9 +187,11 @@ public:
     bool clearLines(artifact_provider::ArtifactUsage usage) const;
     /// Moves an existing line (named by its segment id) to the end points given.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param line The line: two end points in metres, map frame, and its segment id.
     /// @return The controller's answer: true when it moved the line.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -177,9 +200,11 @@ public:
     bool moveLine(artifact_provider::ArtifactUsage usage, const kiro::core::Line& line) const;
     /// Moves existing lines (each named by its segment id) to the end points given.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param lines The lines: end points in metres, map frame, each with its segment id (may be empty).
     /// @return The controller's answer: true when it moved the lines.
+    /// @throws std::invalid_argument before anything is sent when the platform does not take `usage`: on the
+    ///     agent platform forbidden areas (4), on both platforms a value outside 0 to 4.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

@@ -24,8 +24,13 @@ public:
     /// @param command The diagnosis command name (the controller's word).
     /// @param args Its arguments as JSON (null for none).
     /// @return The reply's "response"; null when a success carries none.
-    /// @throws std::runtime_error with the controller's message when it answers with an error.
-    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
+    /// @throws std::runtime_error (not an SDK exception) with the controller's message when it answers
+    ///     {"result": "error", "error": {"code": text, "message": text}}.
+    /// @throws kiro::robot_platforms::ParseInvalidException when the reply is no such envelope: not an
+    /// object,
+    ///     "result" neither "success" nor "error", or an error without text "code" and "message".
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    ///     implementation's other exceptions (kiro/robot_platforms/exceptions.h) pass unchanged.
     /// @blocks Up to 30000 ms (one request).
     virtual Json::Value diagnosis(const std::string& command, const Json::Value& args) = 0;
 };

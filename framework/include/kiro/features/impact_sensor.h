@@ -58,7 +58,8 @@ public:
     /// @param sensorIds Ids of the sensors to read.
     /// @param[out] values Receives the readings (written only on success).
     /// @return True with `values` set; false (values untouched) when the controller rejected the id list
-    ///     (invalid arguments).
+    ///     with "invalid_arguments" (core platform). The agent platform's refusals are thrown (HTTP 400:
+    ///     kiro::robot_platforms::HttpBadRequestException), and its HTTP 404 reads as true with no readings.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -78,8 +79,10 @@ public:
     /// Reading of one sensor.
     /// @param sensorId Id of the sensor to read.
     /// @param[out] value Receives the reading (written only on success).
-    /// @return True with `value` set; false (value untouched) when the controller rejected the id (invalid
-    ///     arguments).
+    /// @return True with `value` set; false (value untouched) when the controller rejected the id with
+    ///     "invalid_arguments" (core platform). The agent platform's refusals are thrown (HTTP 400:
+    ///     kiro::robot_platforms::HttpBadRequestException), and its HTTP 404 reads as true with a zero
+    ///     reading.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

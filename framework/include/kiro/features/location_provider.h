@@ -54,15 +54,20 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
     /// @blocks No; answered without a request.
     std::vector<location_provider::MapKind> getAvailableMaps() const;
-    /// Reads a map, or the part of it inside `area`, from the controller (command "getmapdata"). Kind 60
-    /// (operational map) is not kept by the controller: it is the explore map filtered around the virtual
-    /// tracks with the filter settings of the robot configuration, so it takes three requests (explore map,
-    /// robot configuration, virtual tracks).
+    /// Reads a map, or the part of it inside `area`, from the controller (core platform: command
+    /// "getmapdata"). Kind 60 (operational map) is not kept by the controller: it is the explore map filtered
+    /// around the virtual tracks with the filter settings of the robot configuration ("mapping" /
+    /// "operational_map_filter_parameters"), so it takes three requests (explore map, robot configuration,
+    /// virtual tracks). A configuration that is no JSON text or lacks those settings leaves the defaults.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
     ///     features 2, rectangle area 3).
     /// @param area The part to read, in metres, map frame; an empty rectangle reads the whole map.
     /// @param kind Which of the controller's maps (see MapKind).
     /// @return The map: cells, position in metres, resolution in metres per cell, timestamp.
+    /// @throws std::runtime_error (not an SDK exception) for kind 60 when a filter setting present in the
+    ///     robot configuration ("map_filter_window_size", "map_filter_expand_radius",
+    ///     "map_filter_force_purge_radius") has the wrong JSON kind (e.g. a string, array or object) or the
+    ///     window size does not fit an int; the virtual tracks are then not requested.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -70,7 +75,7 @@ public:
     /// @blocks Up to 30000 ms per request (three for kind 60).
     location_provider::Map getMap(location_provider::MapType type, kiro::core::RectangleF area,
                                   location_provider::MapKind kind) const;
-    /// Sends a map to the controller (command "setmapdata").
+    /// Sends a map to the controller (core platform: command "setmapdata").
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
@@ -86,7 +91,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     bool setMap(const location_provider::Map& map, location_provider::MapType type,
                 location_provider::MapKind kind, bool partially) const;
-    /// Sends a map and the robot's pose on it in one request (command "setmapandpose").
+    /// Sends a map and the robot's pose on it in one request (core platform: command "setmapandpose").
     /// @param pose The robot's pose on the new map: position in metres, yaw, pitch, roll in radians.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
@@ -142,8 +147,8 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     kiro::core::Location getLocation() const;
     /// The robot's pose.
-    /// @return Position in metres and yaw, pitch, roll in radians (yaw -pi to pi, counter-clockwise from the
-    ///     map's x axis), map frame.
+    /// @return Position in metres and yaw, pitch, roll in radians (yaw counter-clockwise from the map's x
+    ///     axis, as the controller reports it: the SDK does not normalise it), map frame.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

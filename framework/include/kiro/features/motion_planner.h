@@ -23,7 +23,10 @@ class MotionPlannerImpl;
 /// The motion planner feature: moves, rotations, localization recovery, velocity control, path search.
 ///
 /// Each operation that starts a motion returns as soon as the controller has accepted it, with the
-/// action's handle; follow the motion through that handle (Action::waitUntilDone). Exceptions of the
+/// action's handle; follow the motion through that handle (Action::waitUntilDone). A reply that names no
+/// action (action type 0; on the agent platform also an HTTP 404) gives an empty action: isEmpty() is true
+/// and it answers at once (status finished, no request). A reply of an unknown type without a name gives a
+/// handle without implementation, whose calls throw kiro::core::EmptyHandleException. Exceptions of the
 /// implementation pass unchanged (30000 ms per controller request, then ConnectionTimeOutException);
 /// a handle without a motion planner implementation throws kiro::core::EmptyHandleException.
 /// The handle is polymorphic (velocityControl is virtual) but has no virtual destructor: do not delete
@@ -57,9 +60,12 @@ public:
 
     /// Starts a move to the target(s) along a path the controller plans.
     /// @param target Target position in metres, map frame.
-    /// @param options Options of the motion; unset optionals are not sent.
-    /// @param yaw Heading to end with, in radians (-pi to pi), map frame; used when options carry
-    ///     MoveOptionFlagWithYaw.
+    /// @param options Options of the motion; unset optionals are not sent. With no flag beyond
+    ///     MoveOptionFlagAppending and MoveOptionFlagMilestone the short form is sent, which names those two
+    ///     flags only: a set speed ratio and retry count are dropped there (the agent platform sends the full
+    ///     form when a speed ratio is set; a retry count alone is dropped on both platforms).
+    /// @param yaw Heading to end with, in radians, map frame, sent unchanged (not normalised) and only in the
+    ///     full form; the controller uses it when options carry MoveOptionFlagWithYaw.
     /// @return The move's action; follow it with waitUntilDone() or getStatus().
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
@@ -71,9 +77,12 @@ public:
                                      const motion_planner::MoveOptions& options, float yaw) const;
     /// Starts a move to the target(s) along a path the controller plans.
     /// @param targets Target positions in order, in metres, map frame.
-    /// @param options Options of the motion; unset optionals are not sent.
-    /// @param yaw Heading to end with, in radians (-pi to pi), map frame; used when options carry
-    ///     MoveOptionFlagWithYaw.
+    /// @param options Options of the motion; unset optionals are not sent. With no flag beyond
+    ///     MoveOptionFlagAppending and MoveOptionFlagMilestone the short form is sent, which names those two
+    ///     flags only: a set speed ratio and retry count are dropped there (the agent platform sends the full
+    ///     form when a speed ratio is set; a retry count alone is dropped on both platforms).
+    /// @param yaw Heading to end with, in radians, map frame, sent unchanged (not normalised) and only in the
+    ///     full form; the controller uses it when options carry MoveOptionFlagWithYaw.
     /// @return The move's action; follow it with waitUntilDone() or getStatus().
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
@@ -146,8 +155,8 @@ public:
     kiro::actions::MoveAction moveBy(const kiro::core::Direction& direction) const;
     /// Starts a turn on the spot to an absolute heading in the map frame (default options when none are
     /// given).
-    /// @param rotation The heading to reach; yaw in radians (-pi to pi), counter-clockwise from the map's x
-    ///     axis.
+    /// @param rotation The heading to reach; yaw in radians, counter-clockwise from the map's x axis, sent
+    ///     unchanged (not normalised; pitch and roll are not sent).
     /// @param options Options of the motion; unset optionals are not sent.
     /// @return The turn's action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
@@ -160,8 +169,8 @@ public:
                                        const motion_planner::MoveOptions& options) const;
     /// Starts a turn on the spot to an absolute heading in the map frame (default options when none are
     /// given).
-    /// @param rotation The heading to reach; yaw in radians (-pi to pi), counter-clockwise from the map's x
-    ///     axis.
+    /// @param rotation The heading to reach; yaw in radians, counter-clockwise from the map's x axis, sent
+    ///     unchanged (not normalised; pitch and roll are not sent).
     /// @return The turn's action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
@@ -172,7 +181,7 @@ public:
     kiro::actions::MoveAction rotateTo(const kiro::core::Rotation& rotation) const;
     /// Starts a turn on the spot by an angle relative to the current heading (default options when none are
     /// given).
-    /// @param rotation The turn; yaw in radians, counter-clockwise positive.
+    /// @param rotation The turn; yaw in radians, counter-clockwise positive (pitch and roll are not sent).
     /// @param options Options of the motion; unset optionals are not sent.
     /// @return The turn's action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
@@ -185,7 +194,7 @@ public:
                                      const motion_planner::MoveOptions& options) const;
     /// Starts a turn on the spot by an angle relative to the current heading (default options when none are
     /// given).
-    /// @param rotation The turn; yaw in radians, counter-clockwise positive.
+    /// @param rotation The turn; yaw in radians, counter-clockwise positive (pitch and roll are not sent).
     /// @return The turn's action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
@@ -237,8 +246,8 @@ public:
     /// Asks the controller to plan a path from the robot to `target`, without moving.
     /// @param target Target position in metres, map frame.
     /// @return The planned path, locations in metres, map frame, in the controller's order.
-    /// @throws kiro::robot_platforms::PathFindFailException when the controller reports that it found no
-    ///     path.
+    /// @throws kiro::robot_platforms::PathFindFailException on the core platform when the controller reports
+    ///     that it found no path (the agent platform reports HTTP statuses only: see its call).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -246,7 +255,7 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     motion_planner::Path searchPath(const kiro::core::Location& target) const;
     /// The robot's recently travelled track.
-    /// @param count Number of most recent track points to read (> 0).
+    /// @param count Number of most recent track points to read; sent unchanged (the SDK does not check it).
     /// @return The track's points in metres, map frame, in the controller's order.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)

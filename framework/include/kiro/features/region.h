@@ -15,7 +15,7 @@ namespace features {
 /// @ingroup api_sweep
 struct Region {
     std::uint32_t id = 0;  ///< The controller's id of the region; names it in update and remove calls.
-    std::string label;     ///< Free text shown to users (UTF-8).
+    std::string label;     ///< Free text shown to users, sent and read as its bytes (GBK or any other).
     /// The four corners in order, x and y in metres in the map frame.
     Eigen::Vector2f points[4] = {Eigen::Vector2f::Zero(), Eigen::Vector2f::Zero(), Eigen::Vector2f::Zero(),
                                  Eigen::Vector2f::Zero()};

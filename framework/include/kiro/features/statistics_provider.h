@@ -40,37 +40,59 @@ public:
     /// Releases the handle; the implementation goes with its last holder.
     ~StatisticsProvider();
 
-    /// Robot statistic 0 (the controller's statistics option 0), read as an integer: null reads 0, true 1,
-    /// reals are truncated.
+    /// Robot statistic 0 (the controller's statistics option 0), read as an integer: true reads 1, false 0,
+    /// reals are truncated toward zero, a null result or an HTTP 404 (agent platform only) 0.
     /// @return The statistic.
-    /// @throws std::runtime_error when the value does not fit a signed 32-bit integer.
-    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    /// @throws std::runtime_error (not an SDK exception) when the result is a string, an array or an object,
+    ///     or a number outside the signed 32-bit range.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply itself is unreadable: an
+    ///     agent platform body that is no JSON text, or a core platform object result holding "code" and
+    ///     "codestr" that cannot be read as a status.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms (on the
+    ///     core platform also when the reply's result is null: such a reply is dropped); the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
     /// @blocks Up to 30000 ms (one request to the controller).
     int getStatistic0() const;
-    /// Robot statistic 1 (the controller's statistics option 1), read as a real number.
+    /// Robot statistic 1 (the controller's statistics option 1), read as a real number: true reads 1, false
+    /// 0, a null result or an HTTP 404 (agent platform only) 0.
     /// @return The statistic.
-    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    /// @throws std::runtime_error (not an SDK exception) when the result is a string, an array or an object.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply itself is unreadable: an
+    ///     agent platform body that is no JSON text, or a core platform object result holding "code" and
+    ///     "codestr" that cannot be read as a status.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms (on the
+    ///     core platform also when the reply's result is null: such a reply is dropped); the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
     /// @blocks Up to 30000 ms (one request to the controller).
     double getStatistic1() const;
-    /// Robot statistic 2 (the controller's statistics option 2), read as a real number.
+    /// Robot statistic 2 (the controller's statistics option 2), read as a real number: true reads 1, false
+    /// 0, a null result or an HTTP 404 (agent platform only) 0.
     /// @return The statistic.
-    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    /// @throws std::runtime_error (not an SDK exception) when the result is a string, an array or an object.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply itself is unreadable: an
+    ///     agent platform body that is no JSON text, or a core platform object result holding "code" and
+    ///     "codestr" that cannot be read as a status.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms (on the
+    ///     core platform also when the reply's result is null: such a reply is dropped); the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
     /// @blocks Up to 30000 ms (one request to the controller).
     double getStatistic2() const;
-    /// Robot statistic 3 (the controller's statistics option 3), read as an integer: null reads 0, true 1,
-    /// reals are truncated.
+    /// Robot statistic 3 (the controller's statistics option 3), read as an integer: true reads 1, false 0,
+    /// reals are truncated toward zero, a null result or an HTTP 404 (agent platform only) 0.
     /// @return The statistic.
-    /// @throws std::runtime_error when the value does not fit a signed 32-bit integer.
-    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
+    /// @throws std::runtime_error (not an SDK exception) when the result is a string, an array or an object,
+    ///     or a number outside the signed 32-bit range.
+    /// @throws kiro::robot_platforms::ParseInvalidException only when the reply itself is unreadable: an
+    ///     agent platform body that is no JSON text, or a core platform object result holding "code" and
+    ///     "codestr" that cannot be read as a status.
+    /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms (on the
+    ///     core platform also when the reply's result is null: such a reply is dropped); the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.

@@ -60,7 +60,8 @@ public:
     static SweepMotionPlanner fromFeature(const kiro::core::Feature& feature);
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -70,7 +71,8 @@ public:
     kiro::actions::SweepMoveAction startSweep() const;
     /// Starts a spot sweep around `spot`.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -89,7 +91,7 @@ public:
     ///     end.
     kiro::actions::MoveAction backHome(motion_planner::GoHomeFlag flag) const;
     /// The area swept so far by the current or last sweep.
-    /// @return The area in square metres (>= 0), as the controller reports it.
+    /// @return The area in square metres, as the controller reports it (not checked).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -98,8 +100,10 @@ public:
     float getSweepArea() const;
     /// Starts a sweep of the given regions, each swept counts[i] times.
     /// @param regionIds Ids of the sweep regions to sweep, in order.
-    /// @param counts How many times to sweep each region; same length as regionIds.
-    /// @return The sweep's action.
+    /// @param counts How many times to sweep each region, meant to be as long as regionIds; both lists are
+    ///     sent as they are (the SDK does not compare their lengths).
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -174,7 +178,8 @@ public:
     std::vector<Region> getSweepingRegions() const;
     /// Starts a sweep that follows the given paths in order.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -185,7 +190,8 @@ public:
         const std::vector<std::vector<kiro::core::Location> >& paths) const;
     /// Starts a sweep that follows one path.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

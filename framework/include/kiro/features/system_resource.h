@@ -58,7 +58,7 @@ public:
     ~SystemResource();
 
     /// The battery's charge.
-    /// @return Charge in percent (0-100).
+    /// @return Charge in percent, as the controller reports it (0-100 from the controller; not checked).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -82,15 +82,16 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     bool getDcInConnected() const;
     /// The power state in one reading: DC input, docking, charging, battery percentage, sleep mode and power
-    /// stage. A controller that refuses the power-status command (UnsupportedCommandException) is asked for
-    /// its system resource reading instead, which fills DC input, charging and battery only (the rest stays
-    /// unknown): then two requests.
-    /// @return The power state; battery in percent (0-100).
+    /// stage. On the core platform, a controller that refuses the power-status command
+    /// (UnsupportedCommandException) is asked for its system resource reading instead, which fills DC input,
+    /// charging and battery only (the rest stays unknown): then two requests. The agent platform has no such
+    /// fallback: every refusal is thrown.
+    /// @return The power state; battery in percent as the controller reports it (not checked).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
-    /// @blocks Up to 30000 ms per request (two when the fallback is used).
+    /// @blocks Up to 30000 ms per request (two when the core platform's fallback is used).
     system_resource::PowerStatus getPowerStatus() const;
     /// Wakes the robot from hibernation.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
@@ -125,8 +126,8 @@ public:
     std::string getMorlaVersion() const;
     /// The latest laser scan.
     /// @return The scan: returns with distance in metres and angle in radians relative to the laser, the
-    ///     laser pose (map frame) and a timestamp; not valid (isValid() false) when the reply's point data
-    ///     was malformed.
+    ///     laser pose (map frame) and a timestamp; not valid (isValid() false) when the reply's point bytes
+    ///     are not a whole number of points (other unreadable replies throw ParseInvalidException).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -144,7 +145,7 @@ public:
     bool restartModule(system_resource::RestartMode mode) const;
     /// Sets a system parameter of the controller.
     /// @param param Name of the system parameter (the controller's name).
-    /// @param[out] value New value of the parameter, as text.
+    /// @param value New value of the parameter, as text.
     /// @return The controller's answer: true when it took the value.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
@@ -194,12 +195,12 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
     /// @blocks Up to 30000 ms (one request to the controller).
     void clearRobotHealth(int errorCode) const;
-    /// Configures the robot's network (one request; the "ssid" check of the platform handles is not made
-    /// here).
+    /// Configures the robot's network: one request for every mode. Unlike the platform handles' call, this
+    /// one makes no "ssid" check: mode 1 without "ssid" is sent as well.
     /// @param mode The controller's mode number, passed through unchanged.
     /// @param options Mode options by name (e.g. "ssid", "password"); sent unchanged. The password is not
     ///     logged by the SDK.
-    /// @return The controller's answer; false without a request for mode 1 without "ssid".
+    /// @return The controller's answer.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -216,8 +217,12 @@ public:
     /// @blocks Up to 30000 ms (one request to the controller).
     system_resource::NetworkStatus getNetworkStatus() const;
     /// Starts a heartbeat: the controller stops the robot when the heartbeat is not refreshed in time.
-    /// @param timeout Timeout of the heartbeat, passed to the controller unchanged.
+    /// @param timeout Timeout of the heartbeat: sent unchanged as the integer "timeout" of the controller's
+    ///     "heartbeat" command. The SDK gives it no unit and converts nothing (the unit is the controller's);
+    ///     it does not bound this call's wait, and the SDK never refreshes the heartbeat on its own.
     /// @return The token to refresh and stop this heartbeat with.
+    /// @throws kiro::robot_platforms::UnauthorizedRequestException (empty message) at once on the agent
+    ///     platform, which does not offer heartbeats; nothing is sent.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -226,6 +231,8 @@ public:
     std::uint32_t startHeartbeat(int timeout) const;
     /// Refreshes the heartbeat `token`.
     /// @param token The token startHeartbeat returned.
+    /// @throws kiro::robot_platforms::UnauthorizedRequestException (empty message) at once on the agent
+    ///     platform, which does not offer heartbeats; nothing is sent.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -234,6 +241,8 @@ public:
     void refreshHeartbeat(std::uint32_t token) const;
     /// Stops the heartbeat `token`.
     /// @param token The token startHeartbeat returned.
+    /// @throws kiro::robot_platforms::UnauthorizedRequestException (empty message) at once on the agent
+    ///     platform, which does not offer heartbeats; nothing is sent.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -258,6 +267,8 @@ public:
     void voiceRespond() const;
     /// Sends a firmware image to the controller to start an upgrade.
     /// @param image The firmware image bytes.
+    /// @throws kiro::robot_platforms::UnsupportedCommandException at once on the agent platform, which does
+    ///     not offer this upgrade; nothing is sent.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -269,6 +280,8 @@ public:
     /// @param path Path of the firmware image file on this computer.
     /// @throws kiro::robot_platforms::InvalidArgumentsException when the file is missing, unreadable or empty
     ///     (nothing sent).
+    /// @throws kiro::robot_platforms::UnsupportedCommandException at once on the agent platform (after the
+    ///     file check), which does not offer this upgrade; nothing is sent.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -279,6 +292,8 @@ public:
     /// @param topic Topic to publish on (the controller's name).
     /// @param dataType Type name of the data (the controller's name).
     /// @param data The sensor data as JSON; sent unchanged.
+    /// @throws std::invalid_argument on the agent platform, before anything is sent, when `topic` (a path of
+    ///     the REST request there) has an empty, "." or ".." segment: e.g. "", "a//b" or "../x".
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

@@ -2,6 +2,7 @@
 // The agent platform's system resource over the REST client and the fake REST controller.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ TEST_F(TeravineAgentSystemResourceImplTest, InheritedOperationsSpeakTheRestForms
     EXPECT_THROW(impl.startCalibration(kiro::features::system_resource::CalibrationType(1)),
                  rp::UnauthorizedRequestException);
     EXPECT_THROW(impl.startHeartbeat(5), rp::UnauthorizedRequestException);
+    EXPECT_THROW(impl.refreshHeartbeat(5), rp::UnauthorizedRequestException);
+    EXPECT_THROW(impl.stopHeartbeat(5), rp::UnauthorizedRequestException);
+    EXPECT_THROW(impl.publishSensorData("a//b", "type", Json::Value(1)), std::invalid_argument);
     EXPECT_THROW(impl.startFwUpgrade(std::vector<std::uint8_t>{1, 2}), rp::UnsupportedCommandException);
     EXPECT_THROW(impl.sendInternalEvent(kiro::features::InternalEventMessage()),
                  rp::UnsupportedCommandException);

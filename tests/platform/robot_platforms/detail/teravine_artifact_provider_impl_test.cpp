@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "feature_impl_fixture.h"
+#include "https/rest_client_fixture.h"
 #include "kiro/features/artifact_provider.h"
 #include "kiro/robot_platforms/exceptions.h"
 
@@ -164,6 +165,29 @@ TEST_F(ArtifactProviderTest, UnknownUsageFailsBeforeAnythingIsSent) {
     EXPECT_THROW(provider->addLine(usage(5), aLine()), std::invalid_argument);
     EXPECT_THROW(provider->clearLines(usage(5)), std::invalid_argument);
     EXPECT_EQ(0u, fake.requestCount());
+}
+
+// The agent platform has no path for forbidden areas: every call taking a usage refuses 4 before
+// sending, where the core platform sends it (see EachCallSendsExactlyItsCommand).
+TEST(ArtifactProviderOverRest, ForbiddenAreaUsageIsRefusedBeforeSending) {
+    kiro::test::RestClientSetup setup(kiro::test::FakeRestController::Plain);
+    TeravineArtifactProviderImpl rest(setup.client);
+    const std::vector<std::function<void()> > calls = {
+        [&] { rest.getRectangleAreas(usage(4)); },
+        [&] { rest.addRectangleArea(usage(4), ap::RectangleArea()); },
+        [&] { rest.addRectangleAreas(usage(4), {}); },
+        [&] { rest.removeRectangleAreaByIds(usage(4), {1}); },
+        [&] { rest.clearRectangleAreas(usage(4)); },
+        [&] { rest.getLines(usage(4)); },
+        [&] { rest.addLine(usage(4), aLine()); },
+        [&] { rest.addLines(usage(4), {aLine()}); },
+        [&] { rest.removeLineById(usage(4), 1); },
+        [&] { rest.clearLines(usage(4)); },
+        [&] { rest.moveLine(usage(4), aLine()); },
+        [&] { rest.moveLines(usage(4), {aLine()}); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), std::invalid_argument) << i;
+    EXPECT_EQ(0u, setup.fake.requestCount());
 }
 
 TEST_F(ArtifactProviderTest, ControllerErrorsAreThrownAsMapped) {

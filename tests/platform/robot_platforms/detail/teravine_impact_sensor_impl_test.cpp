@@ -3,11 +3,13 @@
 #include "kiro/robot_platforms/detail/teravine_impact_sensor_impl.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "feature_impl_fixture.h"
+#include "https/rest_client_fixture.h"
 #include "kiro/features/impact_sensor.h"
 #include "kiro/robot_platforms/exceptions.h"
 
@@ -126,6 +128,32 @@ TEST_F(ImpactSensorTest, InvalidArgumentsIsFalseForTheIdQueriesAndThrownForTheOt
     EXPECT_THROW(sensor->getSensorValues(all), rp::InvalidArgumentsException);
     EXPECT_EQ(1u, sensors.size());
     EXPECT_EQ(1u, all.count(4));
+}
+
+// The agent platform's controller refuses with HTTP statuses, never "invalid_arguments": a refused id is
+// thrown there, and a 404 counts as an empty answer.
+TEST(ImpactSensorOverRest, RefusedIdIsThrownAndNotFoundIsAnEmptyReading) {
+    kiro::test::RestClientSetup setup(kiro::test::FakeRestController::Plain);
+    TeravineImpactSensorImpl rest(setup.client);
+    const std::string one = kiro::test::restPath("impactsensor/sensorvalue");
+    const std::string some = kiro::test::restPath("impactsensor/sensorvalues");
+    ImpactSensorValue value = reading(7, 2.5f);
+    std::vector<ImpactSensorValue> values(1, reading(7, 2.5f));
+
+    setup.fake.on("GET", one, kiro::test::FakeHttpReply::status(400));
+    setup.fake.on("GET", some, kiro::test::FakeHttpReply::status(400));
+    EXPECT_THROW(rest.getSensorValue(3, value), rp::HttpBadRequestException);
+    EXPECT_THROW(rest.getSensorValuesById({3}, values), rp::HttpBadRequestException);
+    EXPECT_EQ(7u, value.time);
+    ASSERT_EQ(1u, values.size());
+
+    setup.fake.on("GET", one, kiro::test::FakeHttpReply::status(404));
+    setup.fake.on("GET", some, kiro::test::FakeHttpReply::status(404));
+    EXPECT_TRUE(rest.getSensorValue(3, value));
+    EXPECT_EQ(0u, value.time);
+    EXPECT_EQ(0.0f, value.value);
+    EXPECT_TRUE(rest.getSensorValuesById({3}, values));
+    EXPECT_TRUE(values.empty());
 }
 
 TEST_F(ImpactSensorTest, OtherFailuresAreThrownByEveryQuery) {

@@ -128,12 +128,14 @@ TEST_F(LocationProviderTest, WithoutTracksTheOperationalMapIsTheExploreMap) {
 
 TEST_F(LocationProviderTest, OperationalMapFailures) {
     {
-        SCOPED_TRACE("a setting of the wrong kind");
+        SCOPED_TRACE("a setting of the wrong kind: no tracks request");
+        fake.clearRequests();
         fake.on(
             "getrobotconfig",
             FakeReply::result(Json::Value(
                 R"({"mapping": {"operational_map_filter_parameters": {"map_filter_window_size": "3"}}})")));
         EXPECT_THROW(operationalMap(), std::runtime_error);
+        EXPECT_EQ(0u, fake.requests("getlines").size());
     }
     {
         SCOPED_TRACE("the configuration request fails: no tracks request");

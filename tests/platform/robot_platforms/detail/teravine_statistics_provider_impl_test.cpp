@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "feature_impl_fixture.h"
+#include "https/rest_client_fixture.h"
 #include "kiro/features/statistics_provider.h"
 #include "kiro/robot_platforms/exceptions.h"
 
 namespace rp = kiro::robot_platforms;
 using kiro::robot_platforms::detail::TeravineStatisticsProviderImpl;
+using kiro::test::FakeHttpReply;
 using kiro::test::FakeReply;
 
 namespace {
@@ -153,6 +155,35 @@ TEST_F(StatisticsProviderTest, FacadeReachesTheImplementation) {
     kiro::features::StatisticsProvider facade(provider);
     EXPECT_DOUBLE_EQ(2.5, facade.getStatistic2());
     EXPECT_EQ(2, facade.getStatistic0());
+}
+
+// Over the agent platform a reply is a body of its own: null and a 404 read 0, while a body that is
+// no JSON text is the only reply that makes an SDK exception instead of std::runtime_error.
+TEST(StatisticsProviderOverRest, NullReadsZeroAndOnlyAnUnreadableBodyIsParseInvalid) {
+    kiro::test::RestClientSetup setup(kiro::test::FakeRestController::Plain);
+    TeravineStatisticsProviderImpl provider(setup.client);
+    const std::string path = kiro::test::restPath("statisticsprovider/getstatistics");
+
+    const FakeHttpReply zeroes[] = {FakeHttpReply::status(200, "null"), FakeHttpReply::status(404)};
+    for (const FakeHttpReply& reply : zeroes) {
+        setup.fake.on("POST", path, reply);
+        EXPECT_EQ(0, provider.getStatistic0());
+        EXPECT_DOUBLE_EQ(0.0, provider.getStatistic1());
+    }
+
+    setup.fake.on("POST", path, FakeHttpReply::json("12"));
+    EXPECT_THROW(provider.getStatistic2(), std::runtime_error);
+    try {
+        provider.getStatistic3();
+        ADD_FAILURE() << "a string result did not throw";
+    } catch (const kiro::system::detail::ExceptionBase& e) {
+        ADD_FAILURE() << "a string result must not look like a controller error: " << e.what();
+    } catch (const std::runtime_error&) {
+    }
+
+    setup.fake.on("POST", path, FakeHttpReply::status(200, "not json"));
+    EXPECT_THROW(provider.getStatistic0(), rp::ParseInvalidException);
+    EXPECT_THROW(provider.getStatistic1(), rp::ParseInvalidException);
 }
 
 }  // namespace

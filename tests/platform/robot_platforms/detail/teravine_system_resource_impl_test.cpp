@@ -135,7 +135,18 @@ TEST_F(SystemResourceTest, PlainCallsSendTheirCommands) {
     EXPECT_EQ("{\"param\":\"speed\"}", text(requests[1].args));
     EXPECT_EQ("{\"param\":\"speed\",\"value\":\"slow\"}", text(requests[2].args));
     EXPECT_EQ("heartbeat", requests[3].command);
+    EXPECT_EQ("{\"operation\":\"start\",\"timeout\":5}", text(requests[3].args)) << "no unit conversion";
     EXPECT_EQ("voicerespond", requests[4].command);
+}
+
+// The feature handle makes no "ssid" check of its own (the platform handles do): mode 1 without one
+// still reaches the controller, and its answer is returned.
+TEST_F(SystemResourceTest, FacadeSendsNetworkModeOneWithoutSsid) {
+    fake.on("confignetwork", FakeReply::result(true));
+    kiro::features::SystemResource facade(resource);
+    EXPECT_TRUE(facade.configNetwork(sr::NetworkMode(1), {{"password", "x"}}));
+    ASSERT_EQ(1u, commands("confignetwork").size());
+    EXPECT_EQ("{\"networkmode\":1,\"option\":{\"password\":\"x\"}}", text(commands("confignetwork")[0].args));
 }
 
 TEST_F(SystemResourceTest, SensorDataIsPublishedUnchanged) {

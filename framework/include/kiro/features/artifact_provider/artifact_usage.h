@@ -7,7 +7,10 @@ namespace features {
 namespace artifact_provider {
 
 /// What an artifact (line or rectangle area) is for; selects the controller's list the artifact
-/// calls read and change, and travels as its 32-bit number.
+/// calls read and change. On the core platform it travels as its word ("virtual_wall", "virtual_track",
+/// "schedule_area", "maintenance_area", "forbidden_area"); on the agent platform it picks the request's
+/// path, and forbidden areas have none there. Any other value is refused with std::invalid_argument before
+/// sending.
 /// @ingroup api_artifacts
 enum ArtifactUsage : std::int32_t {
     ArtifactUsageVirtualWall = 0,      ///< a line the robot must not cross

@@ -40,7 +40,7 @@ struct RectangleArea {
     /// The rectangle: a segment and a half width to each side, in metres, map frame.
     kiro::core::OrientedRectangleF area;
     ArtifactUsage usage = ArtifactUsageMaintenanceArea;  ///< What the area is for.
-    /// Free-form key/value pairs stored with the area (UTF-8).
+    /// Free-form key/value pairs stored with the area, sent and read as their bytes (GBK or any other).
     std::map<std::string, std::string> metadata;
 };
 

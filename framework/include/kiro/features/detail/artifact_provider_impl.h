@@ -29,17 +29,17 @@ public:
     /// @return Empty.
     std::vector<std::string> getDependencies() override;
 
-    /// The controller's rectangle areas of one usage (command "getrectangleareas").
+    /// The controller's rectangle areas of one usage.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The areas with their ids, oriented rectangles in metres (map frame) and metadata.
     /*  6 */ virtual std::vector<artifact_provider::RectangleArea> getRectangleAreas(
         artifact_provider::ArtifactUsage usage) = 0;
     /// Adds one rectangle area to the list of `usage`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param area The area: oriented rectangle (segment and half width in metres, map frame), id and
     ///     metadata.
     /// @return The controller's answer: true when it stored the area.
@@ -48,7 +48,7 @@ public:
     /// Adds rectangle areas to the list of `usage` in one request.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param areas The areas: oriented rectangles (segments and half widths in metres, map frame), ids and
     ///     metadata.
     /// @return The controller's answer: true when it stored the areas.
@@ -57,7 +57,7 @@ public:
     /// Removes the rectangle areas with the given ids from the list of `usage`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param ids Ids of the entries to remove, as the controller assigned them (unknown ids are the
     ///     controller's affair).
     /// @return The controller's answer: true when it removed them.
@@ -66,26 +66,26 @@ public:
     /// Removes every rectangle area of `usage`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The controller's answer: true when the list is now empty.
     /* 10 */ virtual bool clearRectangleAreas(artifact_provider::ArtifactUsage usage) = 0;
     /// The controller's lines (virtual walls or tracks) of one usage.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The lines, end points in metres, map frame.
     /* 11 */ virtual std::vector<kiro::core::Line> getLines(artifact_provider::ArtifactUsage usage) = 0;
     /// Adds one line to the list of `usage`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param line The line: two end points in metres, map frame, and its segment id.
     /// @return The controller's answer: true when it stored the line.
     /* 12 */ virtual bool addLine(artifact_provider::ArtifactUsage usage, const kiro::core::Line& line) = 0;
     /// Adds lines to the list of `usage` in one request; the request is sent also for an empty list.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param lines The lines: end points in metres, map frame, each with its segment id (may be empty).
     /// @return The controller's answer: true when it stored the lines.
     /* 13 */ virtual bool addLines(artifact_provider::ArtifactUsage usage,
@@ -93,27 +93,27 @@ public:
     /// Removes the line with id `id` from the list of `usage`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param id Id of the entry, as the controller assigned it.
     /// @return The controller's answer: true when it removed the line.
     /* 14 */ virtual bool removeLineById(artifact_provider::ArtifactUsage usage, std::uint32_t id) = 0;
     /// Removes every line of `usage`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @return The controller's answer: true when the list is now empty.
     /* 15 */ virtual bool clearLines(artifact_provider::ArtifactUsage usage) = 0;
     /// Moves an existing line (named by its segment id) to the end points given.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param line The line: two end points in metres, map frame, and its segment id.
     /// @return The controller's answer: true when it moved the line.
     /* 16 */ virtual bool moveLine(artifact_provider::ArtifactUsage usage, const kiro::core::Line& line) = 0;
     /// Moves existing lines (each named by its segment id) to the end points given.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param usage Which list: virtual walls (0), virtual tracks (1), schedule (2), maintenance (3) or
-    ///     forbidden (4) areas.
+    ///     forbidden (4) areas. The core platform takes all five; the agent platform takes 0 to 3 only.
     /// @param lines The lines: end points in metres, map frame, each with its segment id (may be empty).
     /// @return The controller's answer: true when it moved the lines.
     /* 17 */ virtual bool moveLines(artifact_provider::ArtifactUsage usage,

@@ -35,7 +35,8 @@ public:
     /// @param sensorIds Ids of the sensors to read.
     /// @param[out] values Receives the readings (written only on success).
     /// @return True with `values` set; false (values untouched) when the controller rejected the id list
-    ///     (invalid arguments).
+    ///     with "invalid_arguments" (core platform). The agent platform's refusals are thrown (HTTP 400:
+    ///     kiro::robot_platforms::HttpBadRequestException), and its HTTP 404 reads as true with no readings.
     /* 7 */ virtual bool getSensorValuesById(const std::vector<int>& sensorIds,
                                              std::vector<impact_sensor::ImpactSensorValue>& values) = 0;
     /// Readings of every impact sensor.
@@ -47,8 +48,10 @@ public:
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param sensorId Id of the sensor to read.
     /// @param[out] value Receives the reading (written only on success).
-    /// @return True with `value` set; false (value untouched) when the controller rejected the id (invalid
-    ///     arguments).
+    /// @return True with `value` set; false (value untouched) when the controller rejected the id with
+    ///     "invalid_arguments" (core platform). The agent platform's refusals are thrown (HTTP 400:
+    ///     kiro::robot_platforms::HttpBadRequestException), and its HTTP 404 reads as true with a zero
+    ///     reading.
     /* 9 */ virtual bool getSensorValue(int sensorId, impact_sensor::ImpactSensorValue& value) = 0;
 };
 

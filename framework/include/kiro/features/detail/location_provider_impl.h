@@ -36,10 +36,11 @@ public:
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @return A list holding MapKindExploreMap.
     /*  6 */ virtual std::vector<location_provider::MapKind> getAvailableMaps() = 0;
-    /// Reads a map, or the part of it inside `area`, from the controller (command "getmapdata"). Kind 60
-    /// (operational map) is not kept by the controller: it is the explore map filtered around the virtual
-    /// tracks with the filter settings of the robot configuration, so it takes three requests (explore map,
-    /// robot configuration, virtual tracks).
+    /// Reads a map, or the part of it inside `area`, from the controller (core platform: command
+    /// "getmapdata"). Kind 60 (operational map) is not kept by the controller: it is the explore map filtered
+    /// around the virtual tracks with the filter settings of the robot configuration ("mapping" /
+    /// "operational_map_filter_parameters"), so it takes three requests (explore map, robot configuration,
+    /// virtual tracks). A configuration that is no JSON text or lacks those settings leaves the defaults.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
     ///     features 2, rectangle area 3).
@@ -49,7 +50,7 @@ public:
     /*  7 */ virtual location_provider::Map getMap(location_provider::MapType type,
                                                    kiro::core::RectangleF area,
                                                    location_provider::MapKind kind) = 0;
-    /// Sends a map to the controller (command "setmapdata").
+    /// Sends a map to the controller (core platform: command "setmapdata").
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
@@ -61,7 +62,7 @@ public:
     /// @return The controller's answer: true when it took the map.
     /*  8 */ virtual bool setMap(const location_provider::Map& map, location_provider::MapType type,
                                  location_provider::MapKind kind, bool partially) = 0;
-    /// Sends a map and the robot's pose on it in one request (command "setmapandpose").
+    /// Sends a map and the robot's pose on it in one request (core platform: command "setmapandpose").
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param pose The robot's pose on the new map: position in metres, yaw, pitch, roll in radians.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
@@ -94,8 +95,8 @@ public:
     /* 12 */ virtual kiro::core::Location getLocation() = 0;
     /// The robot's pose.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return Position in metres and yaw, pitch, roll in radians (yaw -pi to pi, counter-clockwise from the
-    ///     map's x axis), map frame.
+    /// @return Position in metres and yaw, pitch, roll in radians (yaw counter-clockwise from the map's x
+    ///     axis, as the controller reports it: the SDK does not normalise it), map frame.
     /* 13 */ virtual kiro::core::Pose getPose() = 0;
     /// Tells the controller where the robot is (relocalizes it without moving).
     /// Implemented by the platform's feature implementation; applications call the facade.

@@ -36,9 +36,12 @@ public:
     /// Starts a move to the target(s) along a path the controller plans.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param target Target position in metres, map frame.
-    /// @param options Options of the motion; unset optionals are not sent.
-    /// @param yaw Heading to end with, in radians (-pi to pi), map frame; used when options carry
-    ///     MoveOptionFlagWithYaw.
+    /// @param options Options of the motion; unset optionals are not sent. With no flag beyond
+    ///     MoveOptionFlagAppending and MoveOptionFlagMilestone the short form is sent, which names those two
+    ///     flags only: a set speed ratio and retry count are dropped there (the agent platform sends the full
+    ///     form when a speed ratio is set; a retry count alone is dropped on both platforms).
+    /// @param yaw Heading to end with, in radians, map frame, sent unchanged (not normalised) and only in the
+    ///     full form; the controller uses it when options carry MoveOptionFlagWithYaw.
     /// @return The move's action; follow it with waitUntilDone() or getStatus().
     /*  6 */ virtual kiro::actions::MoveAction moveTo(const kiro::core::Location& target,
                                                       const motion_planner::MoveOptions& options,
@@ -46,9 +49,12 @@ public:
     /// Starts a move to the target(s) along a path the controller plans.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param targets Target positions in order, in metres, map frame.
-    /// @param options Options of the motion; unset optionals are not sent.
-    /// @param yaw Heading to end with, in radians (-pi to pi), map frame; used when options carry
-    ///     MoveOptionFlagWithYaw.
+    /// @param options Options of the motion; unset optionals are not sent. With no flag beyond
+    ///     MoveOptionFlagAppending and MoveOptionFlagMilestone the short form is sent, which names those two
+    ///     flags only: a set speed ratio and retry count are dropped there (the agent platform sends the full
+    ///     form when a speed ratio is set; a retry count alone is dropped on both platforms).
+    /// @param yaw Heading to end with, in radians, map frame, sent unchanged (not normalised) and only in the
+    ///     full form; the controller uses it when options carry MoveOptionFlagWithYaw.
     /// @return The move's action; follow it with waitUntilDone() or getStatus().
     /*  7 */ virtual kiro::actions::MoveAction moveTo(const std::vector<kiro::core::Location>& targets,
                                                       const motion_planner::MoveOptions& options,
@@ -93,8 +99,8 @@ public:
     /// Starts a turn on the spot to an absolute heading in the map frame (default options when none are
     /// given).
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @param orientation The heading to reach; yaw in radians (-pi to pi), counter-clockwise from the map's
-    ///     x axis.
+    /// @param orientation The heading to reach; yaw in radians, counter-clockwise from the map's x axis,
+    ///     sent unchanged (not normalised; pitch and roll are not sent).
     /// @param options Options of the motion; unset optionals are not sent.
     /// @return The turn's action.
     /* 13 */ virtual kiro::actions::MoveAction rotateTo(const kiro::core::Rotation& orientation,
@@ -102,14 +108,14 @@ public:
     /// Starts a turn on the spot to an absolute heading in the map frame (default options when none are
     /// given).
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @param orientation The heading to reach; yaw in radians (-pi to pi), counter-clockwise from the map's
-    ///     x axis.
+    /// @param orientation The heading to reach; yaw in radians, counter-clockwise from the map's x axis,
+    ///     sent unchanged (not normalised; pitch and roll are not sent).
     /// @return The turn's action.
     /* 14 */ virtual kiro::actions::MoveAction rotateTo(const kiro::core::Rotation& orientation) = 0;
     /// Starts a turn on the spot by an angle relative to the current heading (default options when none are
     /// given).
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @param rotation The turn; yaw in radians, counter-clockwise positive.
+    /// @param rotation The turn; yaw in radians, counter-clockwise positive (pitch and roll are not sent).
     /// @param options Options of the motion; unset optionals are not sent.
     /// @return The turn's action.
     /* 15 */ virtual kiro::actions::MoveAction rotate(const kiro::core::Rotation& rotation,
@@ -117,7 +123,7 @@ public:
     /// Starts a turn on the spot by an angle relative to the current heading (default options when none are
     /// given).
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @param rotation The turn; yaw in radians, counter-clockwise positive.
+    /// @param rotation The turn; yaw in radians, counter-clockwise positive (pitch and roll are not sent).
     /// @return The turn's action.
     /* 16 */ virtual kiro::actions::MoveAction rotate(const kiro::core::Rotation& rotation) = 0;
     /// Starts a relocalization inside `area`: the robot searches its pose there (and may move, as the options
@@ -161,7 +167,7 @@ public:
     /* 23 */ virtual bool cancelRemotePathFinder() = 0;
     /// The robot's recently travelled track.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @param count Number of most recent track points to read (> 0).
+    /// @param count Number of most recent track points to read; sent unchanged (the SDK does not check it).
     /// @return The track's points in metres, map frame, in the controller's order.
     /* 24 */ virtual motion_planner::Path getRobotTrack(int count) = 0;
 };

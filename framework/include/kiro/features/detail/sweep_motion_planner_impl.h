@@ -33,12 +33,14 @@ public:
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /* 25 */ virtual kiro::actions::SweepMoveAction startSweep() = 0;
     /// Starts a spot sweep around `spot`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /* 26 */ virtual kiro::actions::SweepMoveAction sweepSpot(const kiro::core::Location& spot) = 0;
     /// Starts going home (to the dock or the home pose).
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -47,13 +49,15 @@ public:
     /* 27 */ virtual kiro::actions::MoveAction backHome(motion_planner::GoHomeFlag flag) = 0;
     /// The area swept so far by the current or last sweep.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The area in square metres (>= 0), as the controller reports it.
+    /// @return The area in square metres, as the controller reports it (not checked).
     /* 28 */ virtual float getSweepArea() = 0;
     /// Starts a sweep of the given regions, each swept counts[i] times.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param regionIds Ids of the sweep regions to sweep, in order.
-    /// @param counts How many times to sweep each region; same length as regionIds.
-    /// @return The sweep's action.
+    /// @param counts How many times to sweep each region, meant to be as long as regionIds; both lists are
+    ///     sent as they are (the SDK does not compare their lengths).
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /* 29 */ virtual kiro::actions::SweepMoveAction startRegionSweep(
         const std::vector<std::uint32_t>& regionIds, const std::vector<std::uint32_t>& counts) = 0;
     /// Adds a sweep region.
@@ -91,13 +95,15 @@ public:
     /// Starts a sweep that follows the given paths in order.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /* 38 */ virtual kiro::actions::SweepMoveAction startFollowPathsSweep(
         const std::vector<std::vector<kiro::core::Location> >& paths) = 0;
     /// Starts a sweep that follows one path.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /* 39 */ virtual kiro::actions::SweepMoveAction startFollowPathSweep(
         const motion_planner::Path& path) = 0;
     /// The path swept so far.

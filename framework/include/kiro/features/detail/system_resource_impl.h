@@ -38,7 +38,7 @@ public:
 
     /// The battery's charge.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return Charge in percent (0-100).
+    /// @return Charge in percent, as the controller reports it (0-100 from the controller; not checked).
     /*  6 */ virtual int getBatteryPercentage() = 0;
     /// Whether the battery is charging.
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -53,7 +53,7 @@ public:
     /// its system resource reading instead, which fills DC input, charging and battery only (the rest stays
     /// unknown): then two requests.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The power state; battery in percent (0-100).
+    /// @return The power state; battery in percent as the controller reports it (not checked).
     /*  9 */ virtual system_resource::PowerStatus getPowerStatus() = 0;
     /// Wakes the robot from hibernation.
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -73,8 +73,8 @@ public:
     /// The latest laser scan.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @return The scan: returns with distance in metres and angle in radians relative to the laser, the
-    ///     laser pose (map frame) and a timestamp; not valid (isValid() false) when the reply's point data
-    ///     was malformed.
+    ///     laser pose (map frame) and a timestamp; not valid (isValid() false) when the reply's point bytes
+    ///     are not a whole number of points (other unreadable replies throw ParseInvalidException).
     /* 14 */ virtual system_resource::LaserScan getLaserScan() = 0;
     /// Restarts a module of the controller.
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -84,7 +84,7 @@ public:
     /// Sets a system parameter of the controller.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param param Name of the system parameter (the controller's name).
-    /// @param[out] value New value of the parameter, as text.
+    /// @param value New value of the parameter, as text.
     /// @return The controller's answer: true when it took the value.
     /* 16 */ virtual bool setSystemParameter(const std::string& param, const std::string& value) = 0;
     /// Reads a system parameter of the controller.
@@ -119,7 +119,7 @@ public:
     /// @param mode The controller's mode number, passed through unchanged.
     /// @param options Mode options by name (e.g. "ssid", "password"); sent unchanged. The password is not
     ///     logged by the SDK.
-    /// @return The controller's answer; false without a request for mode 1 without "ssid".
+    /// @return The controller's answer (mode 1 without "ssid" is sent as well).
     /* 23 */ virtual bool configNetwork(system_resource::NetworkMode mode,
                                         const std::map<std::string, std::string>& options) = 0;
     /// The robot's network state.
@@ -128,7 +128,9 @@ public:
     /* 24 */ virtual system_resource::NetworkStatus getNetworkStatus() = 0;
     /// Starts a heartbeat: the controller stops the robot when the heartbeat is not refreshed in time.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @param timeout Timeout of the heartbeat, passed to the controller unchanged.
+    /// @param timeout Timeout of the heartbeat: sent unchanged as the integer "timeout" of the controller's
+    ///     "heartbeat" command. The SDK gives it no unit and converts nothing (the unit is the controller's);
+    ///     it does not bound this call's wait, and the SDK never refreshes the heartbeat on its own.
     /// @return The token to refresh and stop this heartbeat with.
     /* 25 */ virtual std::uint32_t startHeartbeat(int timeout) = 0;
     /// Refreshes the heartbeat `token`.

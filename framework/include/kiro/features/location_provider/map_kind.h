@@ -10,7 +10,7 @@ namespace location_provider {
 /// @ingroup api_location
 enum MapKind : std::int32_t {
     MapKindExploreMap = 0,         ///< grid map of the explored environment (bitmap map)
-    MapKindReserved10 = 10,        ///< accepted by the map package reader; no map of its own here
+    MapKindReserved10 = 10,        ///< the map a sweep paints (SweepMoveAction::getSweepMap reads it)
     MapKindUwbMap = 20,            ///< UWB points map
     MapKindDbowMap = 50,           ///< image-features map of feature type 1 ("dbow" layer)
     MapKindOperationalMap = 60,    ///< grid map filtered by the location provider itself

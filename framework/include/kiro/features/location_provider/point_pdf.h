@@ -23,7 +23,8 @@ struct PointPDF {
     kiro::core::Location location;  ///< Position in metres, map frame.
     /// Radius of uncertainty around location, in metres (>= 0).
     float circular_error_probability = 0.0f;
-    /// Free-form tags (UTF-8); the binary form holds at most 255, each at most 65535 bytes.
+    /// Free-form tags, kept as their bytes (GBK or any other); the binary form holds at most 255, each at
+    /// most 65535 bytes.
     std::vector<std::string> tags;
 };
 

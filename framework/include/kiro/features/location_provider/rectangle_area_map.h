@@ -48,10 +48,10 @@ public:
     /// @return The rectangle-area view, or an empty handle.
     static RectangleAreaMap fromMap(const Map& map);
 
-    /// The map's name (UTF-8).
+    /// The map's name, kept as its bytes (GBK or any other).
     /// @return Mutable access to the name.
     std::string& getId();
-    /// @return The map's name (UTF-8).
+    /// @return The map's name, as its bytes.
     std::string getId() const;
     /// @return The number of areas.
     std::uint32_t size() const;

@@ -43,11 +43,13 @@ public:
     /// @return Mutable access to the speed ratio.
     boost::optional<double>& speedRatio() { return speedRatio_; }
     /// @return The speed as a fraction of the controller's normal speed, sent unchanged as "speed_ratio";
-    /// empty: not sent.
+    /// empty: not sent. MotionPlanner::moveTo's short form (no flag beyond appending and milestone) drops it
+    /// on the core platform.
     const boost::optional<double>& speedRatio() const { return speedRatio_; }
     /// @return Mutable access to the retry count.
     boost::optional<int>& failRetryCount() { return failRetryCount_; }
-    /// @return How often a failed move is retried (>= 0); empty: not sent.
+    /// @return How often a failed move is retried, sent unchanged as "fail_retry_count" (the SDK does not
+    /// check it); empty: not sent. MotionPlanner::moveTo's short form drops it.
     const boost::optional<int>& failRetryCount() const { return failRetryCount_; }
 
 private:

@@ -19,7 +19,7 @@ struct BaseError {
     std::int32_t level = 0;                ///< Severity, the controller's level number.
     std::int32_t component = 1;            ///< The reporting component (the controller's number).
     std::uint16_t componentErrorCode = 0;  ///< The component's own error code.
-    std::string message;                   ///< Human-readable description (UTF-8).
+    std::string message;                   ///< Human-readable description, the controller's bytes.
     std::int32_t componentErrorType = -1;  ///< The component's error type; -1 when not reported.
     /// Id of the failing device in the component; -1 when not reported.
     std::int32_t componentErrorDeviceId = -1;

@@ -33,15 +33,15 @@ enum PowerStage : int {
     PowerStageError = 5,         ///< in a power fault
 };
 
-/// The base's power state in one reading, as SystemResource::getPowerStatus returns it. When the
-/// controller has no power-status command, only isDCConnected, isCharging and batteryPercentage are
-/// filled and the rest stays unknown.
+/// The base's power state in one reading, as SystemResource::getPowerStatus returns it. When the core
+/// platform's controller has no power-status command, only isDCConnected, isCharging and
+/// batteryPercentage are filled and the rest stays unknown.
 /// @ingroup api_system_resource
 struct PowerStatus {
     bool isDCConnected = false;  ///< True when external power (dock or cable) is connected.
     DockingStatus dockingStatus = DockingStatusUnknown;  ///< Whether the robot stands on its dock.
     bool isCharging = false;                             ///< True while the battery charges.
-    int batteryPercentage = 0;                           ///< Battery charge in percent (0-100).
+    int batteryPercentage = 0;                           ///< Battery charge in percent (not range-checked).
     SleepMode sleepMode = SleepModeUnknown;              ///< Hibernation state.
     PowerStage powerStage = PowerStageUnknown;           ///< Power stage of the base.
 };
