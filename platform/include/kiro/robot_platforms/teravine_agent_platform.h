@@ -71,7 +71,7 @@ struct TeravineAgentTlsOptions {
 /// reply body that does not hold the expected value. A 404 reply to an operation with another result
 /// returns that result's default (0, empty, absent). Motion operations return as soon as the controller
 /// accepted the motion; follow it through the returned action.
-/// A string argument that is not UTF-8 throws std::invalid_argument naming its field; nothing is sent.
+/// String arguments go out as the caller's bytes, unchecked (GBK and other non-UTF-8 text included).
 ///
 /// Threads: any thread may call, also several at once (each call waits on its own). The replies are
 /// delivered on the client's transfer thread; a call made there (inside a completion callback of the

@@ -51,7 +51,7 @@ class TeravineAsyncClient;
 /// at once), and the class mapped from the controller's error reply (UnsupportedCommandException,
 /// OperationFailException, InvalidArgumentsException, ...). Motion operations return as soon as the
 /// controller accepted the motion; follow it through the returned action.
-/// A string argument that is not UTF-8 throws std::invalid_argument naming its field; nothing is sent.
+/// String arguments go out as the caller's bytes, unchecked (GBK and other non-UTF-8 text included).
 ///
 /// Errors: the controller's status words map to classes as follows: "unauthorized" to
 /// UnauthorizedRequestException, "path_find_fail" to PathFindFailException, "unsupported_command" to

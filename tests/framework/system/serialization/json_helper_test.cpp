@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "kiro/system/serialization/json_first_value.h"
 #include "kiro/system/serialization/json_long_strings.h"
 #include "support/json_text.h"
 
@@ -508,85 +509,5 @@ TEST(JsonHelperTest, TakenLongStringIsTheMemberParseFirstReadsAndItsPiecesAreIts
         restored["result"].setOffsetStart(out["result"].getOffsetStart());
         restored["result"].setOffsetLimit(out["result"].getOffsetLimit());
         expectSameTree(restored, expected, "");
-    }
-}
-
-TEST(JsonHelperTest, Utf8CheckFollowsTheWellFormedByteSequences) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        bool valid;
-    };
-    const std::string ascii(37, 'a');  // longer than one 16-byte block, so the fast path runs first
-    const Case cases[] = {
-        {"empty", "", true},
-        {"ascii", ascii, true},
-        {"two bytes", "\xC3\xA9", true},
-        {"three bytes", "\xE2\x82\xAC", true},
-        {"four bytes", "\xF0\x9F\x98\x80", true},
-        {"last before surrogates", "\xED\x9F\xBF", true},
-        {"first after surrogates", "\xEE\x80\x80", true},
-        {"U+FFFD", "\xEF\xBF\xBD", true},
-        {"U+10FFFF", "\xF4\x8F\xBF\xBF", true},
-        {"multibyte after a long ascii run", ascii + "\xC3\xA9" + ascii, true},
-        {"lone continuation byte", "\x80", false},
-        {"overlong two bytes", "\xC0\xAF", false},
-        {"overlong C1", "\xC1\xBF", false},
-        {"overlong three bytes", "\xE0\x9F\xBF", false},
-        {"surrogate", "\xED\xA0\x80", false},
-        {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
-        {"F5 lead", "\xF5\x80\x80\x80", false},
-        {"FF", "\xFF", false},
-        {"cut at the end", "ab\xE2\x82", false},
-        {"cut by ascii",
-         "\xC3"
-         "A",
-         false},
-        {"bad byte after a long ascii run", ascii + "\xFE" + ascii, false},
-        {"bad byte at the end of a block", std::string(15, 'a') + "\x80", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.valid, json::isUtf8(c.bytes.data(), c.bytes.size()));
-    }
-}
-
-TEST(JsonHelperTest, RequestStringThatIsNotUtf8IsRefusedNamingItsField) {
-    const std::string bad = "caf\xE9";  // Latin-1, not UTF-8
-    struct Case {
-        const char* name;
-        Json::Value value;
-        const char* field;  // nullptr: accepted
-    };
-    Json::Value nested(Json::objectValue);
-    nested["pois"]["home"]["tags"].append("ok");
-    nested["pois"]["home"]["tags"].append(bad);
-    Json::Value badKey(Json::objectValue);
-    badKey[bad] = 1;
-    Json::Value good(Json::objectValue);
-    good["name"] = "caf\xC3\xA9";
-    good["list"].append(1.5);
-    good["list"].append(Json::Value());
-    const Case cases[] = {
-        {"root string", Json::Value(bad), ""}, {"nested array element", nested, "pois.home.tags[1]"},
-        {"member name", badKey, "caf\\xe9"},   {"valid", good, nullptr},
-        {"null", Json::Value(), nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.field == nullptr) {
-            EXPECT_NO_THROW(json::requireUtf8(c.value));
-            continue;
-        }
-        try {
-            json::requireUtf8(c.value);
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            const std::string expected =
-                *c.field == '\0' ? "request argument is not valid UTF-8"
-                                 : "request field " + std::string(c.field) + " is not valid UTF-8";
-            EXPECT_EQ(expected, e.what());
-        }
     }
 }
