@@ -511,3 +511,37 @@ TEST(JsonHelperTest, TakenLongStringIsTheMemberParseFirstReadsAndItsPiecesAreIts
         expectSameTree(restored, expected, "");
     }
 }
+
+// The readers scan the caller's bytes for quotes, escapes, comments and brackets. A text cut off inside
+// any of them (a backslash, a "/*", a GBK or UTF-8 sequence at the very end) must be read within its
+// bytes: each prefix of each text lies in a heap block of exactly its size, so under ASan a read one
+// byte past the end fails.
+TEST(JsonHelperTest, TextCutOffAnywhereIsReadWithinItsBytes) {
+    const std::string pad(40, 'p');  // beyond one 16-byte block, so the block scans run too
+    const std::string texts[] = {
+        "{\"request_id\":1,\"result\":\"" + pad + "\\\"\\u00e9\xd6\xd0\xce\xc4\"}",
+        "{\"result\":\"" + pad + "\xd6\",\"n\":\"\xc3\xa9\xe2\x82\xac\"} /* c */ // d\n",
+        "[\"" + pad + "\\\\\", -1.5e3, true, null, {\"a\\\"\":[]}]" + std::string(2, '\0'),
+    };
+    for (std::size_t lifted : {std::size_t(4096), std::size_t(1)}) {
+        json::detail::setLongStringLength(lifted);
+        for (const std::string& text : texts) {
+            for (std::size_t n = 0; n <= text.size(); ++n) {
+                SCOPED_TRACE(std::to_string(lifted) + ": " + text.substr(0, n));
+                const std::unique_ptr<char[]> bytes(new char[n]);
+                std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), bytes.get());
+                const char* begin = bytes.get();
+                const char* end = begin + n;
+                Json::Value out;
+                json::parse(begin, end, out);
+                const bool first = json::parseFirst(begin, end, out);
+                if (n == text.size()) {
+                    EXPECT_TRUE(first);
+                }
+                json::TakenString taken;
+                json::parseFirstTakingLongString(begin, end, "result", out, taken);
+            }
+        }
+    }
+    json::detail::setLongStringLength(4096);
+}
