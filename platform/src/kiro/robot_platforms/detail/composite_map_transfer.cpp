@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include <boost/chrono.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/thread/thread.hpp>
 
 #include "kiro/robot_platforms/objects/composite_map_getter.h"
+#include "kiro/system/util/cell_limits.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -72,6 +75,26 @@ lp::RectangleAreaMap rectangleAreaMapOf(const rpo::RectangleAreaMapLayer& layer)
     areas.resize(static_cast<std::uint32_t>(layer.areas().size()));
     for (std::uint32_t i = 0; i < areas.size(); ++i) areas.at(i) = layer.areas()[i];
     return areas;
+}
+
+boost::shared_ptr<rpo::GridMapLayer> exploreGridOf(const boost::shared_ptr<rpo::MapLayer>& layer) {
+    if (!layer || layer->type() != rpo::kGridMapLayerType || layer->usage() != "explore") return {};
+    return boost::dynamic_pointer_cast<rpo::GridMapLayer>(layer);
+}
+
+void checkBeforeSending(const rpo::CompositeMap& map) {
+    const char* const what = "composite map upload: explore grid";
+    for (const boost::shared_ptr<rpo::MapLayer>& layer : map.maps()) {
+        const boost::shared_ptr<rpo::GridMapLayer> grid = exploreGridOf(layer);
+        if (!grid) continue;
+        kiro::system::util::checkGridCells(grid->getDimension().x(), grid->getDimension().y(), what);
+        // The cells go out as they are, also when they are more than the dimensions hold.
+        const std::uint64_t limit = kiro::system::util::maxGridCells();
+        if (grid->mapData().size() > limit) {
+            throw std::length_error(std::string(what) + ": " + std::to_string(grid->mapData().size()) +
+                                    " cells exceed the limit of " + std::to_string(limit));
+        }
+    }
 }
 
 void warnIfRefused(kiro::system::util::Logger& logger, bool accepted, const char* what) {
