@@ -333,7 +333,7 @@ TEST_F(CompositeMapUploadTest, SwallowAndStopRules) {
         std::function<void(FakeController&)> script;
         std::vector<std::string> expected;  // commands sent
         bool throws;
-        std::size_t warnings;
+        std::size_t warnings;  // an upload that goes on to the end also warns of the unknown layer
     };
     const std::vector<std::string> all = {
         "setpose", "setmapdata", "clearwalls", "addwalls",   "clearlines", "addlines",     "sethomepose",
@@ -356,28 +356,28 @@ TEST_F(CompositeMapUploadTest, SwallowAndStopRules) {
     const std::vector<Case> cases = {
         {"grid upload fails: stops", failKind(0, FakeReply::error("operation_fail")),
          std::vector<std::string>(all.begin(), all.begin() + 2), true, 0},
-        {"grid refused: goes on", failKind(0, FakeReply::result(kRefused)), all, false, 1},
+        {"grid refused: goes on", failKind(0, FakeReply::result(kRefused)), all, false, 2},
         {"clearing walls refused: no addwalls",
-         [](FakeController& f) { f.on("clearwalls", FakeReply::result(kRefused)); }, without({3}), false, 1},
+         [](FakeController& f) { f.on("clearwalls", FakeReply::result(kRefused)); }, without({3}), false, 2},
         {"clearing walls fails: stops",
          [](FakeController& f) { f.on("clearwalls", FakeReply::error("operation_fail")); },
          std::vector<std::string>(all.begin(), all.begin() + 3), true, 0},
         {"clearing tracks fails: swallowed",
          [](FakeController& f) { f.on("clearlines", FakeReply::error("operation_fail")); }, without({5}),
-         false, 1},
+         false, 2},
         {"adding tracks fails: swallowed",
-         [](FakeController& f) { f.on("addlines", FakeReply::error("invalid_arguments")); }, all, false, 1},
+         [](FakeController& f) { f.on("addlines", FakeReply::error("invalid_arguments")); }, all, false, 2},
         {"home dock unsupported: swallowed",
          [](FakeController& f) { f.on("sethomepose", FakeReply::error("unsupported_command")); }, all, false,
-         1},
+         2},
         {"home dock fails otherwise: stops",
          [](FakeController& f) { f.on("sethomepose", FakeReply::error("operation_fail")); },
          std::vector<std::string>(all.begin(), all.begin() + 7), true, 0},
         {"points of interest unsupported: swallowed",
-         [](FakeController& f) { f.on("setpois", FakeReply::error("unsupported_command")); }, all, false, 1},
-        {"points map fails: swallowed", failKind(20, FakeReply::error("operation_fail")), all, false, 1},
-        {"image features fail: swallowed", failKind(50, FakeReply::error("out_of_resource")), all, false, 1},
-        {"rectangle areas fail: swallowed", failKind(80, FakeReply::error("operation_fail")), all, false, 1},
+         [](FakeController& f) { f.on("setpois", FakeReply::error("unsupported_command")); }, all, false, 2},
+        {"points map fails: swallowed", failKind(20, FakeReply::error("operation_fail")), all, false, 2},
+        {"image features fail: swallowed", failKind(50, FakeReply::error("out_of_resource")), all, false, 2},
+        {"rectangle areas fail: swallowed", failKind(80, FakeReply::error("operation_fail")), all, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,6 +585,33 @@ TEST_F(CompositeMapUploadTest, ExploreGridAboveTheCellCapIsRefusedWithNothingSen
         }
     }
     util::setMaxGridCells(previousCap);
+}
+
+// A layer whose type the upload does not send (one built in code without setType, or a section the
+// reader did not know) is skipped, with a warning that says which layer it was.
+TEST_F(CompositeMapUploadTest, LayerOfATypeNotSentIsSkippedWithAWarningNamingIt) {
+    obj::CompositeMap map;
+    auto untyped = boost::make_shared<obj::PoseMapLayer>();
+    untyped->setName("site pois");
+    untyped->setUsage("point_of_interest");
+    untyped->poses()["kitchen"] = poseEntry("kitchen", 4, 5, 0.25);
+    map.maps().push_back(untyped);
+    auto unknown = boost::make_shared<obj::UnknownMapLayer>();
+    unknown->setName("extra");
+    unknown->setUsage("notes");
+    unknown->setType("vnd.other/thing");
+    map.maps().push_back(unknown);
+
+    platform.setCompositeMap(map, kTargetPose);
+
+    EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea", "getmapdata"}), commands());
+    const std::vector<std::string> warned = warnings(2);
+    ASSERT_EQ(2u, warned.size());
+    EXPECT_NE(std::string::npos, warned[0].find("layer \"site pois\" (usage \"point_of_interest\")"))
+        << warned[0];
+    EXPECT_NE(std::string::npos, warned[0].find("type \"\"")) << warned[0];
+    EXPECT_NE(std::string::npos, warned[1].find("layer \"extra\" (usage \"notes\")")) << warned[1];
+    EXPECT_NE(std::string::npos, warned[1].find("type \"vnd.other/thing\"")) << warned[1];
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ boost::shared_ptr<rpo::GridMapLayer> exploreGridOf(const boost::shared_ptr<rpo::
 void checkBeforeSending(const rpo::CompositeMap& map);
 
 void warnIfRefused(kiro::system::util::Logger& logger, bool accepted, const char* what);
+/// Logs a layer that the upload passes over because it does not handle its type.
+void warnUnknownLayerType(kiro::system::util::Logger& logger, const rpo::MapLayer& layer);
 void warnSwallowed(kiro::system::util::Logger& logger, const char* what, const std::exception& e);
 void warnPoseRefused(kiro::system::util::Logger& logger, const kiro::core::Pose& pose);
 /// Logs the failed read-back attempt and pauses before the next one; false when no attempt is left.
@@ -125,6 +127,8 @@ public:
                 imageFeatures_(layer);
             } else if (type == rpo::kRectangleAreaMapLayerType) {
                 rectangleAreas_(layer);
+            } else {
+                warnUnknownLayerType(logger_, *layer);
             }
         }
         readBack_();

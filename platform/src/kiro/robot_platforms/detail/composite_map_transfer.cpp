@@ -105,6 +105,13 @@ void warnSwallowed(kiro::system::util::Logger& logger, const char* what, const s
     logger.warn("composite map upload: %s failed and is skipped: %s", what, e.what());
 }
 
+void warnUnknownLayerType(kiro::system::util::Logger& logger, const rpo::MapLayer& layer) {
+    logger.warn(
+        "composite map upload: layer \"%s\" (usage \"%s\") is skipped: its type \"%s\" is not one "
+        "the upload sends",
+        layer.name().c_str(), layer.usage().c_str(), layer.type().c_str());
+}
+
 void warnPoseRefused(kiro::system::util::Logger& logger, const kiro::core::Pose& pose) {
     logger.warn("composite map upload: the controller refused the pose (%g, %g, yaw %g); nothing uploaded",
                 pose.location().x(), pose.location().y(), pose.rotation().yaw());
