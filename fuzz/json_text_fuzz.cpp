@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kiro/system/serialization/core_objects_json.h"
+#include "kiro/system/serialization/json_first_value.h"
 #include "kiro/system/serialization/json_long_strings.h"
 
 namespace ser = kiro::system::serialization;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/serialization/json_first_value.h"
 #include "kiro/system/serialization/json_reply_reader.h"
 
 namespace ser = kiro::system::serialization;

@@ -27,6 +27,7 @@
 #include "kiro/robot_platforms/objects/composite_map_reader.h"
 #include "kiro/robot_platforms/objects/composite_map_writer.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
+#include "kiro/system/util/cell_limits.h"
 #include "kiro/system/util/https_client.h"
 #include "support/fake_controller.h"
 #include "support/fake_rest_controller.h"
@@ -748,6 +749,97 @@ TEST_F(AgentPlatformTest, CompositeMapUploadStopsOnARefusedPoseAndPassesReadBack
                  rp::HttpInternalServerErrorException);
     EXPECT_EQ(1u, fake.requests("GET", rest("locationprovider/knownarea")).size());
     EXPECT_EQ(1u, fake.requests("GET", rest("locationprovider/map")).size());
+}
+
+// Text in a map is the caller's bytes (the controller's tools write GBK, and the map file does not check
+// its strings): a map file whose points of interest have GBK and lone-high-byte names, tags and metadata,
+// with a GBK layer name and rectangle-area id, uploads whole with those bytes and reads back the same.
+TEST_F(AgentPlatformTest, GbkTextInAMapFileUploadsWholeWithItsBytesAndReadsBackEqual) {
+    const std::string gbk = "\xd6\xd0\xce\xc4";
+    const std::string lone = "\xd6";
+    obj::CompositeMap written = everyLayerMap();
+    obj::PoseMapLayer& pois = dynamic_cast<obj::PoseMapLayer&>(*written.maps()[4]);
+    pois.setName(gbk);
+    obj::PoseEntry& entry = pois.poses()[gbk];
+    entry.name = gbk;
+    entry.tags = {lone, "caf\xe9"};
+    entry.metadata[gbk] = lone;
+    entry.pose = kiro::core::Pose(kiro::core::Location(1.5, -2, 0), kiro::core::Rotation(0.5, 0, 0));
+    pois.poses()[lone].name = lone;
+    dynamic_cast<obj::RectangleAreaMapLayer&>(*written.maps()[8]).setId(gbk + lone);
+    kiro::test::ScratchDirectory scratch;
+    const std::string path = scratch.file("site.pxqr");
+    obj::CompositeMapWriter().saveFile(path, written);
+    const boost::shared_ptr<obj::CompositeMap> file = obj::CompositeMapReader().loadFile(path);
+    ASSERT_TRUE(file);
+    FakeMapStore store(fake);
+    TeravineAgentPlatform platform = connect();
+
+    platform.setCompositeMap(*file, kiro::core::Pose(kiro::core::Location(1, 2, 0), kiro::core::Rotation()));
+
+    std::vector<std::string> sent;
+    for (const RecordedHttpRequest& r : fake.requests()) sent.push_back(r.method + " " + r.path);
+    const std::string map = rest("locationprovider/map");
+    EXPECT_EQ((std::vector<std::string>{
+                  "POST " + rest("locationprovider/pose"), "POST " + map,
+                  "DELETE " + rest("artifactprovider/walls"), "PUT " + rest("artifactprovider/walls"),
+                  "DELETE " + rest("artifactprovider/tracks"), "PUT " + rest("artifactprovider/tracks"),
+                  "PUT " + rest("locationprovider/sethomepose"), "PUT " + rest("locationprovider/pois"),
+                  "POST " + map, "POST " + map, "POST " + map, "POST " + map,
+                  "GET " + rest("locationprovider/knownarea"), "GET " + map}),
+              sent);
+    const std::vector<RecordedHttpRequest> sentPois = fake.requests("PUT", rest("locationprovider/pois"));
+    ASSERT_EQ(1u, sentPois.size());
+    for (const std::string& bytes :
+         {"\"" + gbk + "\":{", "\"" + lone + "\":{", "[\"" + lone + "\",\"caf\xe9\"]",
+          "{\"" + gbk + "\":\"" + lone + "\"}"}) {
+        EXPECT_NE(std::string::npos, sentPois[0].body.find(bytes)) << bytes;
+    }
+    EXPECT_EQ(gbk + lone, store.package(lp::MapKindRectangleAreaMap).map.castToRectangleAreaMap().getId());
+
+    const boost::shared_ptr<obj::CompositeMap> downloaded = platform.getCompositeMap();
+    ASSERT_TRUE(downloaded);
+    ASSERT_EQ(file->maps().size(), downloaded->maps().size());
+    const auto& back = dynamic_cast<const obj::PoseMapLayer&>(*downloaded->maps()[4]).poses();
+    ASSERT_EQ(pois.poses().size(), back.size());
+    for (const auto& sentEntry : pois.poses()) {
+        SCOPED_TRACE(sentEntry.first);
+        const auto found = back.find(sentEntry.first);
+        ASSERT_NE(back.end(), found);
+        EXPECT_EQ(sentEntry.second.name, found->second.name);
+        EXPECT_EQ(sentEntry.second.tags, found->second.tags);
+        EXPECT_EQ(sentEntry.second.metadata, found->second.metadata);
+        EXPECT_EQ(sentEntry.second.flags, found->second.flags);
+        EXPECT_DOUBLE_EQ(sentEntry.second.pose.x(), found->second.pose.x());
+        EXPECT_DOUBLE_EQ(sentEntry.second.pose.yaw(), found->second.pose.yaw());
+    }
+    EXPECT_EQ(gbk + lone, dynamic_cast<const obj::RectangleAreaMapLayer&>(*downloaded->maps()[8]).getId());
+}
+
+// Input that the upload would refuse on the way is refused before its first request, so the robot keeps
+// its pose and its maps.
+TEST_F(AgentPlatformTest, CompositeMapWithAnExploreGridAboveTheCellCapIsRefusedWithNothingSent) {
+    namespace util = kiro::system::util;
+    const std::uint64_t previousCap = util::maxGridCells();
+    util::setMaxGridCells(100);
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::size_t cells;
+    } cases[] = {{"dimensions above the cap", 20, 10, 200}, {"more cells than the cap", 1, 1, 101}};
+    FakeMapStore store(fake);
+    TeravineAgentPlatform platform = connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        obj::CompositeMap map = everyLayerMap();
+        auto& explore = dynamic_cast<obj::GridMapLayer&>(*map.maps()[0]);
+        explore.setDimension(Eigen::Vector2i(c.width, c.height));
+        explore.mapData().assign(c.cells, 0x7F);
+        EXPECT_THROW(platform.setCompositeMap(map, kiro::core::Pose()), std::length_error);
+        EXPECT_EQ(0u, fake.requestCount());
+    }
+    util::setMaxGridCells(previousCap);
 }
 
 }  // namespace

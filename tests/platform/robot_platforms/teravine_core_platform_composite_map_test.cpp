@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "kiro/robot_platforms/teravine_core_platform.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/serialization/json_serialization.h"
+#include "kiro/system/util/cell_limits.h"
 #include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
 #include "support/json_text.h"
@@ -330,7 +333,7 @@ TEST_F(CompositeMapUploadTest, SwallowAndStopRules) {
         std::function<void(FakeController&)> script;
         std::vector<std::string> expected;  // commands sent
         bool throws;
-        std::size_t warnings;
+        std::size_t warnings;  // an upload that goes on to the end also warns of the unknown layer
     };
     const std::vector<std::string> all = {
         "setpose", "setmapdata", "clearwalls", "addwalls",   "clearlines", "addlines",     "sethomepose",
@@ -353,28 +356,28 @@ TEST_F(CompositeMapUploadTest, SwallowAndStopRules) {
     const std::vector<Case> cases = {
         {"grid upload fails: stops", failKind(0, FakeReply::error("operation_fail")),
          std::vector<std::string>(all.begin(), all.begin() + 2), true, 0},
-        {"grid refused: goes on", failKind(0, FakeReply::result(kRefused)), all, false, 1},
+        {"grid refused: goes on", failKind(0, FakeReply::result(kRefused)), all, false, 2},
         {"clearing walls refused: no addwalls",
-         [](FakeController& f) { f.on("clearwalls", FakeReply::result(kRefused)); }, without({3}), false, 1},
+         [](FakeController& f) { f.on("clearwalls", FakeReply::result(kRefused)); }, without({3}), false, 2},
         {"clearing walls fails: stops",
          [](FakeController& f) { f.on("clearwalls", FakeReply::error("operation_fail")); },
          std::vector<std::string>(all.begin(), all.begin() + 3), true, 0},
         {"clearing tracks fails: swallowed",
          [](FakeController& f) { f.on("clearlines", FakeReply::error("operation_fail")); }, without({5}),
-         false, 1},
+         false, 2},
         {"adding tracks fails: swallowed",
-         [](FakeController& f) { f.on("addlines", FakeReply::error("invalid_arguments")); }, all, false, 1},
+         [](FakeController& f) { f.on("addlines", FakeReply::error("invalid_arguments")); }, all, false, 2},
         {"home dock unsupported: swallowed",
          [](FakeController& f) { f.on("sethomepose", FakeReply::error("unsupported_command")); }, all, false,
-         1},
+         2},
         {"home dock fails otherwise: stops",
          [](FakeController& f) { f.on("sethomepose", FakeReply::error("operation_fail")); },
          std::vector<std::string>(all.begin(), all.begin() + 7), true, 0},
         {"points of interest unsupported: swallowed",
-         [](FakeController& f) { f.on("setpois", FakeReply::error("unsupported_command")); }, all, false, 1},
-        {"points map fails: swallowed", failKind(20, FakeReply::error("operation_fail")), all, false, 1},
-        {"image features fail: swallowed", failKind(50, FakeReply::error("out_of_resource")), all, false, 1},
-        {"rectangle areas fail: swallowed", failKind(80, FakeReply::error("operation_fail")), all, false, 1},
+         [](FakeController& f) { f.on("setpois", FakeReply::error("unsupported_command")); }, all, false, 2},
+        {"points map fails: swallowed", failKind(20, FakeReply::error("operation_fail")), all, false, 2},
+        {"image features fail: swallowed", failKind(50, FakeReply::error("out_of_resource")), all, false, 2},
+        {"rectangle areas fail: swallowed", failKind(80, FakeReply::error("operation_fail")), all, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,6 +494,124 @@ TEST_F(CompositeMapUploadTest, OtherReadBackFailuresPassAtOnce) {
     fake.on("getknownarea", FakeReply::error("invalid_arguments"));
     EXPECT_THROW(platform.setCompositeMap(obj::CompositeMap(), kTargetPose), rp::InvalidArgumentsException);
     EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea"}), commands());
+}
+
+// The layer of `map` with `usage`, as its class.
+template <class L>
+L& layerOf(obj::CompositeMap& map, const char* usage) {
+    for (const auto& l : map.maps()) {
+        if (l->usage() == usage) return dynamic_cast<L&>(*l);
+    }
+    throw std::logic_error(usage);
+}
+
+// Text in a map is the caller's bytes (the controller's tools write GBK, and the map file does not check
+// its strings): points of interest with GBK and lone-high-byte names, tags and metadata, a GBK layer name
+// and rectangle-area id go out whole, every request of the upload is sent, and what the controller
+// received reads back the same.
+TEST_F(CompositeMapUploadTest, GbkTextUploadsWholeWithItsBytesAndReadsBackEqual) {
+    const std::string gbk = "\xd6\xd0\xce\xc4";
+    const std::string lone = "\xd6";
+    obj::CompositeMap map = everyLayerMap();
+    obj::PoseMapLayer& pois = layerOf<obj::PoseMapLayer>(map, "point_of_interest");
+    pois.setName(gbk);
+    obj::PoseEntry entry = poseEntry(gbk, 1.5, -2, 0.5);
+    entry.tags = {lone, "caf\xe9"};
+    entry.metadata[gbk] = lone;
+    pois.poses()[gbk] = entry;
+    pois.poses()[lone] = poseEntry(lone, 3, 4, 1);
+    layerOf<obj::RectangleAreaMapLayer>(map, "rectangle_area").setId(gbk + lone);
+
+    platform.setCompositeMap(map, kTargetPose);
+
+    EXPECT_EQ((std::vector<std::string>{"setpose", "setmapdata", "clearwalls", "addwalls", "clearlines",
+                                        "addlines", "sethomepose", "setpois", "setmapdata", "setmapdata",
+                                        "setmapdata", "setmapdata", "getknownarea", "getmapdata"}),
+              commands());
+    const std::vector<RecordedRequest> sentPois = fake.requests("setpois");
+    ASSERT_EQ(1u, sentPois.size());
+    const std::string& text = sentPois[0].text;
+    for (const std::string& bytes :
+         {"\"" + gbk + "\":{", "\"" + lone + "\":{", "[\"" + lone + "\",\"caf\xe9\"]",
+          "{\"" + gbk + "\":\"" + lone + "\"}"}) {
+        EXPECT_NE(std::string::npos, text.find(bytes)) << bytes;
+    }
+    const std::vector<RecordedRequest> sentMaps = fake.requests("setmapdata");
+    ASSERT_EQ(5u, sentMaps.size());
+    EXPECT_NE(std::string::npos, sentMaps[4].text.find("\"id\":\"" + gbk + lone + "\"")) << sentMaps[4].text;
+
+    fake.on("getpois", FakeReply::result(sentPois[0].args));
+    typedef std::map<std::string, obj::PoseEntry> Pois;
+    EXPECT_EQ(toJson<Pois>(pois.poses()), toJson<Pois>(platform.getPois()));
+}
+
+// Input that the upload would refuse on the way is refused before its first request, so the robot keeps
+// its pose and its maps; the cap is on the explore grid only, which is the grid that goes out.
+TEST_F(CompositeMapUploadTest, ExploreGridAboveTheCellCapIsRefusedWithNothingSent) {
+    namespace util = kiro::system::util;
+    const std::uint64_t previousCap = util::maxGridCells();
+    util::setMaxGridCells(100);
+    struct Case {
+        const char* name;
+        const char* usage;
+        int width;
+        int height;
+        std::size_t cells;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"dimensions above the cap", "explore", 20, 10, 200, true},
+        {"negative dimension", "explore", -1, 10, 0, true},
+        {"more cells than the cap", "explore", 1, 1, 101, true},
+        {"at the cap", "explore", 10, 10, 100, false},
+        {"sweep grid above the cap: not sent", "sweep", 20, 10, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The grid comes last: its check must still precede the pose.
+        obj::CompositeMap map = everyLayerMap();
+        auto grid = layer<obj::GridMapLayer>(obj::kGridMapLayerType, c.usage);
+        grid->setDimension(Eigen::Vector2i(c.width, c.height));
+        grid->mapData().assign(c.cells, 0x7F);
+        map.maps().push_back(grid);
+        fake.clearRequests();
+        if (c.refused) {
+            EXPECT_THROW(platform.setCompositeMap(map, kTargetPose), std::length_error);
+            EXPECT_EQ(0u, fake.requestCount());
+        } else {
+            EXPECT_NO_THROW(platform.setCompositeMap(map, kTargetPose));
+            EXPECT_EQ(std::string(c.usage) == "explore" ? 6u : 5u, fake.requests("setmapdata").size());
+            EXPECT_EQ(1u, fake.requests("getmapdata").size());
+        }
+    }
+    util::setMaxGridCells(previousCap);
+}
+
+// A layer whose type the upload does not send (one built in code without setType, or a section the
+// reader did not know) is skipped, with a warning that says which layer it was.
+TEST_F(CompositeMapUploadTest, LayerOfATypeNotSentIsSkippedWithAWarningNamingIt) {
+    obj::CompositeMap map;
+    auto untyped = boost::make_shared<obj::PoseMapLayer>();
+    untyped->setName("site pois");
+    untyped->setUsage("point_of_interest");
+    untyped->poses()["kitchen"] = poseEntry("kitchen", 4, 5, 0.25);
+    map.maps().push_back(untyped);
+    auto unknown = boost::make_shared<obj::UnknownMapLayer>();
+    unknown->setName("extra");
+    unknown->setUsage("notes");
+    unknown->setType("vnd.other/thing");
+    map.maps().push_back(unknown);
+
+    platform.setCompositeMap(map, kTargetPose);
+
+    EXPECT_EQ((std::vector<std::string>{"setpose", "getknownarea", "getmapdata"}), commands());
+    const std::vector<std::string> warned = warnings(2);
+    ASSERT_EQ(2u, warned.size());
+    EXPECT_NE(std::string::npos, warned[0].find("layer \"site pois\" (usage \"point_of_interest\")"))
+        << warned[0];
+    EXPECT_NE(std::string::npos, warned[0].find("type \"\"")) << warned[0];
+    EXPECT_NE(std::string::npos, warned[1].find("layer \"extra\" (usage \"notes\")")) << warned[1];
+    EXPECT_NE(std::string::npos, warned[1].find("type \"vnd.other/thing\"")) << warned[1];
 }
 
 }  // namespace

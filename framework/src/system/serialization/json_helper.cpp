@@ -16,6 +16,7 @@
 #endif
 
 #include "kiro/system/serialization/deferred_byte_strings.h"
+#include "kiro/system/serialization/json_first_value.h"
 #include "kiro/system/serialization/json_long_strings.h"
 #include "kiro/system/util/large_buffer.h"
 
@@ -436,121 +437,6 @@ void appendCompactExpanding(std::string& out, const Json::Value& value, const De
 }
 
 namespace json {
-
-namespace {
-
-// The length of the run of ASCII bytes at p.
-std::size_t asciiRun(const unsigned char* p, const unsigned char* end) {
-    const unsigned char* q = p;
-#if defined(__SSE2__)
-    while (end - q >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(v));
-        if (mask != 0) return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(__builtin_ctz(mask));
-        q += 16;
-    }
-#endif
-    while (q < end && *q < 0x80) ++q;
-    return static_cast<std::size_t>(q - p);
-}
-
-// A member name or path step as it may appear in a message: bytes that are not printable ASCII
-// are shown as \xNN, so an exception text is itself clean.
-std::string printableName(const char* name, std::size_t length) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-// False when a string below `value` is not UTF-8; `path` then holds the way to it from `value`
-// (".name" and "[i]" steps, built while unwinding).
-bool allUtf8(const Json::Value& value, std::string& path) {
-    switch (value.type()) {
-        case Json::stringValue: {
-            const char* begin = nullptr;
-            const char* end = nullptr;
-            return !value.getString(&begin, &end) || isUtf8(begin, static_cast<std::size_t>(end - begin));
-        }
-        case Json::arrayValue: {
-            const Json::ArrayIndex size = value.size();
-            for (Json::ArrayIndex i = 0; i < size; ++i) {
-                if (!allUtf8(value[i], path)) {
-                    path = "[" + std::to_string(i) + "]" + path;
-                    return false;
-                }
-            }
-            return true;
-        }
-        case Json::objectValue:
-            for (Json::Value::const_iterator it = value.begin(); it != value.end(); ++it) {
-                const char* nameEnd = nullptr;
-                const char* name = it.memberName(&nameEnd);
-                const auto nameLength = static_cast<std::size_t>(nameEnd - name);
-                if (!isUtf8(name, nameLength) || !allUtf8(*it, path)) {
-                    path = "." + printableName(name, nameLength) + path;
-                    return false;
-                }
-            }
-            return true;
-        default:
-            return true;
-    }
-}
-
-}  // namespace
-
-bool isUtf8(const char* text, std::size_t length) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* const end = p + length;
-    while (p < end) {
-        p += asciiRun(p, end);
-        if (p == end) break;
-        const unsigned char c = *p;
-        // Lead byte: sequence length and the range of the second byte (which excludes overlong
-        // forms, surrogates and values above U+10FFFF); later bytes are 80..BF.
-        std::size_t n;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (static_cast<std::size_t>(end - p) < n) return false;
-        if (p[1] < low || p[1] > high) return false;
-        for (std::size_t i = 2; i < n; ++i) {
-            if (p[i] < 0x80 || p[i] > 0xBF) return false;
-        }
-        p += n;
-    }
-    return true;
-}
-
-void requireUtf8(const Json::Value& value) {
-    std::string path;
-    if (allUtf8(value, path)) return;
-    if (path.empty()) throw std::invalid_argument("request argument is not valid UTF-8");
-    if (path[0] == '.') path.erase(0, 1);
-    throw std::invalid_argument("request field " + path + " is not valid UTF-8");
-}
 
 std::string writeStyled(const Json::Value& value) {
     thread_local std::unique_ptr<Json::StreamWriter> writer = makeWriter("   ");

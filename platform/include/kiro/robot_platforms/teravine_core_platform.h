@@ -145,19 +145,32 @@ public:
 
     /// Sets the robot's pose, then uploads each layer of `map` by its type and usage (explore grid,
     /// virtual walls and tracks, home dock, points of interest, points, image-features and rectangle-area
-    /// maps; other layers are passed over), then reads the explore map back once. A refused pose stops
-    /// it before any upload. Failures of the track, points, image-features and rectangle-area uploads,
-    /// false results and an unsupported home-dock or points-of-interest request are logged as warnings
-    /// and the upload goes on; any other exception (from the pose, the grid, the walls, the pose layers
-    /// or the read-back) ends it, with the earlier layers uploaded. The read-back is retried at most a
-    /// few times while the controller answers "operation_fail"; then OperationFailException is thrown.
+    /// maps; a layer of another type is passed over with a warning), then reads the explore map back once.
+    /// Before the first request it checks what would stop the upload on the way: every explore grid (grid
+    /// layer of usage "explore") must have dimensions that are not negative, at most
+    /// kiro::system::util::maxGridCells() cells, and no more cells than that; otherwise nothing is sent.
+    /// Text (names, tags, metadata, ids) is not checked: it goes out as the caller's bytes, GBK included.
+    /// Once the pose is sent the upload can still stop part-way, with the earlier layers uploaded and the
+    /// later ones not: on a transport failure, or when the controller refuses with an error the pose, the
+    /// explore grid, the walls, the home dock or points of interest (other than as unsupported) or the
+    /// read-back. A pose answered false stops it before any layer, with a warning. Failures of the track,
+    /// points, image-features and rectangle-area uploads, false results and an unsupported home-dock or
+    /// points-of-interest request are logged as warnings and the upload goes on. The read-back is retried
+    /// at most a few times while the controller answers "operation_fail".
     /// @param map The composite map (for example from CompositeMapReader::loadFile).
     /// @param pose The robot's pose on that map: position in metres, yaw in radians, map frame.
+    /// @throws std::length_error when an explore grid fails the check above; nothing is sent.
     /// @throws kiro::robot_platforms::OperationFailException when the read-back keeps failing, or a
     ///     request that ends the upload fails so.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when a request got no reply within
     ///     30000 ms.
-    /// @throws kiro::robot_platforms::ConnectionFailException when the connection is gone.
+    /// @throws kiro::robot_platforms::ConnectionLostException when the connection was reset or aborted.
+    /// @throws kiro::robot_platforms::ConnectionFailException when the connection is closed or failed, or a
+    ///     reply's status word is unknown.
+    /// @throws kiro::robot_platforms::ParseInvalidException when a reply cannot be read (e.g. the
+    ///     read-back's map).
+    /// @throws kiro::robot_platforms::InvalidArgumentsException (or another class of the controller's
+    ///     error words, see the class) when the controller refuses a request that ends the upload.
     /// @throws kiro::core::EmptyHandleException when the handle is empty.
     /// @blocks Up to 30000 ms per request; one request per uploaded layer plus the pose and read-back.
     void setCompositeMap(const kiro::robot_platforms::objects::CompositeMap& map,

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "kiro/system/serialization/json_first_value.h"
 #include "kiro/system/serialization/json_long_strings.h"
 #include "support/json_text.h"
 
@@ -511,82 +512,36 @@ TEST(JsonHelperTest, TakenLongStringIsTheMemberParseFirstReadsAndItsPiecesAreIts
     }
 }
 
-TEST(JsonHelperTest, Utf8CheckFollowsTheWellFormedByteSequences) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        bool valid;
+// The readers scan the caller's bytes for quotes, escapes, comments and brackets. A text cut off inside
+// any of them (a backslash, a "/*", a GBK or UTF-8 sequence at the very end) must be read within its
+// bytes: each prefix of each text lies in a heap block of exactly its size, so under ASan a read one
+// byte past the end fails.
+TEST(JsonHelperTest, TextCutOffAnywhereIsReadWithinItsBytes) {
+    const std::string pad(40, 'p');  // beyond one 16-byte block, so the block scans run too
+    const std::string texts[] = {
+        "{\"request_id\":1,\"result\":\"" + pad + "\\\"\\u00e9\xd6\xd0\xce\xc4\"}",
+        "{\"result\":\"" + pad + "\xd6\",\"n\":\"\xc3\xa9\xe2\x82\xac\"} /* c */ // d\n",
+        "[\"" + pad + "\\\\\", -1.5e3, true, null, {\"a\\\"\":[]}]" + std::string(2, '\0'),
     };
-    const std::string ascii(37, 'a');  // longer than one 16-byte block, so the fast path runs first
-    const Case cases[] = {
-        {"empty", "", true},
-        {"ascii", ascii, true},
-        {"two bytes", "\xC3\xA9", true},
-        {"three bytes", "\xE2\x82\xAC", true},
-        {"four bytes", "\xF0\x9F\x98\x80", true},
-        {"last before surrogates", "\xED\x9F\xBF", true},
-        {"first after surrogates", "\xEE\x80\x80", true},
-        {"U+FFFD", "\xEF\xBF\xBD", true},
-        {"U+10FFFF", "\xF4\x8F\xBF\xBF", true},
-        {"multibyte after a long ascii run", ascii + "\xC3\xA9" + ascii, true},
-        {"lone continuation byte", "\x80", false},
-        {"overlong two bytes", "\xC0\xAF", false},
-        {"overlong C1", "\xC1\xBF", false},
-        {"overlong three bytes", "\xE0\x9F\xBF", false},
-        {"surrogate", "\xED\xA0\x80", false},
-        {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
-        {"F5 lead", "\xF5\x80\x80\x80", false},
-        {"FF", "\xFF", false},
-        {"cut at the end", "ab\xE2\x82", false},
-        {"cut by ascii",
-         "\xC3"
-         "A",
-         false},
-        {"bad byte after a long ascii run", ascii + "\xFE" + ascii, false},
-        {"bad byte at the end of a block", std::string(15, 'a') + "\x80", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.valid, json::isUtf8(c.bytes.data(), c.bytes.size()));
-    }
-}
-
-TEST(JsonHelperTest, RequestStringThatIsNotUtf8IsRefusedNamingItsField) {
-    const std::string bad = "caf\xE9";  // Latin-1, not UTF-8
-    struct Case {
-        const char* name;
-        Json::Value value;
-        const char* field;  // nullptr: accepted
-    };
-    Json::Value nested(Json::objectValue);
-    nested["pois"]["home"]["tags"].append("ok");
-    nested["pois"]["home"]["tags"].append(bad);
-    Json::Value badKey(Json::objectValue);
-    badKey[bad] = 1;
-    Json::Value good(Json::objectValue);
-    good["name"] = "caf\xC3\xA9";
-    good["list"].append(1.5);
-    good["list"].append(Json::Value());
-    const Case cases[] = {
-        {"root string", Json::Value(bad), ""}, {"nested array element", nested, "pois.home.tags[1]"},
-        {"member name", badKey, "caf\\xe9"},   {"valid", good, nullptr},
-        {"null", Json::Value(), nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.field == nullptr) {
-            EXPECT_NO_THROW(json::requireUtf8(c.value));
-            continue;
-        }
-        try {
-            json::requireUtf8(c.value);
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            const std::string expected =
-                *c.field == '\0' ? "request argument is not valid UTF-8"
-                                 : "request field " + std::string(c.field) + " is not valid UTF-8";
-            EXPECT_EQ(expected, e.what());
+    for (std::size_t lifted : {std::size_t(4096), std::size_t(1)}) {
+        json::detail::setLongStringLength(lifted);
+        for (const std::string& text : texts) {
+            for (std::size_t n = 0; n <= text.size(); ++n) {
+                SCOPED_TRACE(std::to_string(lifted) + ": " + text.substr(0, n));
+                const std::unique_ptr<char[]> bytes(new char[n]);
+                std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), bytes.get());
+                const char* begin = bytes.get();
+                const char* end = begin + n;
+                Json::Value out;
+                json::parse(begin, end, out);
+                const bool first = json::parseFirst(begin, end, out);
+                if (n == text.size()) {
+                    EXPECT_TRUE(first);
+                }
+                json::TakenString taken;
+                json::parseFirstTakingLongString(begin, end, "result", out, taken);
+            }
         }
     }
+    json::detail::setLongStringLength(4096);
 }

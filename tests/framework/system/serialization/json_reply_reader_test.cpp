@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/serialization/json_first_value.h"
 
 namespace json = kiro::system::serialization::json;
 

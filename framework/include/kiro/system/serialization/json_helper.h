@@ -151,25 +151,6 @@ std::string writeCompact(const Json::Value& value);
 /// @ingroup api_streams
 void appendCompact(std::string& out, const Json::Value& value);
 
-/// Throws std::invalid_argument when a string of `value` (a string value or a member name) is not
-/// well-formed UTF-8 (no overlong forms, surrogates, values above U+10FFFF or cut sequences), as JSON
-/// text requires: the writers copy string bytes as they are. The message names the first such field
-/// by its path inside `value` ("request field pois.home.tags[1] is not valid UTF-8"; "request
-/// argument ..." when `value` is that string). Both transports call it on a request's arguments
-/// before anything is sent.
-/// @param value The value to check, with everything inside it.
-/// @throws std::invalid_argument naming the first string that is not well-formed UTF-8.
-/// @blocks No.
-/// @ingroup api_streams
-void requireUtf8(const Json::Value& value);
-
-/// Whether `length` bytes at `text` are well-formed UTF-8 (see requireUtf8). Never throws.
-/// @param text The first byte.
-/// @param length How many bytes to check.
-/// @return True when every sequence is well-formed UTF-8 (an empty text is).
-/// @ingroup api_streams
-bool isUtf8(const char* text, std::size_t length);
-
 /// Indented text for people (files, logs), with the same byte rules as writeCompact.
 /// @param value The value to write.
 /// @return The text.
@@ -194,16 +175,6 @@ bool parse(const char* begin, const char* end, Json::Value& out, std::string* er
 /// @return True when the text is one valid JSON value.
 /// @ingroup api_streams
 bool parse(const std::string& text, Json::Value& out, std::string* error = nullptr);
-
-/// Parses the first JSON value of the text, as the wire protocol's reader does: whatever follows a
-/// complete value (a stray byte, a second value) is ignored. Otherwise as parse. Never throws.
-/// @param begin The first byte of the text.
-/// @param end One past the last byte.
-/// @param[out] out The value; null on failure.
-/// @param[out] error When not null, receives the library's message on failure.
-/// @return True when the text starts with one valid JSON value.
-/// @ingroup api_streams
-bool parseFirst(const char* begin, const char* end, Json::Value& out, std::string* error = nullptr);
 
 }  // namespace json
 }  // namespace serialization

@@ -75,7 +75,21 @@ void readExploreMap(const Platform& platform, const kiro::core::RectangleF& area
 void readExploreMap(const kiro::robot_platforms::TeravineCorePlatform& platform,
                     const kiro::core::RectangleF& area);
 
+/// The layer as the grid the upload sends as the controller's explore map (a grid layer of usage
+/// "explore"), or null when it is not one.
+boost::shared_ptr<rpo::GridMapLayer> exploreGridOf(const boost::shared_ptr<rpo::MapLayer>& layer);
+
+/// Checks, before the upload sends anything, every input of `map` that would stop the upload on the way:
+/// each explore grid's size against the cell cap (kiro/system/util/cell_limits.h), the SDK's bound on a
+/// grid. String bytes are not checked: they go out as the caller's. What the layers whose failures the
+/// upload swallows (tracks, points, image features, rectangle areas) may refuse does not stop it.
+/// @throws std::length_error "composite map upload: explore grid ..." naming the grid's size and the cap
+///     when its dimensions are negative or above maxGridCells(), or it holds more cells than that.
+void checkBeforeSending(const rpo::CompositeMap& map);
+
 void warnIfRefused(kiro::system::util::Logger& logger, bool accepted, const char* what);
+/// Logs a layer that the upload passes over because it does not handle its type.
+void warnUnknownLayerType(kiro::system::util::Logger& logger, const rpo::MapLayer& layer);
 void warnSwallowed(kiro::system::util::Logger& logger, const char* what, const std::exception& e);
 void warnPoseRefused(kiro::system::util::Logger& logger, const kiro::core::Pose& pose);
 /// Logs the failed read-back attempt and pauses before the next one; false when no attempt is left.
@@ -91,6 +105,8 @@ public:
         : platform_(platform), logger_(logger) {}
 
     void run(const rpo::CompositeMap& map, const kiro::core::Pose& pose) const {
+        // Bad input must never leave the robot with a new pose and half a map.
+        checkBeforeSending(map);
         if (!platform_.setPose(pose)) {
             warnPoseRefused(logger_, pose);
             return;
@@ -111,6 +127,8 @@ public:
                 imageFeatures_(layer);
             } else if (type == rpo::kRectangleAreaMapLayerType) {
                 rectangleAreas_(layer);
+            } else {
+                warnUnknownLayerType(logger_, *layer);
             }
         }
         readBack_();
@@ -124,9 +142,9 @@ private:
     }
 
     void grid_(const LayerPtr& layer) const {
-        const boost::shared_ptr<rpo::GridMapLayer> grid = as_<rpo::GridMapLayer>(layer);
         // Only the explore map has a destination on the controller; a sweep grid has none.
-        if (!grid || grid->usage() != "explore") return;
+        const boost::shared_ptr<rpo::GridMapLayer> grid = exploreGridOf(layer);
+        if (!grid) return;
         warnIfRefused(logger_, setExploreMap(platform_, *grid), "the explore map");
     }
 

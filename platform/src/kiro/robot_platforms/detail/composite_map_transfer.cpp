@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include <boost/chrono.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/thread/thread.hpp>
 
 #include "kiro/robot_platforms/objects/composite_map_getter.h"
+#include "kiro/system/util/cell_limits.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -74,12 +77,39 @@ lp::RectangleAreaMap rectangleAreaMapOf(const rpo::RectangleAreaMapLayer& layer)
     return areas;
 }
 
+boost::shared_ptr<rpo::GridMapLayer> exploreGridOf(const boost::shared_ptr<rpo::MapLayer>& layer) {
+    if (!layer || layer->type() != rpo::kGridMapLayerType || layer->usage() != "explore") return {};
+    return boost::dynamic_pointer_cast<rpo::GridMapLayer>(layer);
+}
+
+void checkBeforeSending(const rpo::CompositeMap& map) {
+    const char* const what = "composite map upload: explore grid";
+    for (const boost::shared_ptr<rpo::MapLayer>& layer : map.maps()) {
+        const boost::shared_ptr<rpo::GridMapLayer> grid = exploreGridOf(layer);
+        if (!grid) continue;
+        kiro::system::util::checkGridCells(grid->getDimension().x(), grid->getDimension().y(), what);
+        // The cells go out as they are, also when they are more than the dimensions hold.
+        const std::uint64_t limit = kiro::system::util::maxGridCells();
+        if (grid->mapData().size() > limit) {
+            throw std::length_error(std::string(what) + ": " + std::to_string(grid->mapData().size()) +
+                                    " cells exceed the limit of " + std::to_string(limit));
+        }
+    }
+}
+
 void warnIfRefused(kiro::system::util::Logger& logger, bool accepted, const char* what) {
     if (!accepted) logger.warn("composite map upload: the controller refused %s; the upload goes on", what);
 }
 
 void warnSwallowed(kiro::system::util::Logger& logger, const char* what, const std::exception& e) {
     logger.warn("composite map upload: %s failed and is skipped: %s", what, e.what());
+}
+
+void warnUnknownLayerType(kiro::system::util::Logger& logger, const rpo::MapLayer& layer) {
+    logger.warn(
+        "composite map upload: layer \"%s\" (usage \"%s\") is skipped: its type \"%s\" is not one "
+        "the upload sends",
+        layer.name().c_str(), layer.usage().c_str(), layer.type().c_str());
 }
 
 void warnPoseRefused(kiro::system::util::Logger& logger, const kiro::core::Pose& pose) {

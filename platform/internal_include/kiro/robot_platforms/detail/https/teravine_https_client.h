@@ -48,7 +48,7 @@ typedef boost::function<void(const boost::system::error_code&, const TeravineHtt
 ///
 /// Operations never block on the network. They throw only before anything is sent: std::invalid_argument
 /// from argument checks (an artifact usage without a path; a diagnosis command or sensor topic with a
-/// "." or ".." path segment; a body string that is not UTF-8, naming its field),
+/// "." or ".." path segment),
 /// UnauthorizedRequestException with an empty message from the operations the REST service does not offer
 /// (startCalibration, stopCalibration, startHeartbeat, refreshHeartbeat, stopHeartbeat), and allocation
 /// failures. Each other operation's callback runs exactly once: on the transfer worker thread, or on the
@@ -57,6 +57,7 @@ typedef boost::function<void(const boost::system::error_code&, const TeravineHtt
 /// lidarExtrinsicCalibrationDone; invalid_arguments for a map upload whose package cannot be written). No
 /// lock of the client is held while a callback runs, so a callback may start new requests; a feature call
 /// that waits for a reply must not be made there, since the reply would arrive on that same thread.
+/// String bytes of a body go out as the caller gave them (GBK and other non-UTF-8 text included).
 class TeravineHttpsClient : public TeravineAsyncClient {
 public:
     /// TLS peer and host verification on, against the system CA store.

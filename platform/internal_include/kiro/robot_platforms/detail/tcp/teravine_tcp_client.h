@@ -17,7 +17,6 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 #include "kiro/robot_platforms/detail/teravine_async_client.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
-#include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/serialization/json_serialization.h"
 #include "kiro/system/util/async_synchronizer.h"
 
@@ -31,8 +30,8 @@ namespace detail {
 /// operations -> disconnect / destruction. Requests made before the connection is up are written, in the
 /// order they were made, once it is. After any failure every operation completes at once with the stored
 /// error; there is no reconnect. The operations never block on the network and never throw, except for
-/// allocation failures, exceptions of argument converters and std::invalid_argument for arguments
-/// holding a string that is not UTF-8 (all before anything is sent).
+/// allocation failures and exceptions of argument converters (before anything is sent). String bytes
+/// go out as the caller gave them (GBK and other non-UTF-8 text included).
 ///
 /// Callbacks run on the IO thread, or on the calling thread for a request on a failed connection, for the
 /// already_connected answer of a second connect and for the operations the controller does not serve. The
@@ -63,8 +62,7 @@ public:
 
     /// The request frame: sends `command` with `args` and completes `callback` with the reply's "result"
     /// read as T (see onResponse). Every operation ends in one call of it. `args` is taken over: a
-    /// temporary is moved, not copied. Throws std::invalid_argument, before anything is sent, when a
-    /// string of `args` is not UTF-8 (json::requireUtf8).
+    /// temporary is moved, not copied.
     template <class T>
     void request(const std::string& command, Json::Value args, Callback<T> callback) {
         request<T>(command, std::move(args), kiro::system::serialization::DeferredByteStrings(),
@@ -76,7 +74,6 @@ public:
     template <class T>
     void request(const std::string& command, Json::Value args,
                  kiro::system::serialization::DeferredByteStrings deferred, Callback<T> callback) {
-        kiro::system::serialization::json::requireUtf8(args);
         boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
         request->setArgs(std::move(args));
         request->setDeferred(std::move(deferred));

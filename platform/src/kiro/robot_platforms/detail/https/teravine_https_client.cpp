@@ -88,7 +88,6 @@ void TeravineHttpsClient::send_(const std::string& method, const std::string& pa
     std::vector<unsigned char> bytes;
     // Null, [] and {} mean "no arguments" and are not sent; any scalar is (also 0, false and "").
     if (!json::isEmpty(body)) {
-        json::requireUtf8(body);
         const std::string text = json::writeCompact(body);
         bytes.assign(text.begin(), text.end());
     }

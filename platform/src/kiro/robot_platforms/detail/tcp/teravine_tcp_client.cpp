@@ -28,7 +28,6 @@ void TeravineTcpClient::setMaxMessageSize(std::size_t bytes) {
 }
 
 void TeravineTcpClient::request(const std::string& command, Json::Value args, ErrorCallback callback) {
-    kiro::system::serialization::json::requireUtf8(args);
     boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>(command);
     request->setArgs(std::move(args));
     void (*complete)(ErrorCallback, const boost::system::error_code&, const TeravineTcpRequest&,
