@@ -87,6 +87,12 @@ TEST(MetadataDictionary, NumbersTravelAsCompactJsonText) {
 
     dict["string"] = "\"5\"\n";
     EXPECT_THROW(kiro::system::metadataTryGetValue<int>(dict, "string", v), std::runtime_error);
+    // A number outside the type's range throws too, rather than wrapping.
+    EXPECT_THROW(kiro::system::metadataTryGetValue<int>(dict, "type", v), std::runtime_error);
+    EXPECT_THROW(kiro::system::metadataTryGetValue<unsigned int>(dict, "hand written", u),
+                 std::runtime_error);
+    EXPECT_EQ(v, 99);
+    EXPECT_EQ(u, 4294967295u);
 }
 
 }  // namespace

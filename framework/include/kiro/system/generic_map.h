@@ -207,8 +207,9 @@ template <class T>
 void metadataSetValue(MetadataDictionary& dict, const std::string& key, const T& value);
 
 /// False (out unchanged) when key is absent or its text is not JSON; else out = fromJson<T> of
-/// the parsed text and true. Throws the conversion's std::runtime_error when the JSON holds a value
-/// of another kind (a JSON string where a number is expected). Instances for int and unsigned int.
+/// the parsed text and true. Throws the conversion's std::runtime_error when the JSON value does not
+/// convert (a JSON string where a number is expected, or a number outside T's range). Instances for
+/// int and unsigned int.
 template <class T>
 /// Reads a number stored as JSON text. Instances for int and unsigned int.
 /// @tparam T int or unsigned int.
@@ -216,8 +217,8 @@ template <class T>
 /// @param key The key.
 /// @param[out] out fromJson<T> of the parsed text; unchanged on false.
 /// @return False when key is absent or its text is not JSON.
-/// @throws std::runtime_error when the JSON holds a value of another kind (a JSON string where a
-/// number is expected).
+/// @throws std::runtime_error when the JSON value does not convert: a JSON string where a number is
+/// expected, or a number outside T's range ("-1" for unsigned int, "4294967296" for int).
 /// @ingroup api_util
 bool metadataTryGetValue(const MetadataDictionary& dict, const std::string& key, T& out);
 

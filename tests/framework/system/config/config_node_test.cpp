@@ -171,7 +171,11 @@ TEST(ConfigNodeTest, ReportsNeverShowConfigurationValues) {
 
 TEST(ConfigNodeTest, RectangleAndPoseReadNumbersOrUnitTexts) {
     kiro::core::RectangleF rect(9, 9, 9, 9);
-    EXPECT_FALSE(readConfigNode(parseJson("{\"x\": 1, \"width\": 2}"), rect));  // no height
+    {
+        ConfigReports reports;  // a missing side fails silently; the caller names the field
+        EXPECT_FALSE(readConfigNode(parseJson("{\"x\": 1, \"width\": 2}"), rect));  // no height
+        EXPECT_TRUE(reports.texts().empty());
+    }
     EXPECT_TRUE(readConfigNode(parseJson("{\"width\": 2, \"height\": \"50cm\"}"), rect));
     EXPECT_EQ(kiro::core::RectangleF(0, 0, 2, 0.5f).position(), rect.position());
     EXPECT_EQ(kiro::core::RectangleF(0, 0, 2, 0.5f).size(), rect.size());
@@ -203,6 +207,7 @@ TEST(ConfigNodeTest, WritersProduceTheDocumentedJson) {
     EXPECT_EQ(Json::Value(0.5), writeConfigNode(0.5f));
     EXPECT_EQ(Json::Value(true), writeConfigNode(true));
     EXPECT_EQ(Json::Value("text"), writeConfigNode("text"));
+    EXPECT_EQ(Json::Value(""), writeConfigNode(static_cast<const char*>(nullptr)));
     EXPECT_EQ(Json::Value(Json::arrayValue), writeConfigNode(std::vector<std::string>()));
     EXPECT_EQ(parseJson("[\"a\", \"b\"]"), writeConfigNode(std::vector<std::string>{"a", "b"}));
 

@@ -477,6 +477,13 @@ TEST(StreamCapabilities, EachImplementationAnswersAsDocumented) {
     }
     EXPECT_TRUE(memWrite.endOfStream());
     EXPECT_TRUE(writeOnly.endOfStream());
+    // A stream that cannot read cannot say what remains, even with a known file size.
+    EXPECT_EQ(-1, writeOnly.remainingBytes());
+    EXPECT_EQ(-1, closed.remainingBytes());
+    // tell() works on the unseekable memory streams.
+    memWrite << std::uint16_t(7);
+    EXPECT_EQ(2, memWrite.tell());
+    EXPECT_EQ(0, adaptor.tell());
 }
 
 TEST(FileStreamTest, OpenModes) {
@@ -867,6 +874,7 @@ TEST(FileStreamTest, PipeIsReadableWithUnknownLength) {
     FileStream s;
     ASSERT_TRUE(s.open(fifo, FileOpenModeRead));
     EXPECT_EQ(s.remainingBytes(), -1);
+    EXPECT_EQ(s.tell(), -1);  // no position, yet no throw: the stream is open
     std::string text;
     s >> text;
     EXPECT_EQ(text, "abc");

@@ -218,6 +218,8 @@ TEST(JsonSerializationTest, ScalarsAndMarkers) {
     EXPECT_THROW(fromJson<unsigned int>(Json::Value(-1)), std::runtime_error);
     EXPECT_THROW(fromJson<std::string>(Json::Value(5)), std::runtime_error);
     EXPECT_TRUE(fromJson<bool>(Json::Value("false")));
+    EXPECT_TRUE(fromJson<bool>(parseJson("[0]")));  // a container with members is true, not an error
+    EXPECT_FALSE(fromJson<bool>(Json::Value(Json::objectValue)));
     EXPECT_EQ(fromJson<double>(Json::Value(2)), 2.0);
     EXPECT_EQ(fromJson<double>(Json::Value()), 0.0);
     EXPECT_EQ(compactJson(toJson(std::string("s"))), "\"s\"");

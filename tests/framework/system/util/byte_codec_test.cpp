@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,11 @@ TEST(ByteString, TextThatIsNotARunLengthBlockFails) {
         EXPECT_FALSE(decodeByteString(t, out));
         EXPECT_TRUE(out.empty());
     }
+}
+
+TEST(ByteString, NullInputWithALengthThrowsInvalidArgument) {
+    EXPECT_THROW(encodeByteString(nullptr, 5), std::invalid_argument);
+    EXPECT_EQ(encodeByteString(nullptr, 0), "");
 }
 
 TEST(ByteString, RoundTripsIncludingRunsLongerThanTwiceTheBlock) {

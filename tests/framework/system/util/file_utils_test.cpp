@@ -210,6 +210,9 @@ TEST_F(FileUtilsTest, DirectoriesCreateTestAndList) {
     EXPECT_FALSE(isDirectory(path("p/file")));
     EXPECT_FALSE(isFile(path("p")));
     EXPECT_THROW(createDirectory(path("p/file"), false), boost::filesystem::filesystem_error);
+    // A level that cannot be made throws whether it is the last one or one on the way to it.
+    EXPECT_FALSE(createDirectory(path("p/file/x"), false));  // missing parent, not recursive
+    EXPECT_THROW(createDirectory(path("p/file/x/y"), true), boost::filesystem::filesystem_error);
 
     std::vector<std::string> names{"stale"};
     ASSERT_TRUE(listDirectory(path("p"), names));

@@ -176,6 +176,28 @@ TEST(LogConfigTest, ReconfiguringReplacesEveryAppenderAndClosesOldFiles) {
     manager.clearAppenders();
 }
 
+// configure logs nothing of its own, but the file appender it builds reports a file it cannot open.
+TEST(LogConfigTest, FileThatCannotBeOpenedIsReportedAndLeftOut) {
+    ScratchDirectory dir;
+    ASSERT_TRUE(kiro::test::writeTestFile(dir.file("plain"), "x"));
+    const std::string blocked = dir.file("plain") + "/sub/x.log";  // a file stands where a directory must
+    LogConfig config;
+    ASSERT_TRUE(readConfigNode(parseJson(kQuiet), config));
+    FileLogAppenderConfig file;
+    file.filename = blocked;
+    config.files.push_back(file);
+    LogManager manager;
+    kiro::test::ChannelReports reports("kiro.system.util.log");
+    manager.configure(config, "");
+    const std::vector<AppenderView> views = appendersOf(manager);
+    ASSERT_EQ(2u, views.size());
+    EXPECT_EQ("file " + blocked + " (closed)", views[1].kind);
+    const Texts texts = reports.texts();
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ(0u, texts[0].find("Failed to create log file path ")) << texts[0];
+    manager.clearAppenders();
+}
+
 TEST(LogConfigTest, BadDocumentsFailAndNameThePathOfTheBadValue) {
     struct Case {
         const char* name;

@@ -143,6 +143,50 @@ TEST_F(LoggerTest, LongTextIsCutAt65535Bytes) {
     }
 }
 
+// A bad value is refused only once the filter has taken the record: one nobody takes is dropped quietly.
+TEST_F(LoggerTest, LogJsonRefusesABadValueOnlyWhenTheRecordIsTaken) {
+    appender->excludeLogSources().push_back("kiro.json.excluded");
+    appender->includeLogSources().push_back("kiro.json.forced");
+    manager->addAppender(appender);  // takes info and up
+    struct Case {
+        const char* name;
+        const char* source;
+        LogLevel level;
+        bool taken;
+    } cases[] = {
+        {"below the appender's level", "kiro.json", LogLevelDebug, false},
+        {"excluded source", "kiro.json.excluded", LogLevelFatal, false},
+        {"taken", "kiro.json", LogLevelInfo, true},
+        {"forced source below the level", "kiro.json.forced", LogLevelDebug, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger logger(c.source);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::unique_ptr<Json::Value> bad(pass == 0 ? nullptr : new Json::Value(Json::arrayValue));
+            if (c.taken) {
+                EXPECT_THROW(logger.logJson(c.level, std::move(bad)), std::invalid_argument);
+            } else {
+                EXPECT_NO_THROW(logger.logJson(c.level, std::move(bad)));
+            }
+        }
+        if (c.taken) {
+            EXPECT_THROW(kiro::system::util::logJson(c.source, c.level,
+                                                     std::unique_ptr<Json::Value>(new Json::Value(1))),
+                         std::invalid_argument);
+        } else {
+            EXPECT_NO_THROW(kiro::system::util::logJson(c.source, c.level,
+                                                        std::unique_ptr<Json::Value>(new Json::Value(1))));
+        }
+    }
+    // Null is a valid structured record, and nothing refused reached the appender.
+    infoJson("kiro.json", std::unique_ptr<Json::Value>(new Json::Value()));
+    EXPECT_EQ((std::vector<std::string>{"null"}), texts(1));
+
+    manager->clearAppenders();  // no appender at all: nothing is taken, nothing throws
+    EXPECT_NO_THROW(fatalJson("kiro.json", std::unique_ptr<Json::Value>()));
+}
+
 TEST_F(LoggerTest, IsEnabledFollowsTheFilter) {
     Logger logger("kiro.system.config");
     EXPECT_FALSE(logger.isEnabled(LogLevelFatal));

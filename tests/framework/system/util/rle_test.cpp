@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,14 @@ TEST(RleEncode, AppendKeepsWhatTheVectorHeld) {
     const Bytes blk = rleEncodeBlock(plain);
     expected.insert(expected.end(), blk.begin(), blk.end());
     EXPECT_EQ(out, expected);
+}
+
+TEST(RleEncode, NullInputWithALengthThrowsInvalidArgumentAndKeepsTheVector) {
+    Bytes out{1, 2, 3};
+    EXPECT_THROW(rleEncodeAppend(nullptr, 5, out), std::invalid_argument);
+    EXPECT_EQ(out, (Bytes{1, 2, 3}));
+    EXPECT_THROW(rleEncodeBlock(nullptr, 5), std::invalid_argument);
+    EXPECT_EQ(rleEncodeBlock(nullptr, 0).size(), kiro::system::util::C_RLE_HEADER_SIZE);
 }
 
 TEST(RleEncode, ResumesAfterEveryBufferGrowthWithSameBlock) {

@@ -136,6 +136,15 @@ TEST(Units, SplittingKeepsNumberTextAndUnitLists) {
     EXPECT_EQ(number, "12.5");
     EXPECT_EQ(mul, (std::vector<Unit>{UnitKilogram, UnitMeter}));
     EXPECT_EQ(div, (std::vector<Unit>{UnitSecond, UnitSecond}));
+    // A unit after a blank keeps the operator before it.
+    for (const char* text : {"3 m s", "3 m/s s"}) {
+        SCOPED_TRACE(text);
+        std::vector<Unit> m1, d1;
+        ASSERT_TRUE(parseValueWithUnit(text, number, m1, d1));
+        const bool divides = text[3] == '/';
+        EXPECT_EQ(m1, divides ? std::vector<Unit>{UnitMeter} : (std::vector<Unit>{UnitMeter, UnitSecond}));
+        EXPECT_EQ(d1, divides ? (std::vector<Unit>{UnitSecond, UnitSecond}) : std::vector<Unit>{});
+    }
     std::string untouched = "keep";
     std::vector<Unit> m2, d2;
     ASSERT_TRUE(parseValueWithUnit("  ", untouched, m2, d2));

@@ -174,7 +174,8 @@ bool readConfigNode(const Json::Value& node, util::LogConfig& out);
 /// (required).
 /// @param node The node.
 /// @param[out] out The rectangle, in base units (metres).
-/// @return False (with warnings logged) on a bad or missing member.
+/// @return False on a bad member (with warnings logged), and on a missing "width" or "height" (without
+/// a message of its own).
 /// @ingroup api_config
 bool readConfigNode(const Json::Value& node, core::RectangleF& out);
 /// Reads a pose: "x", "y", "z", "yaw", "pitch", "roll" (numbers or unit texts, 0 when absent).
@@ -215,7 +216,8 @@ bool readConfigNode(const Json::Value& node, std::vector<R>& out) {
 template <class T>
 /// Reads a required member `key` of the object `parent`. A member whose value is null counts as
 /// present. An absent member is read from a null node, which succeeds for arrays and for records
-/// whose members all have defaults; otherwise "Child `<key>' not found" is reported.
+/// whose members all have defaults; otherwise the reader's own reports on that null node are
+/// followed by "Child `<key>' not found".
 /// @tparam T The value type (any type with a readConfigNode).
 /// @param parent The object.
 /// @param key The member's name.
@@ -279,7 +281,7 @@ Json::Value writeConfigNode(double value);
 /// @ingroup api_config
 Json::Value writeConfigNode(const std::string& value);
 /// A JSON string.
-/// @param value The value (not null).
+/// @param value The value; null gives "".
 /// @return The node.
 /// @ingroup api_config
 Json::Value writeConfigNode(const char* value);

@@ -21,14 +21,15 @@ namespace config {
 /// Reads, decrypts and parses the file with the private key of setEncryptedConfigKeyFile. Failures
 /// are logged as warnings on "kiro.system.config" naming the file only (the decrypted text is never
 /// logged):
-///  - "Failed to open config file: %s";
+///  - "Failed to open config file: %s" (also when its size cannot be read);
 ///  - "Failed to decrypt config file: %s" (no key, an unreadable key, a key above 4096 bits, or a
 ///    block that does not decrypt);
 ///  - "Config file is not complete: %s" (the size is not a multiple of the block size, or the file
 ///    gave fewer bytes than its size promised);
 ///  - "Failed to parse decrypted config file: %s" (including an empty file).
 ///
-/// Decrypted bytes are wiped from the reader's buffers. Blocks on the file system.
+/// Decrypted bytes are wiped from the reader's buffers; a text above 16 MiB may leave unwiped copies
+/// behind where its buffer grew. Blocks on the file system.
 /// @param path The encrypted file (UTF-8 path).
 /// @return The document, or null after any failure.
 /// @throws std::bad_alloc when memory runs out (nothing else).

@@ -21,7 +21,7 @@ enum FileOpenMode : std::int32_t {
 };
 
 /// IStream over a C stdio file. Paths are UTF-8. Positions and sizes are 64-bit.
-/// Warnings (end of file, failed writes) go to the logger "kiro.system.io.FileStream".
+/// Warnings (end of file, failed writes, a failed close) go to the logger "kiro.system.io.FileStream".
 /// Calls block on the file system.
 /// @threadsafety One thread at a time per stream.
 /// @ingroup api_streams
@@ -74,10 +74,11 @@ public:
     /// Stores all `length` bytes.
     /// @param buffer Source of at least `length` bytes.
     /// @param length Bytes to store.
-    /// @return `length`; on a failed write the count fwrite returned (0); -1 when not writable.
+    /// @return `length`; 0 when a write fails (a warning is logged; bytes before the failure may have
+    /// been written); -1 when not writable.
     int write(const void* buffer, std::size_t length) override;
     /// The current position.
-    /// @return The position, in bytes from the start.
+    /// @return The position, in bytes from the start; -1 when the file has none (a pipe or device).
     /// @throws std::runtime_error "Stream can not seek" when closed.
     std::int64_t tell() override;
     /// Moves the position. SeekOriginEnd places the position at length + offset (a negative offset
@@ -89,7 +90,8 @@ public:
     /// @throws std::runtime_error when the file position cannot be moved.
     void seek(SeekOrigin origin, std::int64_t offset) override;
     /// Bytes between the position and the end of the file.
-    /// @return The count, or -1 for a pipe or device whose size is unknown.
+    /// @return The count, or -1 for a pipe or device whose size is unknown, and when the stream cannot
+    /// read (closed or write-only).
     std::int64_t remainingBytes() override;
 
     /// Flushes the stdio buffer to the file.

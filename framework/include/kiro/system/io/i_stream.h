@@ -41,7 +41,8 @@ public:
     /// Whether write() can store bytes.
     /// @return True when the stream is writable.
     virtual bool canWrite() = 0;
-    /// Whether tell() and seek() work.
+    /// Whether seek() works. tell() may work without it (a memory write stream tells the bytes
+    /// written; the buffer adaptor its read position).
     /// @return True when the stream is seekable.
     virtual bool canSeek() = 0;
     /// Releases the underlying resource; a closed stream reads and writes nothing.

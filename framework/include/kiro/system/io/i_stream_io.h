@@ -273,7 +273,8 @@ IStream& operator<<(IStream& stream, double value);
 /// @param stream The stream to write to.
 /// @param value The bytes.
 /// @return The stream, so calls chain.
-/// @throws std::runtime_error "string too long" above 4,294,967,295 bytes, "failed to exactly
+/// @throws std::runtime_error "string too long" above 4,294,967,295 bytes (nothing written); "exact
+/// transfer too large" above kMaxExactTransfer bytes, after the length was written; "failed to exactly
 /// write buffer to stream" when the stream takes fewer bytes.
 /// @ingroup api_streams
 IStream& operator<<(IStream& stream, const std::string& value);
@@ -281,7 +282,8 @@ IStream& operator<<(IStream& stream, const std::string& value);
 /// @param stream The stream to write to.
 /// @param value The bytes.
 /// @return The stream, so calls chain.
-/// @throws std::runtime_error "string too long" above 4,294,967,295 bytes, "failed to exactly
+/// @throws std::runtime_error "string too long" above 4,294,967,295 bytes (nothing written); "exact
+/// transfer too large" above kMaxExactTransfer bytes, after the length was written; "failed to exactly
 /// write buffer to stream" when the stream takes fewer bytes.
 /// @ingroup api_streams
 IStream& operator<<(IStream& stream, const std::vector<std::uint8_t>& value);
@@ -351,14 +353,16 @@ bool writeRaw(IStream& stream, const T& value) {
     }
 }
 
-/// Reads uint32 length, then the bytes with one read; the length is checked against the remaining bytes
-/// before anything is allocated. Does not throw.
+/// Reads a uint32 length, then the bytes as readBytes does (in chunks of 1 MiB on a stream that cannot
+/// tell what remains); the length is checked against the remaining bytes before anything is
+/// allocated. Does not throw (beyond std::bad_alloc).
 /// @param stream The stream to read from.
 /// @param[out] value Replaced only on success.
 /// @return True when the whole field arrived.
 /// @ingroup api_streams
 bool readRaw(IStream& stream, std::string& value);
-/// Reads uint32 length, then the bytes with one read; the length is checked first. Does not throw.
+/// Reads a uint32 length, then the bytes as the string form does; the length is checked first. Does
+/// not throw (beyond std::bad_alloc).
 /// @param stream The stream to read from.
 /// @param[out] value Replaced only on success.
 /// @return True when the whole field arrived.

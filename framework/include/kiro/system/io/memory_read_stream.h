@@ -37,7 +37,7 @@ public:
     /// @param length Their count, in bytes.
     /// @param flag 0 copies `length` bytes; other flags read `data` in place and, for 2 (free()) and 3
     /// (delete[]), adopt it: the destructor releases it when `length` is not 0. With `length` 0 nothing
-    /// is adopted and the caller still frees `data`.
+    /// is adopted and the caller still frees `data`. A null `data` gives an empty stream.
     MemoryReadStream(const void* data, std::size_t length, MemoryReadStreamFlag flag);
     /// Releases a copy, or an adopted buffer (flags 2 and 3).
     ~MemoryReadStream() override;

@@ -41,7 +41,7 @@ public:
     /// Reads exactly `length` bytes, all or nothing.
     /// @param buffer Destination of at least `length` bytes.
     /// @param length Bytes wanted.
-    /// @return `length`, or 0 (nothing moved) when fewer remain.
+    /// @return `length`, or 0 (nothing moved) when fewer remain or `length` exceeds INT32_MAX.
     int read(void* buffer, std::size_t length) override;
     /// Appends the bytes to the vector.
     /// @param buffer Source of at least `length` bytes.

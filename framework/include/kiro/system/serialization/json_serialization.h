@@ -178,8 +178,9 @@ Json::Value convertToJson<std::vector<unsigned char>>(const std::vector<unsigned
 /// empty string reads as an empty vector. Unlike most readers, null (a missing member) is an error.
 /// @param value The JSON string.
 /// @return The bytes.
-/// @throws std::invalid_argument "value" when the value is not a string (also null), is not base64
-/// or lacks the run-length coding's magic.
+/// @throws std::invalid_argument "value" when the value is not a string (also null), or when its
+/// decoded bytes are not a valid run-length block (the base64 decoder is lenient: any text decodes
+/// to some bytes, so text that is not base64 fails here).
 /// @ingroup api_streams
 template <>
 std::vector<unsigned char> convertFromJson<std::vector<unsigned char>>(const Json::Value& value);
@@ -342,10 +343,10 @@ double convertFromJson<double>(const Json::Value& value);
 /// @ingroup api_streams
 template <>
 Json::Value convertToJson<bool>(const bool& object);
-/// Reader of bool: a bool, number or string as a bool (see json::asBool).
+/// Reader of bool: a bool, number or string as a bool (see json::asBool); a non-empty string (also
+/// "false"), array or object reads as true. Never throws.
 /// @param value The JSON value; null reads as 0, false or empty.
 /// @return The value read.
-/// @throws std::runtime_error for an array or object with members.
 /// @ingroup api_streams
 template <>
 bool convertFromJson<bool>(const Json::Value& value);

@@ -23,7 +23,8 @@ void base64Encode(const void* data, std::string& out, std::uint32_t len);
 
 /// The base64 text of bytes.
 /// @param bytes The bytes.
-/// @return The text ("" for no bytes).
+/// @return The text; "" for no bytes, and when the text would exceed 32 bits (3,221,225,470
+/// bytes or more).
 /// @throws std::bad_alloc when memory runs out.
 /// @ingroup api_util
 std::string base64Encode(const std::vector<unsigned char>& bytes);

@@ -18,6 +18,7 @@ namespace util {
 /// @param len Their count.
 /// @return The text ("" when len is 0).
 /// @throws std::length_error above 4 GiB of input or text.
+/// @throws std::invalid_argument when data is null and len is not 0.
 /// @throws std::bad_alloc when memory runs out.
 /// @ingroup api_util
 std::string encodeByteString(const std::uint8_t* data, std::size_t len);
@@ -34,7 +35,8 @@ inline std::string encodeByteString(const std::vector<std::uint8_t>& bytes) {
 /// Reads a byte-string text. "" gives no bytes and true.
 /// @param text The text.
 /// @param[out] out The bytes; empty on failure.
-/// @return False when the decoded text is not a valid run-length block (see RLEDecode).
+/// @return False when the decoded text is not a valid run-length block (see RLEDecode), or the text
+/// is longer than 32 bits.
 /// @throws std::bad_alloc when memory runs out (only this).
 /// @ingroup api_util
 bool decodeByteString(const std::string& text, std::vector<std::uint8_t>& out);

@@ -23,7 +23,8 @@ constexpr std::uint64_t C_DEFAULT_MAX_GRID_CELLS = 16384ull * 16384ull;
 /// @ingroup api_util
 constexpr std::uint64_t C_DEFAULT_MAX_RENDER_CELLS = 8192ull * 8192ull;
 /// Rendering a points map also visits cells per point: its work is capped at this many cell visits per
-/// cell that maxRenderCells() allows.
+/// cell that maxRenderCells() allows, plus 1,048,576 visits (so that a low cap limits cells alone).
+/// Past that cap, or past maxRenderCells(), the render throws std::runtime_error.
 /// @ingroup api_util
 constexpr std::uint64_t C_RENDER_WORK_PER_CELL = 4;
 

@@ -37,8 +37,9 @@ class RsaKey;
 /// error, and leave the appender without a file (isOpen() false, it then writes nothing):
 ///  - "Failed to create log file path %s ." - the directory cannot be created;
 ///  - "Failed to open log file %s for append" - the file cannot be opened;
-///  - "Failed to back up log file %s to %s" - the backup move failed; a plain file is then opened for
-///    appending so that the old lines are kept, an encrypted one is not opened (the old file is kept);
+///  - "Failed to back up log file %s to %s (<reason>)" - the backup move failed; a plain file is then
+///    opened for appending so that the old lines are kept, an encrypted one is not opened (the old
+///    file is kept);
 ///  - "Failed to read the public key for encrypted log file %s from %s" - checked before the file
 ///    or any backup is touched;
 ///  - "Failed to write the encryption header of log file %s".

@@ -2,7 +2,8 @@
 
 // Whole-file and path helpers. Paths are UTF-8 byte strings. The path helpers accept '/' and
 // '\\' as separators on input and always produce '/'. Nothing here logs or keeps state; failures
-// are reported through results (false, -1, null, empty). Every function may run on any thread.
+// are reported through results (false, -1, null, empty), except where a function says it throws.
+// Every function may run on any thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -105,9 +106,10 @@ bool isFile(const std::string& path);
 /// Creates a directory.
 /// @param path The directory's path (UTF-8).
 /// @param recursive When true, every missing level is created; else a missing parent fails.
-/// @return True when the directory exists afterwards.
-/// @throws boost::filesystem::filesystem_error when the last level cannot be created for another
-/// reason than an existing directory.
+/// @return True when the directory exists afterwards; false for a missing parent without recursive.
+/// @throws boost::filesystem::filesystem_error when a level to create (the last one, or with
+/// recursive any missing one above it) cannot be created for another reason than an existing
+/// directory, or when a level's status cannot be read (see isDirectory).
 /// @ingroup api_util
 bool createDirectory(const std::string& path, bool recursive);
 /// Lists a directory's entries.

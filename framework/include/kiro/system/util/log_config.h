@@ -24,9 +24,10 @@
 // "<topicPrefix>/log_message" at LogLevelInfo. LogManager::updateDiagnosisPublishers(configs,
 // topicsToKeep, topicPrefix) removes the publishers whose topic is not in topicsToKeep and adds
 // publishers by the same rule. Both switch under the manager's appender lock, so a log call sees the
-// old or the new settings; they do not log. They throw kiro::message::TopicTypeMismatchError, changing
-// nothing, when a publisher's topic name is taken by another payload type. A file that cannot be opened
-// is reported by the file appender and the configuration goes on without it.
+// old or the new settings; they log nothing themselves. They throw kiro::message::TopicTypeMismatchError,
+// changing nothing, when a publisher's topic name is taken by another payload type. A file that cannot
+// be opened is reported by the file appender (through the default manager, as it was before the
+// switch) and the configuration goes on without it.
 
 #include <string>
 #include <vector>

@@ -125,7 +125,8 @@ public:
         return lowestAccepted_->load(std::memory_order_relaxed) != std::numeric_limits<int>::max();
     }
 
-    /// Adds an appender; it receives records queued from now on. Thread-safe.
+    /// Adds an appender; it receives the records the writer delivers from now on, those still waiting in
+    /// the queue included. Thread-safe.
     /// @param appender The appender; fill its source lists before.
     void addAppender(boost::shared_ptr<LogAppender> appender);
     /// Removes every entry holding this appender object. Thread-safe.
@@ -164,7 +165,10 @@ public:
     /// @param filename The file's path (UTF-8).
     void addFileAppender(const std::string& filename);
     /// Replaces the global filter and every appender with those of a log configuration (see
-    /// log_config.h); files are opened on the calling thread before the switch. Does not log.
+    /// log_config.h); files are opened on the calling thread before the switch. Logs nothing itself; a
+    /// file that cannot be opened is reported by its appender (see FileLogAppender: a warning on
+    /// "kiro.system.util.log" through the default manager, as it was before the switch, else on
+    /// standard error).
     /// @param config The configuration.
     /// @param topicPrefix When not empty and no publisher is configured, a publisher on
     /// "<topicPrefix>/log_message" at LogLevelInfo is added.

@@ -29,8 +29,10 @@ namespace util {
 /// log call of the process. A call whose record nobody takes returns after the filter test: its text
 /// is never formatted. An accepted text is formatted like vsnprintf into a 65,536-byte buffer and cut at
 /// 65,535 bytes. A call may wait while the manager's bounded queue is full, until the writer has made
-/// room; it never waits when made on the writer thread itself (from an appender). Calls never throw
-/// except logJson with an empty pointer or a value that is not a JSON object (std::invalid_argument).
+/// room; it never waits when made on the writer thread itself (from an appender). Calls never throw,
+/// except the structured ones (logJson and the *Json functions): a record the filter takes, holding an
+/// empty pointer or a value that is neither a JSON object nor null, throws std::invalid_argument; the
+/// same value in a record nobody takes is dropped without a throw.
 ///
 /// All methods are safe to call concurrently, also with setName. Building a Logger does not create the
 /// manager, so static Loggers are fine.
@@ -116,7 +118,9 @@ public:
     /// Queues a structured record on this channel.
     /// @param level The level.
     /// @param json A JSON object or null; taken over.
-    /// @throws std::invalid_argument for an empty pointer or a value that is not a JSON object or null.
+    /// @throws std::invalid_argument for an empty pointer or a value that is neither a JSON object nor
+    /// null, only when the filter takes the record (level, forced and excluded sources, some appender
+    /// accepting it); a record nobody takes is dropped without looking at the value.
     /// @blocks Only while the manager's queue is full, until its writer has made room.
     void logJson(LogLevel level, std::unique_ptr<Json::Value> json);
 
@@ -236,7 +240,7 @@ void vlog(const char* source, LogLevel level, const char* fmt, va_list args) KIR
 /// @param level The level.
 /// @param json A JSON object or null; taken over.
 /// @throws std::invalid_argument for an empty pointer or a value that is neither a JSON object nor
-/// null.
+/// null, only when the filter takes the record; a record nobody takes is dropped without a throw.
 /// @blocks Only while the manager's queue is full, until its writer has made room.
 /// @ingroup api_logging
 void logJson(const std::string& source, LogLevel level, std::unique_ptr<Json::Value> json);
@@ -244,7 +248,7 @@ void logJson(const std::string& source, LogLevel level, std::unique_ptr<Json::Va
 /// @param source The channel's dotted name.
 /// @param json A JSON object or null; taken over.
 /// @throws std::invalid_argument for an empty pointer or a value that is neither a JSON object nor
-/// null.
+/// null, only when the filter takes the record; a record nobody takes is dropped without a throw.
 /// @blocks Only while the manager's queue is full, until its writer has made room.
 /// @ingroup api_logging
 void debugJson(const std::string& source, std::unique_ptr<Json::Value> json);
@@ -252,7 +256,7 @@ void debugJson(const std::string& source, std::unique_ptr<Json::Value> json);
 /// @param source The channel's dotted name.
 /// @param json A JSON object or null; taken over.
 /// @throws std::invalid_argument for an empty pointer or a value that is neither a JSON object nor
-/// null.
+/// null, only when the filter takes the record; a record nobody takes is dropped without a throw.
 /// @blocks Only while the manager's queue is full, until its writer has made room.
 /// @ingroup api_logging
 void infoJson(const std::string& source, std::unique_ptr<Json::Value> json);
@@ -260,7 +264,7 @@ void infoJson(const std::string& source, std::unique_ptr<Json::Value> json);
 /// @param source The channel's dotted name.
 /// @param json A JSON object or null; taken over.
 /// @throws std::invalid_argument for an empty pointer or a value that is neither a JSON object nor
-/// null.
+/// null, only when the filter takes the record; a record nobody takes is dropped without a throw.
 /// @blocks Only while the manager's queue is full, until its writer has made room.
 /// @ingroup api_logging
 void warnJson(const std::string& source, std::unique_ptr<Json::Value> json);
@@ -268,7 +272,7 @@ void warnJson(const std::string& source, std::unique_ptr<Json::Value> json);
 /// @param source The channel's dotted name.
 /// @param json A JSON object or null; taken over.
 /// @throws std::invalid_argument for an empty pointer or a value that is neither a JSON object nor
-/// null.
+/// null, only when the filter takes the record; a record nobody takes is dropped without a throw.
 /// @blocks Only while the manager's queue is full, until its writer has made room.
 /// @ingroup api_logging
 void errorJson(const std::string& source, std::unique_ptr<Json::Value> json);
@@ -276,7 +280,7 @@ void errorJson(const std::string& source, std::unique_ptr<Json::Value> json);
 /// @param source The channel's dotted name.
 /// @param json A JSON object or null; taken over.
 /// @throws std::invalid_argument for an empty pointer or a value that is neither a JSON object nor
-/// null.
+/// null, only when the filter takes the record; a record nobody takes is dropped without a throw.
 /// @blocks Only while the manager's queue is full, until its writer has made room.
 /// @ingroup api_logging
 void fatalJson(const std::string& source, std::unique_ptr<Json::Value> json);

@@ -9,7 +9,8 @@
 //   E, 0, S           escape and switch bytes trade places; no output
 //   E, 0, x (x != S)  one byte E; x starts the next item
 // Blocks come from files and from the controller, so the decoder treats them as hostile input.
-// Nothing here allocates, locks or logs; every call runs on the caller's thread.
+// RLEEncode and RLEDecode allocate nothing; the whole-block helpers allocate their vectors. Nothing
+// here locks or logs; every call runs on the caller's thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,9 +79,9 @@ int RLEEncode(const std::uint8_t* src, std::uint32_t srcLen, std::uint8_t* dst, 
 /// @param[in,out] dstLen In: dst's capacity; out: the announced length N (unchanged on
 /// C_RLE_DECODE_BAD_BLOCK).
 /// @return C_RLE_DECODE_OK; C_RLE_DECODE_DST_TOO_SMALL with nothing written when the capacity is
-/// below N; C_RLE_DECODE_BAD_BLOCK when src is shorter than the header, lacks "RLE", announces more
-/// than its items can produce or more than C_RLE_MAX_DECODED_LENGTH, or ends before N bytes are
-/// produced (dst is then partly written).
+/// below N; C_RLE_DECODE_BAD_BLOCK when src is null or shorter than the header, lacks "RLE", announces
+/// more than its items can produce or more than C_RLE_MAX_DECODED_LENGTH, dst is null while N is not
+/// 0, or the block ends before N bytes are produced (dst is then partly written).
 /// @ingroup api_util
 int RLEDecode(const std::uint8_t* src, std::uint32_t srcLen, std::uint8_t* dst, std::uint32_t& dstLen);
 
@@ -118,14 +119,15 @@ inline int rleDecode(const std::uint8_t* src, std::uint32_t srcLen, std::uint8_t
 /// @param data The bytes.
 /// @param len Their count (< 2^32).
 /// @return The block.
-/// @throws std::length_error when len exceeds 32 bits.
+/// @throws std::length_error when len exceeds 32 bits, or the block would.
+/// @throws std::invalid_argument when data is null and len is not 0.
 /// @throws std::bad_alloc when memory runs out.
 /// @ingroup api_util
 std::vector<std::uint8_t> rleEncodeBlock(const std::uint8_t* data, std::size_t len);
 /// As above, over a vector.
 /// @param data The bytes.
 /// @return The block.
-/// @throws std::length_error when the size exceeds 32 bits.
+/// @throws std::length_error when the size exceeds 32 bits, or the block would.
 /// @throws std::bad_alloc when memory runs out.
 /// @ingroup api_util
 inline std::vector<std::uint8_t> rleEncodeBlock(const std::vector<std::uint8_t>& data) {
@@ -135,7 +137,8 @@ inline std::vector<std::uint8_t> rleEncodeBlock(const std::vector<std::uint8_t>&
 /// @param data The bytes.
 /// @param len Their count (< 2^32).
 /// @param[in,out] out The block is appended; on a throw it keeps its former size.
-/// @throws std::length_error when len exceeds 32 bits.
+/// @throws std::length_error when len exceeds 32 bits, or the block would.
+/// @throws std::invalid_argument when data is null and len is not 0.
 /// @throws std::bad_alloc when memory runs out.
 /// @ingroup api_util
 void rleEncodeAppend(const std::uint8_t* data, std::size_t len, std::vector<std::uint8_t>& out);

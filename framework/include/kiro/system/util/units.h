@@ -132,8 +132,9 @@ UnitFactor getConversion(Unit unit);
 bool parseUnit(const std::string& name, Unit& out);
 
 /// Splits "<number> <unit>[*|/<unit>]..." into the number text and the units it multiplies and
-/// divides by. A blank may separate the number from the first unit ("0.3 m/s"); none may stand
-/// around '*' or '/' ("5 m / s" is refused).
+/// divides by. Blanks may stand before a unit name and before '*' or '/' ("0.3 m/s", "5 m /s"), not
+/// after '*' or '/' ("5 m / s" is refused). A unit name that follows blanks alone takes the operator
+/// of the one before it: "5 m s" multiplies by s, "3 m/s s" divides by s twice.
 /// @param text The text, e.g. "0.3 m/s".
 /// @param[out] numberStr The number text; assigned only when the text holds a number.
 /// @param[in,out] multiple_units The units multiplied by are appended.
