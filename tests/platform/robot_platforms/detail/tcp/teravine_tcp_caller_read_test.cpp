@@ -239,7 +239,8 @@ private:
 };
 
 // A blocking caller on its own thread, its thread id known once it runs. It notes the thread its
-// completion ran on: the thread that read its reply, which also runs `onReply` first, if given.
+// completion ran on: the thread that read its reply, which also runs `onReply` first, if given (for a
+// reply only: not for the failure that completes a call still pending when the client goes).
 struct Caller {
     Caller(TeravineTcpClient& client, std::string command, int timeoutMs = 5000,
            std::function<void()> onReply = std::function<void()>())
@@ -257,7 +258,7 @@ struct Caller {
                               [reader, cb, onReply](const boost::system::error_code& ec,
                                                     const std::string& value) {
                                   reader->store(std::this_thread::get_id());
-                                  if (onReply) onReply();
+                                  if (onReply && !ec) onReply();
                                   cb(ec, value);
                               });
                       });
@@ -379,7 +380,8 @@ TEST(TeravineTcpCallerRead, ExpiredRequestsHandlerCanWaitForACallerTheSameReadCo
     ASSERT_TRUE(controller.waitForRequests(3));
     ASSERT_TRUE(waitUntilInLine(third.tid));
     controller.answer({"second", "third"});
-    ASSERT_TRUE(third.returnsWithin(20));
+    // Joined, not waited for with a bound: the handler above must be done before this test may return.
+    third.thread.join();
     EXPECT_EQ("third", third.result);
     EXPECT_TRUE(expiredRan);
     EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), expiredWith);
