@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -23,7 +24,11 @@
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/util/async_synchronizer.h"
+#include "kiro/system/util/cell_limits.h"
+#include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
+#include "support/json_text.h"
+#include "support/recording_log_appender.h"
 
 namespace t = kiro::robot_platforms::teravine;
 using kiro::robot_platforms::detail::TeravineErrorHandler;
@@ -36,6 +41,7 @@ using kiro::test::FakeController;
 using kiro::test::FakeReply;
 using kiro::test::RecordedRequest;
 namespace rp = kiro::robot_platforms;
+namespace lp = kiro::features::location_provider;
 
 namespace {
 
@@ -267,6 +273,49 @@ TEST_F(TeravineTcpClientTest, GarbageAndUnmatchedRepliesAreDroppedAndTheClientKe
     EXPECT_THROW(call<int>("x"), rp::ParseInvalidException);
     fake.on("x", FakeReply::result(7));
     EXPECT_EQ(7, call<int>("x"));
+}
+
+// What the caller's exception leaves out is in the warning log: the command the controller does not
+// support, and why a reply could not be read (a grid over the cell cap, with both sizes). The exception
+// texts stay as they were.
+TEST_F(TeravineTcpClientTest, WarningNamesTheUnsupportedCommandAndTheSizeOfAGridOverTheCap) {
+    fake.on("nosuch", FakeReply::error("unsupported_command"));
+    fake.on("getmapdata",
+            FakeReply::result(kiro::test::parseJson(R"({"dimension_x":3,"dimension_y":2,"map_data":"",)"
+                                                    R"("real_x":0.0,"real_y":0.0,"resolution":0.05})")));
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    connect();
+    const auto exceptionOf = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const kiro::system::detail::ExceptionBase& e) {
+            return e.getName() + ": " + e.message();
+        }
+        return std::string("nothing thrown");
+    };
+    const auto logged = [&appender](const std::string& part) {
+        for (std::size_t n = 1; appender->waitForCount(n); ++n) {
+            if (appender->texts()[n - 1].find(part) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ("UnsupportedCommandException: unsupported command",
+              exceptionOf([this] { call<int>("nosuch"); }));
+    EXPECT_TRUE(logged("The controller does not support the command \"nosuch\""));
+    kiro::system::util::setMaxGridCells(5);
+    EXPECT_EQ("ParseInvalidException: parse invalid", exceptionOf([this] {
+                  AsyncSynchronizer<lp::Map, TeravineErrorHandler>::invoke(
+                      5000, [this](TeravineTcpClient::Callback<lp::Map> cb) {
+                          client->getMapData(lp::MapTypeBitmap, kiro::core::RectangleF(),
+                                             lp::MapKindExploreMap, cb);
+                      });
+              }));
+    kiro::system::util::setMaxGridCells(kiro::system::util::C_DEFAULT_MAX_GRID_CELLS);
+    EXPECT_TRUE(
+        logged("The reply to \"getmapdata\" could not be read: bitmap map: 3 x 2 cells exceed the "
+               "limit of 5"));
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
 }
 
 TEST_F(TeravineTcpClientTest, DuplicateRepliesCompleteARequestOnce) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -95,11 +96,11 @@ public:
     void request(const std::string& command, Json::Value args, ErrorCallback callback);
 
     /// Typed completion: an error code is passed on with T(); otherwise "result" is converted with
-    /// fromJson<T>, and a conversion that throws becomes teravine::parse_invalid with T().
+    /// fromJson<T>, and a conversion that throws becomes teravine::parse_invalid with T(), after a
+    /// warning that names the command and the reason (e.g. a grid over the cell cap, with its size).
     template <class T>
     static void onResponse(Callback<T> callback, const boost::system::error_code& ec,
                            const TeravineTcpRequest& request, const TeravineTcpResponse& response) {
-        (void)request;
         if (ec) {
             callback(ec, T());
             return;
@@ -117,7 +118,9 @@ public:
         try {
             value = kiro::system::serialization::fromJson<T>(response.result());
             converted = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // The caller sees only parse_invalid: why goes to the log.
+            logUnreadable_(request, e);
         }
         if (converted) {
             // A waiting caller takes the value over: a reply of megabytes is not copied once more.
@@ -432,6 +435,9 @@ public:
     /* 144 */ void getDbowQueryResult(Callback<std::vector<kiro::core::WeightedPose> > callback) override;
 
 private:
+    // The warning of a result that could not be converted.
+    static void logUnreadable_(const TeravineTcpRequest& request, const std::exception& error);
+
     const boost::shared_ptr<TeravineTcpConnection> connection_;
 };
 
