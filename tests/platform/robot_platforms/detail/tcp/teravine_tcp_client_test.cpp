@@ -276,7 +276,7 @@ TEST_F(TeravineTcpClientTest, GarbageAndUnmatchedRepliesAreDroppedAndTheClientKe
 }
 
 // What the caller's exception leaves out is in the warning log: the command the controller does not
-// support, and why a reply could not be read (a grid over the cell cap, with both sizes). The exception
+// support, and why a reply was refused (a grid over the cell cap, with both sizes). The exception
 // texts stay as they were.
 TEST_F(TeravineTcpClientTest, WarningNamesTheUnsupportedCommandAndTheSizeOfAGridOverTheCap) {
     fake.on("nosuch", FakeReply::error("unsupported_command"));
@@ -313,7 +313,7 @@ TEST_F(TeravineTcpClientTest, WarningNamesTheUnsupportedCommandAndTheSizeOfAGrid
               }));
     kiro::system::util::setMaxGridCells(kiro::system::util::C_DEFAULT_MAX_GRID_CELLS);
     EXPECT_TRUE(
-        logged("The reply to \"getmapdata\" could not be read: bitmap map: 3 x 2 cells exceed the "
+        logged("The reply to \"getmapdata\" was refused: bitmap map: 3 x 2 cells exceed the "
                "limit of 5"));
     kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
 }

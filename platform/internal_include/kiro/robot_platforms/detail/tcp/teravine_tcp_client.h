@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -96,8 +97,9 @@ public:
     void request(const std::string& command, Json::Value args, ErrorCallback callback);
 
     /// Typed completion: an error code is passed on with T(); otherwise "result" is converted with
-    /// fromJson<T>, and a conversion that throws becomes teravine::parse_invalid with T(), after a
-    /// warning that names the command and the reason (e.g. a grid over the cell cap, with its size).
+    /// fromJson<T>, and a conversion that throws becomes teravine::parse_invalid with T(). A result refused
+    /// for its size (std::length_error: a grid over the cell cap) is also logged as a warning naming the
+    /// command and the sizes, which the caller's exception does not carry.
     template <class T>
     static void onResponse(Callback<T> callback, const boost::system::error_code& ec,
                            const TeravineTcpRequest& request, const TeravineTcpResponse& response) {
@@ -118,9 +120,10 @@ public:
         try {
             value = kiro::system::serialization::fromJson<T>(response.result());
             converted = true;
-        } catch (const std::exception& e) {
-            // The caller sees only parse_invalid: why goes to the log.
-            logUnreadable_(request, e);
+        } catch (const std::length_error& e) {
+            // The caller sees only parse_invalid: the sizes go to the log.
+            logRefusedSize_(request, e);
+        } catch (const std::exception&) {
         }
         if (converted) {
             // A waiting caller takes the value over: a reply of megabytes is not copied once more.
@@ -435,8 +438,8 @@ public:
     /* 144 */ void getDbowQueryResult(Callback<std::vector<kiro::core::WeightedPose> > callback) override;
 
 private:
-    // The warning of a result that could not be converted.
-    static void logUnreadable_(const TeravineTcpRequest& request, const std::exception& error);
+    // The warning of a result refused for its size.
+    static void logRefusedSize_(const TeravineTcpRequest& request, const std::length_error& error);
 
     const boost::shared_ptr<TeravineTcpConnection> connection_;
 };

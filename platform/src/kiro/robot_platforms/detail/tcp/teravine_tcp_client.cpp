@@ -48,8 +48,8 @@ void TeravineTcpClient::request(const std::string& command, Json::Value args, Er
     connection_->sendRequest(std::move(request), std::move(handler));
 }
 
-void TeravineTcpClient::logUnreadable_(const TeravineTcpRequest& request, const std::exception& error) {
-    logger().warn("The reply to \"%s\" could not be read: %s", request.command().c_str(), error.what());
+void TeravineTcpClient::logRefusedSize_(const TeravineTcpRequest& request, const std::length_error& error) {
+    logger().warn("The reply to \"%s\" was refused: %s", request.command().c_str(), error.what());
 }
 
 void TeravineTcpClient::onResponse(ErrorCallback callback, const boost::system::error_code& ec,
