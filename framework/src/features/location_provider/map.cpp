@@ -11,12 +11,22 @@
 #include "kiro/features/location_provider/rectangle_area_map.h"
 #include "kiro/system/io/i_stream_io.h"
 #include "kiro/system/util/cell_limits.h"
+#include "kiro/system/util/logger.h"
 
 namespace kiro {
 namespace features {
 namespace location_provider {
 
 using kiro::system::io::IStream;
+
+namespace {
+
+kiro::system::util::Logger& logger() {
+    static kiro::system::util::Logger instance("kiro.features.location_provider.Map");
+    return instance;
+}
+
+}  // namespace
 
 Map::Map() {}
 Map::Map(const Map& other) = default;
@@ -77,12 +87,24 @@ bool Map::readFrom(IStream& stream) {
         // allocated; everything is read before the map is touched, so a short stream leaves
         // the map as it was.
         stream >> positionX >> positionY >> dimensionX >> dimensionY >> resolution;
-        // Capped before anything is allocated, as for every grid from outside.
-        if (dimensionX >= 0 && dimensionY >= 0)
-            kiro::system::util::checkGridCells(dimensionX, dimensionY, "map");
+        // Capped before anything is allocated, as for every grid from outside. The caller learns only
+        // that the read failed, so the sizes go to the log.
+        if (dimensionX >= 0 && dimensionY >= 0) {
+            try {
+                kiro::system::util::checkGridCells(dimensionX, dimensionY, "map");
+            } catch (const std::length_error& e) {
+                logger().warn("Map not read: %s", e.what());
+                return false;
+            }
+        }
         std::uint32_t length = 0;
         stream >> length;
-        if (length > kiro::system::util::maxGridCells()) return false;
+        if (length > kiro::system::util::maxGridCells()) {
+            logger().warn("Map not read: map of %u cells exceeds the limit of %llu",
+                          static_cast<unsigned>(length),
+                          static_cast<unsigned long long>(kiro::system::util::maxGridCells()));
+            return false;
+        }
         kiro::system::io::readBytes(stream, cells, length);
 
         boost::shared_ptr<detail::MapImpl> target = impl_;

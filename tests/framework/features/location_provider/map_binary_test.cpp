@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string>
+
+#include <boost/make_shared.hpp>
 
 #include "framework/features/map_test_bytes.h"
 #include "kiro/features/location_provider/bitmap_map.h"
@@ -17,7 +20,9 @@
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/io/memory_write_stream.h"
 #include "kiro/system/util/cell_limits.h"
+#include "kiro/system/util/log_manager.h"
 #include "support/opaque_stream.h"
+#include "support/recording_log_appender.h"
 
 // Largest single allocation since the last reset, to show hostile counts allocate nothing big.
 static std::atomic<std::size_t> g_largestAllocation{0};
@@ -525,33 +530,46 @@ TEST(MapBinaryForm, PointsWriterRefusesTagsBeyondTheFormsLimits) {
 
 namespace {
 
-// A grid's dimensions and cell length are held against the grid cap before its cells are read.
-TEST(MapBinaryForm, GridAboveTheCellCapIsRefusedBeforeItsCellsAreRead) {
+// A grid's dimensions and cell length are held against the grid cap before its cells are read. The
+// read only fails, so the warning is where the sizes are told.
+TEST(MapBinaryForm, GridAboveTheCellCapIsRefusedBeforeItsCellsAreReadAndTheLogNamesItsSize) {
     struct Case {
         const char* name;
         std::uint64_t cap;
         ByteVec bytes;
-        bool reads;
+        const char* warning;  // null: read
     };
     const std::uint64_t byDefault = kiro::system::util::C_DEFAULT_MAX_GRID_CELLS;
     const Case cases[] = {
         {"dimensions above the default cap, no cells", byDefault,
-         Bytes().f32(0).f32(0).i32(16385).i32(16384).f32(1).u32(0).get(), false},
+         Bytes().f32(0).f32(0).i32(16385).i32(16384).f32(1).u32(0).get(),
+         "Map not read: map: 16385 x 16384 cells exceed the limit of 268435456"},
         {"dimensions at the default cap, no cells", byDefault,
-         Bytes().f32(0).f32(0).i32(16384).i32(16384).f32(1).u32(0).get(), true},
-        {"fixture within a lowered cap", 6, bitmapFixture(), true},
-        {"fixture's dimensions above a lowered cap", 5, bitmapFixture(), false},
+         Bytes().f32(0).f32(0).i32(16384).i32(16384).f32(1).u32(0).get(), nullptr},
+        {"fixture within a lowered cap", 6, bitmapFixture(), nullptr},
+        {"fixture's dimensions above a lowered cap", 5, bitmapFixture(),
+         "Map not read: map: 3 x 2 cells exceed the limit of 5"},
         {"cell length above a lowered cap", 5,
-         Bytes().f32(0).f32(0).i32(1).i32(1).f32(1).u32(6).raw(ByteVec{1, 2, 3, 4, 5, 6}).get(), false},
+         Bytes().f32(0).f32(0).i32(1).i32(1).f32(1).u32(6).raw(ByteVec{1, 2, 3, 4, 5, 6}).get(),
+         "Map not read: map of 6 cells exceeds the limit of 5"},
     };
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    std::size_t logged = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kiro::system::util::setMaxGridCells(c.cap);
         Map map;
         MemoryReadStream in(c.bytes);
-        EXPECT_EQ(c.reads, map.readFrom(in));
+        EXPECT_EQ(c.warning == nullptr, map.readFrom(in));
         kiro::system::util::setMaxGridCells(byDefault);
+        if (c.warning == nullptr) continue;
+        ASSERT_TRUE(appender->waitForCount(++logged));
+        const std::string text = appender->texts()[logged - 1];
+        EXPECT_NE(std::string::npos, text.find(c.warning)) << text;
     }
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+    EXPECT_EQ(logged, appender->count()) << "a grid within the cap was logged";
 }
 
 }  // namespace

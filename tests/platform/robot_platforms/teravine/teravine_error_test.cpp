@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <boost/asio/error.hpp>
+#include <boost/make_shared.hpp>
 
+#include "kiro/robot_platforms/detail/https/teravine_https_connection.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
+#include "kiro/system/util/log_manager.h"
+#include "support/recording_log_appender.h"
 
 namespace t = kiro::robot_platforms::teravine;
 using kiro::robot_platforms::detail::TeravineErrorHandler;
@@ -124,6 +128,41 @@ TEST(TeravineErrorHandler, MapsLinuxSocketErrors) {
         EXPECT_EQ(row.name, outcome.name);
         EXPECT_EQ(row.message, outcome.message);
     }
+}
+
+// The failures the SDK reports in another category keep their class and message, and the warning names
+// them instead of calling them unknown.
+TEST(TeravineErrorHandler, WarningNamesTheSizeLimitFailuresOfBothTransports) {
+    const boost::system::error_code replyLimit(1000,
+                                               kiro::robot_platforms::detail::httpsReplyLimitCategory());
+    const boost::system::error_code messageSize(boost::asio::error::message_size);
+    const boost::system::error_code refused(ECONNREFUSED, boost::system::system_category());
+    const struct {
+        boost::system::error_code code;
+        std::string message;
+        std::string warning;
+    } rows[] = {
+        {replyLimit, "reply larger than the limit of 1000 bytes",
+         "REST reply over the size limit, value:1000, message: reply larger than the limit of 1000 bytes"},
+        {messageSize, messageSize.message(),
+         "TCP message over the size limit, value:" + std::to_string(EMSGSIZE) +
+             ", message: " + messageSize.message()},
+        {refused, refused.message(),
+         "Unknown error, value:" + std::to_string(ECONNREFUSED) + ", message: " + refused.message()},
+    };
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    std::size_t logged = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.warning);
+        const Outcome outcome = handle(row.code);
+        EXPECT_EQ("ConnectionFailException", outcome.name);
+        EXPECT_EQ(row.message, outcome.message);
+        ASSERT_TRUE(appender->waitForCount(++logged));
+        EXPECT_NE(std::string::npos, appender->texts()[logged - 1].find(row.warning))
+            << appender->texts()[logged - 1];
+    }
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
 }
 
 // A category of another object whose name is "teravine" counts as the SDK's own.

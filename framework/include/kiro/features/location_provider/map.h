@@ -93,7 +93,9 @@ public:
     /// Grid form: position x, y (float32), dimension x, y (int32), resolution (float32), then
     /// the cells as a uint32 length and the bytes. An empty handle first gets a bitmap
     /// implementation; any other implementation is read into through its accessors. On failure
-    /// (short or hostile stream) returns false and changes nothing. Never throws.
+    /// (short or hostile stream) returns false and changes nothing. Never throws. A grid larger than
+    /// kiro::system::util::maxGridCells() is refused before its cells are read, with a warning in the
+    /// log that names its size and the cap.
     /// @param stream The stream to read from (little-endian).
     /// @return True when the map was read.
     bool readFrom(kiro::system::io::IStream& stream) override;

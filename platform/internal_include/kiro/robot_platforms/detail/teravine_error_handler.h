@@ -15,7 +15,9 @@ struct TeravineErrorHandler {
     /// - "teravine" codes 1..12, 400, 401, 403, 404, 500, 504: their own exception class;
     ///   any other value of the category (e.g. -1): ConnectionFailException("connection failure");
     /// - other categories: ConnectionLostException("connection lost") for a reset or aborted connection,
-    ///   else ConnectionFailException with the code's own message (after a logged warning).
+    ///   else ConnectionFailException with the code's own message, after a warning that names the
+    ///   failure: a REST reply over the size limit, a TCP message over the size limit, else
+    ///   "Unknown error".
     static void handle(const boost::system::error_code& error);
 
     /// Always throws ConnectionTimeOutException("connection timeout").

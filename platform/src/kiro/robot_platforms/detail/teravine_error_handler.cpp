@@ -3,8 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <boost/asio/error.hpp>
 #include <boost/system/error_code.hpp>
 
+#include "kiro/robot_platforms/detail/https/teravine_https_connection.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/util/logger.h"
@@ -72,6 +74,15 @@ bool isOwnCategory(const boost::system::error_category& category) {
     }
 }
 
+// What a foreign code stands for in the log, for the failures the SDK itself reports in another
+// category; "Unknown error" for the rest.
+const char* foreignKind(const boost::system::error_code& error) {
+    if (&error.category() == &httpsReplyLimitCategory()) return "REST reply over the size limit";
+    // The TCP connection ends with this code when a message outgrows its limit.
+    if (error == boost::asio::error::message_size) return "TCP message over the size limit";
+    return "Unknown error";
+}
+
 }  // namespace
 
 void TeravineErrorHandler::handle(const boost::system::error_code& error) {
@@ -82,7 +93,7 @@ void TeravineErrorHandler::handle(const boost::system::error_code& error) {
         throw ConnectionLostException("connection lost");
     }
     const std::string text = error.message();
-    logger().warn("Unknown error, value:%d, message: %s", error.value(), text.c_str());
+    logger().warn("%s, value:%d, message: %s", foreignKind(error), error.value(), text.c_str());
     throw ConnectionFailException(text);
 }
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,16 +27,22 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
+#include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
 #include "support/loopback_listener.h"
 
+using kiro::robot_platforms::detail::TcpResponseHandler;
 using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineTcpClient;
+using kiro::robot_platforms::detail::TeravineTcpConnection;
+using kiro::robot_platforms::detail::TeravineTcpRequest;
+using kiro::robot_platforms::detail::TeravineTcpResponse;
 using kiro::system::util::AsyncSynchronizer;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
 namespace rp = kiro::robot_platforms;
+namespace teravine = kiro::robot_platforms::teravine;
 
 namespace {
 
@@ -232,21 +239,26 @@ private:
 };
 
 // A blocking caller on its own thread, its thread id known once it runs. It notes the thread its
-// completion ran on: the thread that read its reply.
+// completion ran on: the thread that read its reply, which also runs `onReply` first, if given (for a
+// reply only: not for the failure that completes a call still pending when the client goes).
 struct Caller {
-    Caller(TeravineTcpClient& client, std::string command, int timeoutMs = 5000)
-        : thread([this, &client, command, timeoutMs] {
+    Caller(TeravineTcpClient& client, std::string command, int timeoutMs = 5000,
+           std::function<void()> onReply = std::function<void()>())
+        : thread([this, &client, command, timeoutMs, onReply] {
               tid = ownTid();
               id = std::this_thread::get_id();
               try {
                   result = AsyncSynchronizer<std::string, TeravineErrorHandler>::invoke(
-                      timeoutMs, [this, &client, command](TeravineTcpClient::Callback<std::string> cb) {
+                      timeoutMs,
+                      [this, &client, command, onReply](TeravineTcpClient::Callback<std::string> cb) {
                           // A completion after a timeout may run once this caller is gone.
                           std::shared_ptr<std::atomic<std::thread::id> > reader = completedOn;
                           client.request<std::string>(
                               command, Json::Value(),
-                              [reader, cb](const boost::system::error_code& ec, const std::string& value) {
+                              [reader, cb, onReply](const boost::system::error_code& ec,
+                                                    const std::string& value) {
                                   reader->store(std::this_thread::get_id());
+                                  if (onReply && !ec) onReply();
                                   cb(ec, value);
                               });
                       });
@@ -311,6 +323,74 @@ TEST(TeravineTcpCallerRead, LeaderThatTimesOutHandsTheReadToAWaitingCaller) {
     controller.answer({"late"});
     follower.thread.join();
     EXPECT_EQ("late", follower.result);
+}
+
+// A caller in line whose own deadline passes leaves the line and throws the timeout at once, while the
+// leader still reads; it does not stay in line (spinning) until the leader lets the read go.
+TEST(TeravineTcpCallerRead, WaitingCallerWhoseDeadlinePassesTimesOutWhileTheLeaderStillReads) {
+    HeldRepliesController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    Caller leader(*client, "held", 30000);
+    ASSERT_TRUE(controller.waitForRequests(1));
+    ASSERT_TRUE(waitUntilReading(leader.tid));
+    Caller follower(*client, "short", 300);
+    ASSERT_TRUE(controller.waitForRequests(2));
+    // Far less than the leader's 30 s, far more than the follower's 300 ms.
+    ASSERT_TRUE(follower.returnsWithin(10));
+    EXPECT_EQ("timed out", follower.result);
+    EXPECT_FALSE(leader.done);
+    controller.answer({"held"});
+    ASSERT_TRUE(leader.returnsWithin(10));
+    EXPECT_EQ("held", leader.result);
+}
+
+// A request that expires while a caller reads is completed on the reader's thread, in the middle of its
+// read. The callers that read completed before are woken first: the expired request's handler may wait
+// for one of them.
+TEST(TeravineTcpCallerRead, ExpiredRequestsHandlerCanWaitForACallerTheSameReadCompleted) {
+    const int longMs = 30000;
+    HeldRepliesController controller;
+    boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
+    Caller leader(*client, "first", longMs);
+    ASSERT_TRUE(controller.waitForRequests(1));
+    ASSERT_TRUE(waitUntilReading(leader.tid));
+    Caller completed(*client, "second", longMs);
+    ASSERT_TRUE(controller.waitForRequests(2));
+    ASSERT_TRUE(waitUntilInLine(completed.tid));
+    std::atomic<bool> expiredRan(false);
+    std::atomic<bool> completedReturned(false);
+    boost::system::error_code expiredWith;
+    const boost::shared_ptr<TeravineTcpConnection> connection = client->connection();
+    // Runs on the leader's thread, in the read that completed "second" just before: a request that
+    // expires at once, swept by the next request made.
+    const auto makeExpiredRequest = [&] {
+        connection->sendRequest(
+            boost::make_shared<TeravineTcpRequest>("expiring"), 0,
+            [&](const boost::system::error_code& ec, const TeravineTcpRequest&, const TeravineTcpResponse&) {
+                expiredWith = ec;
+                // Bounded, so that a wake-up held back fails the test instead of hanging it until the
+                // waiting caller's own 30 s run out.
+                completedReturned = completed.returnsWithin(10);
+                expiredRan = true;
+            });
+        connection->sendRequest(boost::make_shared<TeravineTcpRequest>("sweeping"), longMs,
+                                TcpResponseHandler());
+    };
+    Caller third(*client, "third", longMs, makeExpiredRequest);
+    ASSERT_TRUE(controller.waitForRequests(3));
+    ASSERT_TRUE(waitUntilInLine(third.tid));
+    controller.answer({"second", "third"});
+    // Joined, not waited for with a bound: the handler above must be done before this test may return.
+    third.thread.join();
+    EXPECT_EQ("third", third.result);
+    EXPECT_TRUE(expiredRan);
+    EXPECT_EQ(teravine::make_teravine_error(teravine::request_timeout), expiredWith);
+    EXPECT_TRUE(completedReturned) << "the caller completed by the same read was not woken";
+    EXPECT_EQ("second", completed.result);
+    EXPECT_EQ(leader.id, completed.completedOn->load());
+    controller.answer({"first"});
+    ASSERT_TRUE(leader.returnsWithin(10));
+    EXPECT_EQ("first", leader.result);
 }
 
 TEST(TeravineTcpCallerRead, WaiterWhoseReplyFollowsTheLeadersInOneReadIsCompletedWithoutTheIoThread) {

@@ -3,6 +3,7 @@
 // exact request it must send and the typed value its caller must get.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -1532,7 +1533,8 @@ TEST_F(TeravineTcpClientCommandsTest, RefusedArgumentThrowsBeforeAnythingIsSent)
         {"moveLines",
          [&](Client& c, Callback<bool> cb) { c.moveLines(unknown, std::vector<core::Line>{line}, cb); }},
     };
-    int calls = 0;
+    // Shared by the callbacks: one sent by mistake may complete after this test has returned.
+    const std::shared_ptr<std::atomic<int> > calls = std::make_shared<std::atomic<int> >(0);
     const auto expectRefused = [](const std::function<void()>& call) {
         try {
             call();
@@ -1543,20 +1545,21 @@ TEST_F(TeravineTcpClientCommandsTest, RefusedArgumentThrowsBeforeAnythingIsSent)
     };
     for (const auto& entry : boolCalls) {
         SCOPED_TRACE(entry.first);
-        expectRefused(
-            [&] { entry.second(*client, [&](const boost::system::error_code&, const bool&) { ++calls; }); });
+        expectRefused([&] {
+            entry.second(*client, [calls](const boost::system::error_code&, const bool&) { ++*calls; });
+        });
     }
     expectRefused([&] {
-        client->getRectangleAreas(unknown, [&](const boost::system::error_code&,
-                                               const std::vector<ap::RectangleArea>&) { ++calls; });
+        client->getRectangleAreas(unknown, [calls](const boost::system::error_code&,
+                                                   const std::vector<ap::RectangleArea>&) { ++*calls; });
     });
     expectRefused([&] {
-        client->getLines(unknown,
-                         [&](const boost::system::error_code&, const std::vector<core::Line>&) { ++calls; });
+        client->getLines(
+            unknown, [calls](const boost::system::error_code&, const std::vector<core::Line>&) { ++*calls; });
     });
     expectRefused([&] {
-        client->backHome(static_cast<mp::GoHomeFlag>(2),
-                         [&](const boost::system::error_code&, const objs::MoveActionInfo&) { ++calls; });
+        client->backHome(static_cast<mp::GoHomeFlag>(2), [calls](const boost::system::error_code&,
+                                                                 const objs::MoveActionInfo&) { ++*calls; });
     });
 
     // A request made afterwards is the first and only one the controller sees.
@@ -1567,7 +1570,7 @@ TEST_F(TeravineTcpClientCommandsTest, RefusedArgumentThrowsBeforeAnythingIsSent)
     const std::vector<RecordedRequest> requests = fake.requests();
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ("getlocation", requests[0].command);
-    EXPECT_EQ(0, calls);
+    EXPECT_EQ(0, calls->load());
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,7 +24,11 @@
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/util/async_synchronizer.h"
+#include "kiro/system/util/cell_limits.h"
+#include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
+#include "support/json_text.h"
+#include "support/recording_log_appender.h"
 
 namespace t = kiro::robot_platforms::teravine;
 using kiro::robot_platforms::detail::TeravineErrorHandler;
@@ -33,6 +41,7 @@ using kiro::test::FakeController;
 using kiro::test::FakeReply;
 using kiro::test::RecordedRequest;
 namespace rp = kiro::robot_platforms;
+namespace lp = kiro::features::location_provider;
 
 namespace {
 
@@ -85,6 +94,17 @@ protected:
             });
     }
 
+    // A recorder of asynchronous completions, kept by the fixture: declared before the client, it outlives
+    // it, so a test that ends early (a failed assertion) has the client complete what is pending, when
+    // it goes, into recorders that still exist.
+    template <class T>
+    Outcome<T>& recorder() {
+        const std::shared_ptr<Outcome<T> > kept = std::make_shared<Outcome<T> >();
+        recorders_.push_back(kept);
+        return *kept;
+    }
+
+    std::vector<std::shared_ptr<void> > recorders_;
     FakeController fake;
     boost::shared_ptr<TeravineTcpClient> client;
 };
@@ -143,7 +163,7 @@ TEST(TeravineTcpFrame, AssembledFrameIsTheCompactFormOfTheWholeRequestDocument) 
 
 TEST_F(TeravineTcpClientTest, RefusedPortFailsConnectAndEveryLaterRequestAtOnce) {
     EXPECT_THROW(connect(FakeController::closedPort()), rp::ConnectionFailException);
-    Outcome<int> later;
+    Outcome<int>& later = recorder<int>();
     client->request<int>("getint", Json::Value(), later.callback());
     // Completed before request returned, on this thread, with the connect error.
     EXPECT_EQ(1, later.callCount());
@@ -154,7 +174,7 @@ TEST_F(TeravineTcpClientTest, RefusedPortFailsConnectAndEveryLaterRequestAtOnce)
 
 TEST_F(TeravineTcpClientTest, SecondConnectIsAnsweredAtOnceWithAlreadyConnected) {
     connect();
-    Outcome<int> second;
+    Outcome<int>& second = recorder<int>();
     client->connect("127.0.0.1", fake.port(),
                     [&second](const boost::system::error_code& ec) { second.callback()(ec, 0); });
     EXPECT_EQ(1, second.callCount());
@@ -166,9 +186,9 @@ TEST_F(TeravineTcpClientTest, SecondConnectIsAnsweredAtOnceWithAlreadyConnected)
 
 TEST_F(TeravineTcpClientTest, RequestsMadeBeforeConnectingAreWrittenInTheOrderMade) {
     fake.on("echo", [](const RecordedRequest& r) { return FakeReply::result(r.args); });
-    std::vector<std::unique_ptr<Outcome<int> > > outcomes;
+    std::vector<Outcome<int>*> outcomes;
     for (int i = 0; i < 40; ++i) {
-        outcomes.emplace_back(new Outcome<int>());
+        outcomes.push_back(&recorder<int>());
         client->request<int>("echo", Json::Value(i), outcomes.back()->callback());
     }
     connect();
@@ -193,9 +213,9 @@ TEST_F(TeravineTcpClientTest, LostConnectionCompletesPendingRequestsAndLaterOnes
         controller.on("hang", FakeReply::silent());
         client = boost::make_shared<TeravineTcpClient>();
         connect(controller.port());
-        std::vector<std::unique_ptr<Outcome<int> > > pending;
+        std::vector<Outcome<int>*> pending;
         for (int i = 0; i < 5; ++i) {
-            pending.emplace_back(new Outcome<int>());
+            pending.push_back(&recorder<int>());
             client->request<int>("hang", Json::Value(), pending.back()->callback());
         }
         ASSERT_TRUE(controller.waitForRequests(5, 5000));
@@ -216,7 +236,7 @@ TEST_F(TeravineTcpClientTest, LostConnectionCompletesPendingRequestsAndLaterOnes
         } else {
             EXPECT_EQ(boost::system::error_code(boost::asio::error::eof), first);
         }
-        Outcome<int> later;
+        Outcome<int>& later = recorder<int>();
         client->request<int>("hang", Json::Value(), later.callback());
         EXPECT_EQ(1, later.callCount());
         EXPECT_EQ(first, later.ec);
@@ -255,10 +275,53 @@ TEST_F(TeravineTcpClientTest, GarbageAndUnmatchedRepliesAreDroppedAndTheClientKe
     EXPECT_EQ(7, call<int>("x"));
 }
 
+// What the caller's exception leaves out is in the warning log: the command the controller does not
+// support, and why a reply was refused (a grid over the cell cap, with both sizes). The exception
+// texts stay as they were.
+TEST_F(TeravineTcpClientTest, WarningNamesTheUnsupportedCommandAndTheSizeOfAGridOverTheCap) {
+    fake.on("nosuch", FakeReply::error("unsupported_command"));
+    fake.on("getmapdata",
+            FakeReply::result(kiro::test::parseJson(R"({"dimension_x":3,"dimension_y":2,"map_data":"",)"
+                                                    R"("real_x":0.0,"real_y":0.0,"resolution":0.05})")));
+    auto appender = boost::make_shared<kiro::test::RecordingLogAppender>(kiro::system::util::LogLevelWarn);
+    kiro::system::util::LogManager::defaultManager()->addAppender(appender);
+    connect();
+    const auto exceptionOf = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const kiro::system::detail::ExceptionBase& e) {
+            return e.getName() + ": " + e.message();
+        }
+        return std::string("nothing thrown");
+    };
+    const auto logged = [&appender](const std::string& part) {
+        for (std::size_t n = 1; appender->waitForCount(n); ++n) {
+            if (appender->texts()[n - 1].find(part) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ("UnsupportedCommandException: unsupported command",
+              exceptionOf([this] { call<int>("nosuch"); }));
+    EXPECT_TRUE(logged("The controller does not support the command \"nosuch\""));
+    kiro::system::util::setMaxGridCells(5);
+    EXPECT_EQ("ParseInvalidException: parse invalid", exceptionOf([this] {
+                  AsyncSynchronizer<lp::Map, TeravineErrorHandler>::invoke(
+                      5000, [this](TeravineTcpClient::Callback<lp::Map> cb) {
+                          client->getMapData(lp::MapTypeBitmap, kiro::core::RectangleF(),
+                                             lp::MapKindExploreMap, cb);
+                      });
+              }));
+    kiro::system::util::setMaxGridCells(kiro::system::util::C_DEFAULT_MAX_GRID_CELLS);
+    EXPECT_TRUE(
+        logged("The reply to \"getmapdata\" was refused: bitmap map: 3 x 2 cells exceed the "
+               "limit of 5"));
+    kiro::system::util::LogManager::defaultManager()->removeAppender(appender);
+}
+
 TEST_F(TeravineTcpClientTest, DuplicateRepliesCompleteARequestOnce) {
     fake.on("x", FakeReply::result(1).times(3));
     connect();
-    Outcome<int> outcome;
+    Outcome<int>& outcome = recorder<int>();
     client->request<int>("x", Json::Value(), outcome.callback());
     ASSERT_TRUE(outcome.wait());
     fake.on("x", FakeReply::result(2));
@@ -274,9 +337,9 @@ TEST_F(TeravineTcpClientTest, RepliesSplitIntoSmallWritesOrSharingOneWriteAreAll
 
     fake.on("echo", [](const RecordedRequest& r) { return FakeReply::result(r.args); });
     fake.setReplyBatch(6);
-    std::vector<std::unique_ptr<Outcome<int> > > outcomes;
+    std::vector<Outcome<int>*> outcomes;
     for (int i = 0; i < 6; ++i) {
-        outcomes.emplace_back(new Outcome<int>());
+        outcomes.push_back(&recorder<int>());
         client->request<int>("echo", Json::Value(i), outcomes.back()->callback());
     }
     for (int i = 0; i < 6; ++i) {
@@ -290,7 +353,7 @@ TEST_F(TeravineTcpClientTest, OversizeReplyFailsTheConnectionInsteadOfGrowing) {
     fake.on("hang", FakeReply::silent());
     fake.on("big", FakeReply::result(std::string(100000, 'b')).withoutTerminator());
     connect();
-    Outcome<int> pending;
+    Outcome<int>& pending = recorder<int>();
     client->request<int>("hang", Json::Value(), pending.callback());
     ASSERT_TRUE(fake.waitForRequests(1, 5000));
     EXPECT_THROW(call<std::string>("big"), rp::ConnectionFailException);
@@ -309,7 +372,7 @@ TEST_F(TeravineTcpClientTest, DisconnectFailsPendingRequestsAndTheClientStaysFai
     fake.on("hang", FakeReply::silent());
     client->disconnect();  // before any connection: nothing happens
     connect();
-    Outcome<int> pending;
+    Outcome<int>& pending = recorder<int>();
     client->request<int>("hang", Json::Value(), pending.callback());
     ASSERT_TRUE(fake.waitForRequests(1, 5000));
     client->disconnect();
@@ -330,16 +393,16 @@ TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAnd
         controller.on("flood", FakeReply::stream(std::string(100 * 1000, 'f')));
         client = boost::make_shared<TeravineTcpClient>();
         connect(controller.port());
-        std::vector<std::unique_ptr<Outcome<int> > > pending;
+        std::vector<Outcome<int>*> pending;
         for (const char* command : {"hang", "hang", "flood"}) {
-            pending.emplace_back(new Outcome<int>());
+            pending.push_back(&recorder<int>());
             client->request<int>(command, Json::Value(), pending.back()->callback());
         }
         ASSERT_TRUE(controller.waitForRequests(3, 5000));
         std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));  // let the stream run
 
         client->disconnect();
-        Outcome<int> right;
+        Outcome<int>& right = recorder<int>();
         client->request<int>("hang", Json::Value(), right.callback());
         EXPECT_EQ(1, right.callCount()) << "a request made after disconnect was not completed at once";
         EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), right.ec);
@@ -347,7 +410,7 @@ TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAnd
             ASSERT_TRUE(outcome->wait(20000)) << "a pending request was never completed";
             EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), outcome->ec);
         }
-        Outcome<int> later;
+        Outcome<int>& later = recorder<int>();
         client->request<int>("hang", Json::Value(), later.callback());
         EXPECT_EQ(1, later.callCount()) << "not completed at once";
         EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), later.ec);
@@ -360,11 +423,11 @@ TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAnd
 TEST_F(TeravineTcpClientTest, ResetOfAPeerThatStoppedReadingIsWhatEveryRequestReports) {
     fake.on("stall", FakeReply::stopReading());
     connect();
-    Outcome<int> stalled;
+    Outcome<int>& stalled = recorder<int>();
     client->request<int>("stall", Json::Value(), stalled.callback());
     ASSERT_TRUE(fake.waitForRequests(1, 5000));
     // Far more than the socket buffers hold: the write stays in flight.
-    Outcome<int> large;
+    Outcome<int>& large = recorder<int>();
     client->request<int>("large", Json::Value(std::string(16u * 1024u * 1024u, 'x')), large.callback());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fake.resetConnections();
@@ -374,7 +437,7 @@ TEST_F(TeravineTcpClientTest, ResetOfAPeerThatStoppedReadingIsWhatEveryRequestRe
         ASSERT_TRUE(outcome->wait(20000));
         EXPECT_EQ(reset, outcome->ec) << outcome->ec.message();
     }
-    Outcome<int> later;
+    Outcome<int>& later = recorder<int>();
     client->request<int>("stall", Json::Value(), later.callback());
     ASSERT_EQ(1, later.callCount());
     EXPECT_EQ(reset, later.ec) << later.ec.message();
@@ -385,20 +448,17 @@ TEST_F(TeravineTcpClientTest, ExpiredPendingRequestsAreCompletedAndRemoved) {
     fake.on("hang", FakeReply::silent());
     connect();
     boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>("hang");
-    int calls = 0;
-    boost::system::error_code seen;
-    client->connection()->sendRequest(
-        request, 20,
-        [&](const boost::system::error_code& ec, const TeravineTcpRequest&, const TeravineTcpResponse&) {
-            ++calls;
-            seen = ec;
-        });
+    Outcome<int>& expired = recorder<int>();
+    TeravineTcpClient::Callback<int> record = expired.callback();
+    client->connection()->sendRequest(request, 20,
+                                      [record](const boost::system::error_code& ec, const TeravineTcpRequest&,
+                                               const TeravineTcpResponse&) { record(ec, 0); });
     ASSERT_TRUE(fake.waitForRequests(1, 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Outcome<int> next;
+    Outcome<int>& next = recorder<int>();
     client->request<int>("hang", Json::Value(), next.callback());  // the next request sweeps
-    EXPECT_EQ(1, calls);
-    EXPECT_EQ(t::make_teravine_error(t::request_timeout), seen);
+    EXPECT_EQ(1, expired.callCount());
+    EXPECT_EQ(t::make_teravine_error(t::request_timeout), expired.ec);
     EXPECT_EQ(1u, client->connection()->pendingCount());
     client.reset();  // completes `next` (aborted) while it still exists
     EXPECT_TRUE(next.wait());
@@ -429,7 +489,7 @@ TEST_F(TeravineTcpClientTest, ClientReleasedInsideItsOwnCallbackDoesNotJoinItsel
     fake.on("x", FakeReply::result(1));
     connect();
     boost::weak_ptr<TeravineTcpConnection> connection = client->connection();
-    Outcome<int> outcome;
+    Outcome<int>& outcome = recorder<int>();
     boost::shared_ptr<TeravineTcpClient> holder;
     holder.swap(client);
     std::shared_ptr<boost::shared_ptr<TeravineTcpClient> > box =

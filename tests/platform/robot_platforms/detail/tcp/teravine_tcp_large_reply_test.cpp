@@ -103,9 +103,11 @@ TEST(TeravineTcpLargeReply, StringRepliesAboveTheKeptCapacityAndASmallOneInOneWr
     FakeController fake;
     fake.on("big", bigReply);
     fake.setReplyBatch(3);
+    // Before the client, which completes what is still pending when it goes: a failed assertion must not
+    // leave the IO thread writing into a recorder already gone.
+    Completions<std::string> done;
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
     const std::size_t sizes[] = {kKept + 4099, 10, kKept + 3};
-    Completions<std::string> done;
     for (unsigned i = 0; i < 3; ++i)
         client->request<std::string>("big", bigArgs(sizes[i], i), done.callback());
     ASSERT_TRUE(done.wait(3));
@@ -144,15 +146,20 @@ TEST(TeravineTcpLargeReply, LongStringRepliesReadAsTheGeneralParseReadsThemForEv
         return FakeReply::raw("{\"request_id\":" + std::to_string(r.requestId) +
                               ",\"result\":" + cases[r.args["case"].asUInt()].rest);
     });
+    constexpr std::size_t count = sizeof cases / sizeof cases[0];
+    // Before the client, as above: a case that fails its assertion leaves requests pending.
+    Completions<std::string> strings[count];
+    Completions<Json::Value> values[count];
+    Completions<int> ints[count];
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
-    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    for (unsigned i = 0; i < count; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         Json::Value args(Json::objectValue);
         args["case"] = i;
-        Completions<std::string> asString;
-        Completions<Json::Value> asJson;
-        Completions<int> asInt;
+        Completions<std::string>& asString = strings[i];
+        Completions<Json::Value>& asJson = values[i];
+        Completions<int>& asInt = ints[i];
         client->request<std::string>("shape", args, asString.callback());
         client->request<Json::Value>("shape", args, asJson.callback());
         client->request<int>("shape", args, asInt.callback());

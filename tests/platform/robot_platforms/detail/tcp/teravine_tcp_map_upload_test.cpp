@@ -219,10 +219,12 @@ TEST_F(TeravineTcpMapUpload, UploadAboveTheKeptFrameCapacityThenSmallOnesAreExac
 
 TEST_F(TeravineTcpMapUpload, UploadMadeBeforeTheConnectionIsUpSendsTheCellsAsTheyWereAtTheCall) {
     // The request waits unwritten until the connection is up; the caller changes its map meanwhile.
+    // The recorder comes before the client, which completes what is pending when it goes (also after a
+    // failed assertion).
+    Completions completions;
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
     lp::BitmapMap map = gridMap(300, 200, Cells::Noisy, 11);
     const std::string atTheCall = stringFormFrame(map, 0);
-    Completions completions;
     client->setMapData(map, lp::MapTypeBitmap, lp::MapKindExploreMap, false, completions.callback());
     map.getMapData().assign(map.getMapData().size(), 0x55);
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
@@ -240,8 +242,8 @@ TEST_F(TeravineTcpMapUpload, UploadMadeBeforeTheConnectionIsUpSendsTheCellsAsThe
 
 TEST_F(TeravineTcpMapUpload, CellsOnlyUploadMadeBeforeTheConnectionIsUpNeedsNoCellsAfterTheCall) {
     // The cells are gone (under ASan any later read of them is reported) before the request is written.
+    Completions completions;  // before the client, as above
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
-    Completions completions;
     {
         const lp::BitmapMap map = gridMap(300, 200, Cells::Noisy, 11);
         client->setBitmapMapData(cellsOf(map), lp::MapKindExploreMap, false, completions.callback());
@@ -273,12 +275,13 @@ TEST_F(TeravineTcpMapUpload, UploadAfterACutConnectionGoesWholeOnTheNext) {
 }
 
 TEST_F(TeravineTcpMapUpload, UploadsFromTwoThreadsAndFromACallbackEachSendTheirOwnCells) {
-    const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
     // Large enough to fill the socket, so that writers queue behind each other.
     const lp::BitmapMap maps[] = {gridMap(600, 600, Cells::Noisy, 31), gridMap(601, 599, Cells::Noisy, 32),
                                   gridMap(64, 64, Cells::Escapes, 33)};
     const int kRounds = 3;
+    // Both before the client: a callback still pending when it goes (after a failed assertion) uses them.
     Completions completions;
+    const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t) {
         threads.emplace_back([&, t] {

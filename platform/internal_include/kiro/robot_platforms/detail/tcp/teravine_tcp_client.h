@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -92,11 +94,12 @@ public:
     void request(const std::string& command, Json::Value args, ErrorCallback callback);
 
     /// Typed completion: an error code is passed on with T(); otherwise "result" is converted with
-    /// fromJson<T>, and a conversion that throws becomes teravine::parse_invalid with T().
+    /// fromJson<T>, and a conversion that throws becomes teravine::parse_invalid with T(). A result refused
+    /// for its size (std::length_error: a grid over the cell cap) is also logged as a warning naming the
+    /// command and the sizes, which the caller's exception does not carry.
     template <class T>
     static void onResponse(Callback<T> callback, const boost::system::error_code& ec,
                            const TeravineTcpRequest& request, const TeravineTcpResponse& response) {
-        (void)request;
         if (ec) {
             callback(ec, T());
             return;
@@ -114,6 +117,9 @@ public:
         try {
             value = kiro::system::serialization::fromJson<T>(response.result());
             converted = true;
+        } catch (const std::length_error& e) {
+            // The caller sees only parse_invalid: the sizes go to the log.
+            logRefusedSize_(request, e);
         } catch (const std::exception&) {
         }
         if (converted) {
@@ -429,6 +435,9 @@ public:
     /* 144 */ void getDbowQueryResult(Callback<std::vector<kiro::core::WeightedPose> > callback) override;
 
 private:
+    // The warning of a result refused for its size.
+    static void logRefusedSize_(const TeravineTcpRequest& request, const std::length_error& error);
+
     const boost::shared_ptr<TeravineTcpConnection> connection_;
 };
 

@@ -1,10 +1,20 @@
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 
 #include "kiro/system/serialization/json_helper.h"
+#include "kiro/system/util/logger.h"
 
 namespace kiro {
 namespace robot_platforms {
 namespace detail {
+
+namespace {
+
+kiro::system::util::Logger& logger() {
+    static kiro::system::util::Logger instance("kiro.robot_platforms.detail.TeravineTcpClient");
+    return instance;
+}
+
+}  // namespace
 
 TeravineTcpClient::TeravineTcpClient() : connection_(boost::make_shared<TeravineTcpConnection>()) {}
 
@@ -35,6 +45,10 @@ void TeravineTcpClient::request(const std::string& command, Json::Value args, Er
     TcpResponseHandler handler = boost::bind(complete, std::move(callback), boost::placeholders::_1,
                                              boost::placeholders::_2, boost::placeholders::_3);
     connection_->sendRequest(std::move(request), std::move(handler));
+}
+
+void TeravineTcpClient::logRefusedSize_(const TeravineTcpRequest& request, const std::length_error& error) {
+    logger().warn("The reply to \"%s\" was refused: %s", request.command().c_str(), error.what());
 }
 
 void TeravineTcpClient::onResponse(ErrorCallback callback, const boost::system::error_code& ec,

@@ -605,6 +605,11 @@ void TeravineTcpConnection::dispatchReply_(std::uint32_t id, Json::Value& result
         // The request was taken from the map, so it must still complete: its status is unreadable.
         value = teravine::parse_invalid;
     }
+    if (value == teravine::unsupported_command && warnEnabled()) {
+        // The reply does not say which command; the caller's exception does not either.
+        logger().warn("The controller does not support the command \"%s\" (request id %08x)",
+                      context.request->command().c_str(), id);
+    }
     const boost::system::error_code ec =
         value == 0 ? boost::system::error_code() : teravine::make_teravine_error(value);
     complete_(context, ec, &response);
