@@ -10,7 +10,7 @@ cd "$root"
 "$root/scripts/install-deps.sh"
 
 build="$root/build/demo"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRO_BUILD_TESTS=ON -DKIRO_BUILD_APP=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=ON >/dev/null
 cmake --build "$build" -j "${KIRO_JOBS:-$(nproc)}" --target locator_tool fake_controller sample_map
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kiro-demo.XXXXXX")
