@@ -180,7 +180,7 @@ run_examples() {
   start_fake "$fake" "$work/examples/scenarios/print_versions.json"
   out="$run/print_versions.out"
   (cd "$run" && "$bin/print_versions" 127.0.0.1 "$port") >"$out" 2>&1 || { cat "$out"; fail "print_versions failed"; }
-  expect "$out" '^SDK version: [0-9]' '^controller version: 4\.2\.0-example$' '^location: x=1\.600 m y=2\.500 m z=0\.000 m$'
+  expect "$out" '^SDK version: [0-9]' '^base \(Morla\) version: 4\.2\.0-example$' '^location: x=1\.600 m y=2\.500 m z=0\.000 m$'
   stop_fake
 
   start_fake "$fake" "$work/examples/scenarios/map_roundtrip.json"
@@ -233,7 +233,7 @@ wait_for_port
 commands=$(readme_block 'which prints its port\\):$' | sed "s/<port>/$port/g")
 (cd "$work/readme" && run_readme "$commands") >"$work/readme.out" 2>&1 || { cat "$work/readme.out"; fail "README's pkg-config build failed"; }
 cat "$work/readme.out"
-[ "$(grep -c '^controller 4\.2\.0-example, robot at (1\.60, 2\.50)$' "$work/readme.out")" = 2 ] \
+[ "$(grep -c '^base (Morla) 4\.2\.0-example, robot at (1\.60, 2\.50)$' "$work/readme.out")" = 2 ] \
   || fail "README's main.cpp did not print the fake controller's answers twice (LD_LIBRARY_PATH, rpath)"
 stop_fake
 
@@ -357,7 +357,7 @@ pc_example() {
   start_fake "$debroot/usr/bin/kiro-fake-controller" "$work/examples/scenarios/print_versions.json"
   LD_LIBRARY_PATH="$3" "$work/print_versions_$1" 127.0.0.1 "$port" >"$work/pc-$1.out" 2>&1 \
     || { cat "$work/pc-$1.out"; fail "the pkg-config build against $1 failed to run"; }
-  expect "$work/pc-$1.out" '^controller version: 4\.2\.0-example$'
+  expect "$work/pc-$1.out" '^base \(Morla\) version: 4\.2\.0-example$'
   stop_fake
 }
 pc_example debroot "$debroot/usr/$libdir/pkgconfig" "$debroot/usr/$libdir"

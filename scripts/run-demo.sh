@@ -54,8 +54,8 @@ cd "$work"
 
 echo
 echo "== locator_tool -i"
-echo "Checks the connection: prints the SDK's version and the controller's software version (\"Morla\","
-echo "the program on the robot that answers every request)."
+echo "Checks the connection: prints the SDK's version and the version of the robot base beneath the"
+echo "controller (\"Morla\"; not the controller's own software)."
 "$tool" -i | show
 if [ -e log.txt ]; then echo "./log.txt:"; show log.txt; else echo "(no ./log.txt: the connection check passed)"; fi
 
