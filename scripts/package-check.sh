@@ -4,15 +4,18 @@
 #      directory build/prefix as build/pkg (kept, for ccache and speed; configured beforehand with
 #      clang and -O0 -g1: packaging is what is checked here, the tests ran on the sanitizer builds)
 #      and $HOME as a scratch directory, so that its prefix $HOME/kiro is <scratch>/home/kiro; checks
-#      that the installed headers need nothing outside it and compile with plain strict flags, that
-#      the installed interface (CMake targets, kiro.pc) carries no OpenCV and no Boost definitions,
-#      and that no installed file names the build machine's source tree;
+#      that the fakes answer --help, that the installed headers need nothing outside the prefix and
+#      compile with plain strict flags, that the installed interface (CMake targets, kiro.pc)
+#      carries no OpenCV and no Boost definitions, and that no installed file names the build
+#      machine's source tree;
 #   2. configures and builds the examples (a separate project, from a copy outside the source tree)
 #      against that prefix with find_package(kiro), and runs each example against the installed fake
 #      controller on a free loopback port, checking its output; then builds README.md's main.cpp with
 #      README.md's pkg-config commands, as written, and runs it against the installed fake controller;
-#   3. configures build/pkg for /usr, makes the Debian packages (scripts/make-debs.sh) into
-#      build/packages, runs lintian on them (no error, no warning), shows their Depends and the
+#   3. runs README.md's system install as written up to its packages (the same mapping of its build
+#      directory build/deb; build/pkg is then configured for /usr, but nothing compiles again), which
+#      makes the Debian packages (scripts/make-debs.sh) into build/packages; checks that its install
+#      line names them; runs lintian on them (no error, no warning), shows their Depends and the
 #      runtime closure (the Installed-Size of libkiro2 and of everything its Depends reach; no OpenCV
 #      in it nor in libkiro-dev's nor in kiro-fakes'), extracts them with dpkg -x into a scratch root
 #      and builds and runs the examples against that root;
@@ -41,14 +44,14 @@ step() { echo "-- $*"; }
 # The README's commands run as a user's would: no library path of ours.
 unset LD_LIBRARY_PATH PKG_CONFIG_PATH
 
-# readme_block <pattern>: the lines of the block indented by four spaces that follows the first line
+# readme_block <pattern>: the lines of the first block indented by four spaces after the first line
 # of README.md matching <pattern> (awk), without the indentation; fails when there is none.
 readme_block() {
   local block
   block=$(awk -v pattern="$1" '
-    !found { if ($0 ~ pattern) found = 1; next }
-    !started && /^$/ { next }
-    /^    / { started = 1; print substr($0, 5); next }
+    !found { if ($0 !~ pattern) next; found = 1 }
+    !started { if ($0 !~ /^    /) next; started = 1 }
+    /^    / { print substr($0, 5); next }
     { exit }' README.md)
   [ -n "$block" ] || fail "README.md has no command block after a line matching /$1/"
   printf '%s\n' "$block"
@@ -63,14 +66,17 @@ run_readme() {
 home="$work/home"
 prefix="$home/kiro"
 mkdir -p "$home"
-step "README's prefix install (\$HOME/kiro = $prefix, build/prefix = build/pkg)"
+recipe=$(readme_block '^Prefix install')
+prefix_build=$(sed -n 's/^cmake -S \. -B \([^ ]*\) .*/\1/p' <<<"$recipe")
+[ -n "$prefix_build" ] || fail "README's prefix install configures no build directory"
+step "README's prefix install (\$HOME/kiro = $prefix, $prefix_build = build/pkg)"
 # clang builds the installables in about half of gcc's time, unoptimised in less again; these cache
 # entries stay when the README's configure command runs over them. The examples below are built
 # with the default compiler against them, as a user's would be.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
   -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=ON -DKIRO_BUILD_BENCH=OFF -DKIRO_BUILD_FUZZ=OFF >/dev/null
-recipe=$(readme_block '^Prefix install' | sed "s#build/prefix#${build#"$root/"}#g")
+recipe=$(sed "s#$prefix_build#${build#"$root/"}#g" <<<"$recipe")
 [[ "$recipe" == *'-DCMAKE_INSTALL_PREFIX=$HOME/kiro'* ]] || fail "README's prefix install does not install into \$HOME/kiro"
 run_readme "$recipe" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "README's prefix install failed"; }
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
@@ -238,13 +244,26 @@ cat "$work/readme.out"
 stop_fake
 
 # ---- 3. Debian packages --------------------------------------------------------------------------
-step "Debian packages (build/pkg configured for /usr)"
-# The prefix changes only install paths: nothing is compiled again, the programs are relinked.
-cmake -S . -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$build" -j "$jobs" --target kiro_installables
+system=$(readme_block '^System install')
+system_build=$(sed -n 's/^cmake -S \. -B \([^ ]*\) .*/\1/p' <<<"$system")
+# Two recipes in one build directory, with other build types and prefixes, rebuild each other.
+[ -n "$system_build" ] && [ "$system_build" != "$prefix_build" ] \
+  || fail "README's system and prefix installs share the build directory '$system_build'"
+step "README's system install up to its packages ($system_build = build/pkg)"
+# Its commands as written, but the last: the packages are not installed into this system but checked
+# and extracted below. Over build/pkg, with the flags set above for both build types, only install
+# paths change: nothing is compiled again.
+system=$(sed "s#$system_build#${build#"$root/"}#g" <<<"$system")
+install_line=$(grep '^sudo apt-get install ' <<<"$system") || fail "README's system install installs no packages"
+run_readme "$(grep -v '^sudo apt-get install ' <<<"$system")" >"$work/debs.log" 2>&1 \
+  || { cat "$work/debs.log"; fail "README's system install failed"; }
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 packages="$root/build/packages"
-"$root/scripts/make-debs.sh" "$build" "$packages"
+# Each package the install line names is there, once.
+for glob in $(sed 's/#.*//' <<<"$install_line" | grep -o '\./build/packages/[^ ]*\.deb'); do
+  # shellcheck disable=SC2086
+  [ "$(cd "$root" && ls $glob 2>/dev/null | wc -l)" = 1 ] || fail "README's install line names $glob: not one package"
+done
 deb() { ls "$packages/$1"_*.deb; }
 lib_deb=$(deb libkiro2)
 dev_deb=$(deb libkiro-dev)
