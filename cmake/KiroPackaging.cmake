@@ -1,7 +1,8 @@
-# Installation (GNUInstallDirs) of the SDK in three components, one Debian package each
+# Installation (GNUInstallDirs) of the SDK in four components, one Debian package each
 # (scripts/make-debs.sh): Runtime (the shared libraries: libkiro2), Development (headers, CMake
-# package "kiro", kiro.pc, library name links: libkiro-dev) and Tools (the console tool, the
-# standalone fake controllers, their scenarios and manual pages: kiro-tools).
+# package "kiro", kiro.pc, library name links: libkiro-dev), Tools (the console tool and its manual
+# page: kiro-tools) and Fakes (the standalone fake controllers, their scenarios and manual pages:
+# kiro-fakes, which needs no OpenCV).
 include(CMakePackageConfigHelpers)
 
 set(KIRO_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kiro)
@@ -19,28 +20,32 @@ foreach(_kiro_library kiro_framework kiro_platform)
     target_link_options(${_kiro_library} PRIVATE LINKER:--as-needed)
   endif()
 endforeach()
-# The fake controllers are installed as soon as their targets exist (built with the tests).
+# The tool exists unless KIRO_BUILD_APP=OFF; the fake controllers always (tests/CMakeLists.txt).
 set(_kiro_installed_targets kiro_framework kiro_platform)
+set(_kiro_component_locator_tool Tools)
+set(_kiro_component_fake_controller Fakes)
+set(_kiro_component_fake_rest_controller Fakes)
 foreach(_kiro_program locator_tool fake_controller fake_rest_controller)
   if(TARGET ${_kiro_program})
+    set(_kiro_component ${_kiro_component_${_kiro_program}})
     set_target_properties(${_kiro_program} PROPERTIES INSTALL_RPATH "${_kiro_program_rpath}")
     target_link_options(${_kiro_program} PRIVATE LINKER:--as-needed)
-    install(TARGETS ${_kiro_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
+    install(TARGETS ${_kiro_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${_kiro_component})
     get_target_property(_kiro_program_name ${_kiro_program} OUTPUT_NAME)
     if(NOT _kiro_program_name)
       set(_kiro_program_name ${_kiro_program})
     endif()
     install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${_kiro_program_name}.1
-      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tools)
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${_kiro_component})
     list(APPEND _kiro_installed_targets ${_kiro_program})
   endif()
 endforeach()
 # The scenarios of the examples and the demo, to start the fake controllers with.
 if(TARGET fake_controller)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/scenarios/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kiro/scenarios
-    COMPONENT Tools FILES_MATCHING PATTERN "*.json")
+    COMPONENT Fakes FILES_MATCHING PATTERN "*.json")
   install(FILES ${PROJECT_SOURCE_DIR}/scripts/demo/scenario.json DESTINATION ${CMAKE_INSTALL_DATADIR}/kiro/scenarios
-    RENAME demo.json COMPONENT Tools)
+    RENAME demo.json COMPONENT Fakes)
 endif()
 # Builds exactly what the install rules take (and not the tests): with
 # -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON, "cmake --build --target kiro_installables" followed by

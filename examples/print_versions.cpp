@@ -1,5 +1,5 @@
-// Connects to a robot controller and prints the SDK's and the controller's versions and where the
-// robot is.
+// Connects to a robot controller and prints the versions of the SDK and of the robot base (Morla)
+// and where the robot is.
 //
 //   print_versions <host> <port>
 //
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
         TeravineCorePlatform platform = TeravineCorePlatform::connect(argv[1], std::atoi(argv[2]), 10000);
         std::printf("# the version of this SDK (the client library), answered without a request:\n");
         std::printf("SDK version: %s\n", platform.getSDKVersion().c_str());
-        std::printf("# the version of the controller software (\"Morla\") running on the robot:\n");
-        std::printf("controller version: %s\n", platform.getMorlaVersion().c_str());
+        std::printf("# the version of the robot base (\"Morla\") beneath the controller:\n");
+        std::printf("base (Morla) version: %s\n", platform.getMorlaVersion().c_str());
         std::printf("# where the robot is, in the map frame:\n");
         const kiro::core::Location location = platform.getLocation();
         std::printf("location: x=%.3f m y=%.3f m z=%.3f m\n", location.x(), location.y(), location.z());

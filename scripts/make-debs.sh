@@ -3,8 +3,10 @@
 # whose installable targets are built (cmake --build <build> --target kiro_installables):
 #   libkiro2       the shared libraries (SONAME .so.2), shlibs file, ldconfig trigger
 #   libkiro-dev    headers, library name links, CMake package, kiro.pc
-#   kiro-tools     locator_tool, the fake controllers, their scenarios, manual pages
-#   <package>-dbgsym  the debug symbols split out of the stripped binaries of the first and the last
+#   kiro-tools     locator_tool and its manual page
+#   kiro-fakes     the fake controllers, their scenarios and manual pages (no OpenCV)
+#   <package>-dbgsym  the debug symbols split out of the stripped binaries of libkiro2, kiro-tools and
+#                  kiro-fakes
 # Depends come from dpkg-shlibdeps; the control data from cmake/deb/control and the Debian revision
 # from cmake/deb/changelog (its upstream version must be the project's).
 #
@@ -41,8 +43,10 @@ cp "$changelog" debian/changelog
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
 export SOURCE_DATE_EPOCH
 
-packages=(libkiro2 libkiro-dev kiro-tools)
-declare -A component=([libkiro2]=Runtime [libkiro-dev]=Development [kiro-tools]=Tools)
+packages=(libkiro2 libkiro-dev kiro-tools kiro-fakes)
+# The packages holding binaries, which get Depends from them and a -dbgsym package.
+binary_packages=(libkiro2 kiro-tools kiro-fakes)
+declare -A component=([libkiro2]=Runtime [libkiro-dev]=Development [kiro-tools]=Tools [kiro-fakes]=Fakes)
 for pkg in "${packages[@]}"; do
   tree="debian/$pkg"
   mkdir -p "$tree/DEBIAN"
@@ -53,16 +57,24 @@ for pkg in "${packages[@]}"; do
   mkdir -p "$doc"
   cp "$root/cmake/deb/copyright" "$doc/copyright"
   gzip -9n <debian/changelog >"$doc/changelog.Debian.gz"
-  overrides=("$root/cmake/deb/lintian-overrides")
-  [ -f "$root/cmake/deb/$pkg.lintian-overrides" ] && overrides+=("$root/cmake/deb/$pkg.lintian-overrides")
-  mkdir -p "$tree/usr/share/lintian/overrides"
-  cat "${overrides[@]}" >"$tree/usr/share/lintian/overrides/$pkg"
+  # Lintian overrides: cmake/deb/lintian-overrides for every package, <package>.lintian-overrides
+  # for one, each where it exists.
+  overrides=()
+  for f in "$root/cmake/deb/lintian-overrides" "$root/cmake/deb/$pkg.lintian-overrides"; do
+    if [ -f "$f" ]; then overrides+=("$f"); fi
+  done
+  if [ ${#overrides[@]} -gt 0 ]; then
+    mkdir -p "$tree/usr/share/lintian/overrides"
+    cat "${overrides[@]}" >"$tree/usr/share/lintian/overrides/$pkg"
+  fi
 done
-[ -d debian/kiro-tools/usr/share/man ] && find debian/kiro-tools/usr/share/man -type f -name '*.[0-9]' -exec gzip -9n {} +
+for pkg in kiro-tools kiro-fakes; do
+  if [ -d "debian/$pkg/usr/share/man" ]; then find "debian/$pkg/usr/share/man" -type f -name '*.[0-9]' -exec gzip -9n {} +; fi
+done
 
 # Strip every ELF file as Debian's tools do, keeping its debug information in <package>-dbgsym under
 # /usr/lib/debug/.build-id/.
-for pkg in libkiro2 kiro-tools; do
+for pkg in "${binary_packages[@]}"; do
   dbg="debian/$pkg-dbgsym"
   build_ids=""
   while IFS= read -r -d '' f; do
@@ -96,9 +108,9 @@ done
 printf '%s' "$shlibs" >debian/libkiro2/DEBIAN/shlibs
 echo "activate-noawait ldconfig" >debian/libkiro2/DEBIAN/triggers
 
-# Depends of the binaries' packages, read from the binaries. The tools' dependency on libkiro2 comes
-# from its shlibs file above: dpkg-shlibdeps finds the library in debian/libkiro2.
-for pkg in libkiro2 kiro-tools; do
+# Depends of the binaries' packages, read from the binaries. The tools' and the fakes' dependency on
+# libkiro2 comes from its shlibs file above: dpkg-shlibdeps finds the library in debian/libkiro2.
+for pkg in "${binary_packages[@]}"; do
   mapfile -t elves < <(find "debian/$pkg" -type f -not -path "*/DEBIAN/*" -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print | sort)
   dpkg-shlibdeps -T"debian/$pkg.substvars" "${elves[@]}"
 done
@@ -122,7 +134,7 @@ for pkg in "${packages[@]}"; do
 done
 
 # The dbgsym packages, as Debian's tools make them.
-for pkg in libkiro2 kiro-tools; do
+for pkg in "${binary_packages[@]}"; do
   dbg="debian/$pkg-dbgsym"
   mkdir -p "$dbg/DEBIAN" "$dbg/usr/share/doc"
   ln -s "$pkg" "$dbg/usr/share/doc/$pkg-dbgsym"

@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
-# Proves that the SDK works as an installed package, as a user would meet it:
-#   1. builds the installable targets once (Release type, but -O0: packaging is what is checked here,
-#      and the tests ran on the sanitizer builds; -g1 for the debug symbol packages; without the
-#      tests), installs them into a staging prefix and checks that the installed headers need
-#      nothing outside it and compile with plain strict flags, that the installed interface (CMake
-#      targets, kiro.pc) carries no OpenCV and no Boost definitions, and that no installed file
-#      names the build machine's source tree;
+# Proves that the SDK works as installed, as a user would meet it:
+#   1. runs README.md's prefix install as written (its commands taken from README.md), with its build
+#      directory build/prefix as build/pkg (kept, for ccache and speed; configured beforehand with
+#      clang and -O0 -g1: packaging is what is checked here, the tests ran on the sanitizer builds)
+#      and $HOME as a scratch directory, so that its prefix $HOME/kiro is <scratch>/home/kiro; checks
+#      that the fakes answer --help, that the installed headers need nothing outside the prefix and
+#      compile with plain strict flags, that the installed interface (CMake targets, kiro.pc)
+#      carries no OpenCV and no Boost definitions, and that no installed file names the build
+#      machine's source tree;
 #   2. configures and builds the examples (a separate project, from a copy outside the source tree)
-#      against the staging prefix with find_package(kiro), and runs each example against the
-#      installed fake controller on a free loopback port, checking its output;
-#   3. makes the Debian packages (scripts/make-debs.sh) into build/packages, runs lintian on them (no
-#      error, no warning), shows their Depends and the runtime closure (the Installed-Size of
-#      libkiro2 and of everything its Depends reach; no OpenCV in it nor in libkiro-dev's), extracts
-#      them with dpkg -x into a scratch root and builds and runs the examples against that root;
-#   4. compiles one example with pkg-config (kiro.pc) and plain flags, against the prefix and the
-#      root, and runs it with the run-time library path each needs;
+#      against that prefix with find_package(kiro), and runs each example against the installed fake
+#      controller on a free loopback port, checking its output; then builds README.md's main.cpp with
+#      README.md's pkg-config commands, as written, and runs it against the installed fake controller;
+#   3. runs README.md's system install as written up to its packages (the same mapping of its build
+#      directory build/deb; build/pkg is then configured for /usr, but nothing compiles again), which
+#      makes the Debian packages (scripts/make-debs.sh) into build/packages; checks that its install
+#      line names them; runs lintian on them (no error, no warning), shows their Depends and the
+#      runtime closure (the Installed-Size of libkiro2 and of everything its Depends reach; no OpenCV
+#      in it nor in libkiro-dev's nor in kiro-fakes'), extracts them with dpkg -x into a scratch root
+#      and builds and runs the examples against that root;
+#   4. compiles one example with pkg-config (kiro.pc) and plain flags against the root, and runs it
+#      with the run-time library path it needs;
 #   5. builds the API reference (scripts/docs.sh).
-# Uses build/pkg (kept, for ccache and speed), build/packages (the .deb files) and a scratch directory
-# (removed). Non-zero on failure.
+# Uses build/pkg, build/packages (the .deb files) and a scratch directory (removed). Non-zero on
+# failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,56 +41,89 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "package check: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
+# The README's commands run as a user's would: no library path of ours.
+unset LD_LIBRARY_PATH PKG_CONFIG_PATH
 
-# ---- 1. build once, install into a staging prefix ------------------------------------------------
-step "build the installable targets (Release, unoptimised, clang)"
-# clang builds them in about half of gcc's time; the examples below are built with the default
-# compiler against them, as a user's would be.
+# readme_block <pattern>: the lines of the first block indented by four spaces after the first line
+# of README.md matching <pattern> (awk), without the indentation; fails when there is none.
+readme_block() {
+  local block
+  block=$(awk -v pattern="$1" '
+    !found { if ($0 !~ pattern) next; found = 1 }
+    !started { if ($0 !~ /^    /) next; started = 1 }
+    /^    / { print substr($0, 5); next }
+    { exit }' README.md)
+  [ -n "$block" ] || fail "README.md has no command block after a line matching /$1/"
+  printf '%s\n' "$block"
+}
+# run_readme <block>: runs README commands with bash -eu, $HOME standing for the scratch home.
+run_readme() {
+  echo "$1" | sed 's/^/   $ /'
+  HOME="$home" CMAKE_BUILD_PARALLEL_LEVEL="$jobs" bash -euo pipefail -c "$1"
+}
+
+# ---- 1. README's prefix install --------------------------------------------------------------------
+home="$work/home"
+prefix="$home/kiro"
+mkdir -p "$home"
+recipe=$(readme_block '^Prefix install')
+prefix_build=$(sed -n 's/^cmake -S \. -B \([^ ]*\) .*/\1/p' <<<"$recipe")
+[ -n "$prefix_build" ] || fail "README's prefix install configures no build directory"
+step "README's prefix install (\$HOME/kiro = $prefix, $prefix_build = build/pkg)"
+# clang builds the installables in about half of gcc's time, unoptimised in less again; these cache
+# entries stay when the README's configure command runs over them. The examples below are built
+# with the default compiler against them, as a user's would be.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -g1 -DNDEBUG" \
-  -DCMAKE_INSTALL_PREFIX=/usr \
-  -DKIRO_BUILD_TESTS=ON -DKIRO_BUILD_APP=ON -DKIRO_BUILD_BENCH=OFF -DKIRO_BUILD_FUZZ=OFF \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target kiro_installables
-
-stage="$work/stage"
-step "install into $stage"
-cmake --install "$build" --prefix "$stage" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O0 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
+  -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=ON -DKIRO_BUILD_BENCH=OFF -DKIRO_BUILD_FUZZ=OFF >/dev/null
+recipe=$(sed "s#$prefix_build#${build#"$root/"}#g" <<<"$recipe")
+[[ "$recipe" == *'-DCMAKE_INSTALL_PREFIX=$HOME/kiro'* ]] || fail "README's prefix install does not install into \$HOME/kiro"
+run_readme "$recipe" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "README's prefix install failed"; }
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
-for f in "$stage/include/kiro/robot_platforms/teravine_core_platform.h" \
-  "$stage/$libdir/cmake/kiro/kiroConfig.cmake" "$stage/$libdir/cmake/kiro/kiroConfigVersion.cmake" \
-  "$stage/$libdir/pkgconfig/kiro.pc" "$stage/bin/locator_tool" "$stage/bin/kiro-fake-controller" \
-  "$stage/bin/kiro-fake-rest-controller" "$stage/share/kiro/scenarios/print_versions.json" \
-  "$stage/share/man/man1/locator_tool.1"; do
-  [ -e "$f" ] || fail "not installed: ${f#$stage/}"
+[ "$libdir" = lib ] || fail "the prefix install puts the libraries into $libdir, README says lib"
+for f in "$prefix/include/kiro/robot_platforms/teravine_core_platform.h" \
+  "$prefix/lib/cmake/kiro/kiroConfig.cmake" "$prefix/lib/cmake/kiro/kiroConfigVersion.cmake" \
+  "$prefix/lib/pkgconfig/kiro.pc" "$prefix/bin/locator_tool" "$prefix/bin/kiro-fake-controller" \
+  "$prefix/bin/kiro-fake-rest-controller" "$prefix/share/kiro/scenarios/print_versions.json" \
+  "$prefix/share/man/man1/locator_tool.1" "$prefix/share/man/man1/kiro-fake-controller.1"; do
+  [ -e "$f" ] || fail "not installed: ${f#$prefix/}"
 done
-[ -z "$(find "$stage/include" -path '*internal_include*' -o -name '*.cpp' | head -n 1)" ] \
+[ -z "$(find "$prefix/include" -path '*internal_include*' -o -name '*.cpp' | head -n 1)" ] \
   || fail "internal headers or sources were installed"
 for lib in kiro_framework kiro_platform; do
-  so=$(readlink -f "$stage/$libdir/lib$lib.so")
+  so=$(readlink -f "$prefix/lib/lib$lib.so")
   soname=$(objdump -p "$so" | sed -n 's/^ *SONAME *//p')
   [ "$soname" = "lib$lib.so.2" ] || fail "lib$lib.so has SONAME '$soname'"
   echo "lib$lib: $(basename "$so"), SONAME $soname"
+done
+for program in locator_tool kiro-fake-controller kiro-fake-rest-controller; do
+  runpath=$(objdump -p "$prefix/bin/$program" | sed -n 's/^ *RUNPATH *//p')
+  [ "$runpath" = '$ORIGIN/../lib' ] || fail "$program has RUNPATH '$runpath', README says \$ORIGIN/../lib"
+done
+# The fakes say what they answer without the source: --help (and their manual pages).
+for help in "kiro-fake-controller:unsupported_command" "kiro-fake-rest-controller:status 404"; do
+  "$prefix/bin/${help%%:*}" --help >"$work/help.out" || fail "${help%%:*} --help failed"
+  grep -qF -- "${help#*:}" "$work/help.out" || { cat "$work/help.out"; fail "${help%%:*} --help does not say what it answers by default"; }
 done
 
 # Every installed header compiles with only the installed tree on the include path (no public
 # header reaches an internal one), warning-free under plain strict flags and no definitions.
 step "installed headers are self-sufficient"
-pcdir="$stage/$libdir/pkgconfig"
-(cd "$stage/include" && find kiro -name '*.h' | sort | sed 's/.*/#include "&"/') >"$work/all_headers.cpp"
+pcdir="$prefix/lib/pkgconfig"
+(cd "$prefix/include" && find kiro -name '*.h' | sort | sed 's/.*/#include "&"/') >"$work/all_headers.cpp"
 # shellcheck disable=SC2046
 g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags kiro) \
   "$work/all_headers.cpp" || fail "an installed header does not compile on its own"
 
 step "the installed interface is lean"
 # Consumers get only what the public headers need: no OpenCV, no compile definitions.
-for f in "$pcdir/kiro.pc" "$stage/$libdir"/cmake/kiro/*.cmake; do
-  if grep -nE '[Oo]pen[Cc][Vv]|OPENCV|(^|[ "])-D[A-Za-z_]|COMPILE_DEFINITIONS' "$f"; then fail "${f#$stage/} hands consumers the above"; fi
+for f in "$pcdir/kiro.pc" "$prefix/lib"/cmake/kiro/*.cmake; do
+  if grep -nE '[Oo]pen[Cc][Vv]|OPENCV|(^|[ "])-D[A-Za-z_]|COMPILE_DEFINITIONS' "$f"; then fail "${f#$prefix/} hands consumers the above"; fi
 done
 # No installed file names the tree it was built from (source locations are relative to it).
-if grep -rlF -- "$root" "$stage"; then fail "the installed files above name the source tree $root"; fi
+if grep -rlF -- "$root" "$prefix"; then fail "the installed files above name the source tree $root"; fi
 
-# ---- 2. the examples against the staging prefix ----------------------------------------------------
+# ---- 2. the examples and README's main.cpp against the prefix -------------------------------------
 cp -r "$root/examples" "$work/examples"
 
 # build_examples <name> <prefix>: the examples project, configured like a user's.
@@ -103,6 +142,10 @@ build_examples() {
 start_fake() {
   "$1" 0 "$2" "${@:3}" >"$work/fake.out" 2>&1 &
   fake_pid=$!
+  wait_for_port
+}
+# wait_for_port: waits until the fake started as $fake_pid reports its port in $work/fake.out.
+wait_for_port() {
   port=""
   for _ in $(seq 1 200); do
     port=$(sed -n 's#^listening on \(https\{0,1\}://\)\{0,1\}127\.0\.0\.1:\([0-9][0-9]*\)$#\2#p' "$work/fake.out")
@@ -143,7 +186,7 @@ run_examples() {
   start_fake "$fake" "$work/examples/scenarios/print_versions.json"
   out="$run/print_versions.out"
   (cd "$run" && "$bin/print_versions" 127.0.0.1 "$port") >"$out" 2>&1 || { cat "$out"; fail "print_versions failed"; }
-  expect "$out" '^SDK version: [0-9]' '^controller version: 4\.2\.0-example$' '^location: x=1\.600 m y=2\.500 m z=0\.000 m$'
+  expect "$out" '^SDK version: [0-9]' '^base \(Morla\) version: 4\.2\.0-example$' '^location: x=1\.600 m y=2\.500 m z=0\.000 m$'
   stop_fake
 
   start_fake "$fake" "$work/examples/scenarios/map_roundtrip.json"
@@ -178,33 +221,76 @@ run_examples() {
   echo "examples ran against $1"
 }
 
-step "examples against the staging prefix"
-build_examples stage "$stage"
-run_examples stage "$stage"
+step "examples against the prefix"
+build_examples prefix "$prefix"
+run_examples prefix "$prefix"
+
+# README's main.cpp (its C++ block), built and run with README's pkg-config commands as written,
+# against the fake controller started as README says.
+step "README's main.cpp with pkg-config against the prefix"
+mkdir "$work/readme"
+awk '/^```cpp$/ { inside = 1; next } inside && /^```$/ { exit } inside' README.md >"$work/readme/main.cpp"
+grep -q 'getMorlaVersion' "$work/readme/main.cpp" || fail "README.md has no C++ example"
+fake_command=$(sed -n 's/.*started with `\([^`]*kiro-fake-controller [^`]*\)`.*/\1/p' README.md)
+[[ "$fake_command" == '$HOME/kiro/bin/kiro-fake-controller 0 '* ]] || fail "README.md does not say how to start the installed fake controller"
+HOME="$home" bash -c "exec $fake_command" >"$work/fake.out" 2>&1 &
+fake_pid=$!
+wait_for_port
+commands=$(readme_block 'which prints its port\\):$' | sed "s/<port>/$port/g")
+(cd "$work/readme" && run_readme "$commands") >"$work/readme.out" 2>&1 || { cat "$work/readme.out"; fail "README's pkg-config build failed"; }
+cat "$work/readme.out"
+[ "$(grep -c '^base (Morla) 4\.2\.0-example, robot at (1\.60, 2\.50)$' "$work/readme.out")" = 2 ] \
+  || fail "README's main.cpp did not print the fake controller's answers twice (LD_LIBRARY_PATH, rpath)"
+stop_fake
 
 # ---- 3. Debian packages --------------------------------------------------------------------------
-step "Debian packages"
+system=$(readme_block '^System install')
+system_build=$(sed -n 's/^cmake -S \. -B \([^ ]*\) .*/\1/p' <<<"$system")
+# Two recipes in one build directory, with other build types and prefixes, rebuild each other.
+[ -n "$system_build" ] && [ "$system_build" != "$prefix_build" ] \
+  || fail "README's system and prefix installs share the build directory '$system_build'"
+step "README's system install up to its packages ($system_build = build/pkg)"
+# Its commands as written, but the last: the packages are not installed into this system but checked
+# and extracted below. Over build/pkg, with the flags set above for both build types, only install
+# paths change: nothing is compiled again.
+system=$(sed "s#$system_build#${build#"$root/"}#g" <<<"$system")
+install_line=$(grep '^sudo apt-get install ' <<<"$system") || fail "README's system install installs no packages"
+run_readme "$(grep -v '^sudo apt-get install ' <<<"$system")" >"$work/debs.log" 2>&1 \
+  || { cat "$work/debs.log"; fail "README's system install failed"; }
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 packages="$root/build/packages"
-"$root/scripts/make-debs.sh" "$build" "$packages"
+# Each package the install line names is there, once.
+for glob in $(sed 's/#.*//' <<<"$install_line" | grep -o '\./build/packages/[^ ]*\.deb'); do
+  # shellcheck disable=SC2086
+  [ "$(cd "$root" && ls $glob 2>/dev/null | wc -l)" = 1 ] || fail "README's install line names $glob: not one package"
+done
 deb() { ls "$packages/$1"_*.deb; }
 lib_deb=$(deb libkiro2)
 dev_deb=$(deb libkiro-dev)
 tools_deb=$(deb kiro-tools)
+fakes_deb=$(deb kiro-fakes)
 for d in "$packages"/*.deb; do
   echo "$(basename "$d"): Depends: $(dpkg-deb -f "$d" Depends)"
 done
 [[ "$(dpkg-deb -f "$lib_deb" Depends)" == *libjsoncpp* ]] || fail "libkiro2 declares no dependencies"
 version=$(dpkg-deb -f "$lib_deb" Version)
 [[ "$(dpkg-deb -f "$dev_deb" Depends)" == *"libkiro2 (= $version)"* ]] || fail "libkiro-dev does not depend on libkiro2 (= $version)"
-[[ "$(dpkg-deb -f "$tools_deb" Depends)" == *"libkiro2 (= $version)"* ]] || fail "kiro-tools does not depend on libkiro2 (= $version)"
+for d in "$tools_deb" "$fakes_deb"; do
+  [[ "$(dpkg-deb -f "$d" Depends)" == *"libkiro2 (= $version)"* ]] || fail "$(basename "$d") does not depend on libkiro2 (= $version)"
+done
 # Listed into files first: grep -q would end the pipe early and fail it under pipefail.
-for d in "$lib_deb" "$dev_deb" "$tools_deb"; do dpkg-deb -c "$d" >"$work/$(dpkg-deb -f "$d" Package).list"; done
+for d in "$lib_deb" "$dev_deb" "$tools_deb" "$fakes_deb"; do dpkg-deb -c "$d" >"$work/$(dpkg-deb -f "$d" Package).list"; done
 grep -q '/include/kiro/robot_platforms/teravine_core_platform.h' "$work/libkiro-dev.list" || fail "libkiro-dev has no headers"
-grep -q '/usr/bin/kiro-fake-controller$' "$work/kiro-tools.list" || fail "kiro-tools has no fake controller"
-grep -q '/usr/share/man/man1/kiro-fake-controller.1.gz$' "$work/kiro-tools.list" || fail "kiro-tools has no manual pages"
+grep -q '/usr/bin/locator_tool$' "$work/kiro-tools.list" || fail "kiro-tools has no locator_tool"
+grep -q '/usr/share/man/man1/locator_tool.1.gz$' "$work/kiro-tools.list" || fail "kiro-tools has no manual page"
+for f in /usr/bin/kiro-fake-controller /usr/bin/kiro-fake-rest-controller /usr/share/man/man1/kiro-fake-controller.1.gz \
+  /usr/share/man/man1/kiro-fake-rest-controller.1.gz /usr/share/kiro/scenarios/demo.json; do
+  grep -q "$f\$" "$work/kiro-fakes.list" || fail "kiro-fakes has no $f"
+done
+if grep -E 'kiro-fake|/scenarios/' "$work/kiro-tools.list"; then fail "kiro-tools holds the above"; fi
 grep -q '/libkiro_platform\.so\.2 -> ' "$work/libkiro2.list" || fail "libkiro2 has no shared libraries"
 if grep -E '/include/|/bin/' "$work/libkiro2.list"; then fail "libkiro2 holds the above"; fi
-for p in libkiro2 kiro-tools; do [ -f "$(deb "$p-dbgsym")" ] || fail "no debug symbols package of $p"; done
+for p in libkiro2 kiro-tools kiro-fakes; do [ -f "$(deb "$p-dbgsym")" ] || fail "no debug symbols package of $p"; done
 
 step "lintian"
 # No error and no warning; the overrides in cmake/deb/ say why.
@@ -265,10 +351,16 @@ closure=$(deb_closure "$dev_deb" "$lib_deb") || fail "libkiro-dev's dependencies
 read -r closure_kb closure_pkgs <<<"$closure"
 echo "closure of libkiro-dev: $((closure_kb / 1024)) MB ($(wc -w <<<"$closure_pkgs") packages)"
 [[ " $closure_pkgs " != *opencv* ]] || fail "OpenCV is in libkiro-dev's closure: $closure_pkgs"
+# A CI job that wants only the fakes gets no OpenCV (nor GDAL and the rest it pulls in).
+closure=$(deb_closure "$fakes_deb" "$lib_deb") || fail "kiro-fakes' dependencies cannot be satisfied"
+read -r closure_kb closure_pkgs <<<"$closure"
+echo "closure of kiro-fakes: $((closure_kb / 1024)) MB ($(wc -w <<<"$closure_pkgs") packages)"
+[[ "$(dpkg-deb -f "$fakes_deb" Depends)" != *opencv* ]] || fail "kiro-fakes depends on OpenCV: $(dpkg-deb -f "$fakes_deb" Depends)"
+[[ " $closure_pkgs " != *opencv* ]] || fail "OpenCV is in kiro-fakes' closure: $closure_pkgs"
 
 step "examples against the packages' contents (system-style root)"
 debroot="$work/debroot"
-for d in "$lib_deb" "$dev_deb" "$tools_deb"; do dpkg -x "$d" "$debroot"; done
+for d in "$lib_deb" "$dev_deb" "$tools_deb" "$fakes_deb"; do dpkg -x "$d" "$debroot"; done
 build_examples debroot "$debroot/usr"
 run_examples debroot "$debroot/usr"
 
@@ -281,13 +373,12 @@ pc_example() {
   # shellcheck disable=SC2046
   g++ -std=c++17 -Wall -Wextra -Werror -o "$work/print_versions_$1" "$work/examples/print_versions.cpp" \
     $(PKG_CONFIG_PATH="$2" pkg-config --cflags --libs kiro)
-  start_fake "$stage/bin/kiro-fake-controller" "$work/examples/scenarios/print_versions.json"
+  start_fake "$debroot/usr/bin/kiro-fake-controller" "$work/examples/scenarios/print_versions.json"
   LD_LIBRARY_PATH="$3" "$work/print_versions_$1" 127.0.0.1 "$port" >"$work/pc-$1.out" 2>&1 \
     || { cat "$work/pc-$1.out"; fail "the pkg-config build against $1 failed to run"; }
-  expect "$work/pc-$1.out" '^controller version: 4\.2\.0-example$'
+  expect "$work/pc-$1.out" '^base \(Morla\) version: 4\.2\.0-example$'
   stop_fake
 }
-pc_example stage "$pcdir" "$stage/$libdir"
 pc_example debroot "$debroot/usr/$libdir/pkgconfig" "$debroot/usr/$libdir"
 
 # ---- 5. API reference -----------------------------------------------------------------------------

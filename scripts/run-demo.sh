@@ -10,7 +10,7 @@ cd "$root"
 "$root/scripts/install-deps.sh"
 
 build="$root/build/demo"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRO_BUILD_TESTS=ON -DKIRO_BUILD_APP=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRO_BUILD_TESTS=OFF -DKIRO_BUILD_APP=ON >/dev/null
 cmake --build "$build" -j "${KIRO_JOBS:-$(nproc)}" --target locator_tool fake_controller sample_map
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kiro-demo.XXXXXX")
@@ -54,8 +54,8 @@ cd "$work"
 
 echo
 echo "== locator_tool -i"
-echo "Checks the connection: prints the SDK's version and the controller's software version (\"Morla\","
-echo "the program on the robot that answers every request)."
+echo "Checks the connection: prints the SDK's version and the version of the robot base beneath the"
+echo "controller (\"Morla\"; not the controller's own software)."
 "$tool" -i | show
 if [ -e log.txt ]; then echo "./log.txt:"; show log.txt; else echo "(no ./log.txt: the connection check passed)"; fi
 
