@@ -293,7 +293,8 @@ public:
     /// @param dataType Type name of the data (the controller's name).
     /// @param data The sensor data as JSON; sent unchanged.
     /// @throws std::invalid_argument on the agent platform, before anything is sent, when `topic` (a path of
-    ///     the REST request there) has an empty, "." or ".." segment: e.g. "", "a//b" or "../x".
+    ///     the REST request there) has a "." or ".." segment: e.g. "." or "../x". Empty segments ("",
+    ///     "a//b") go out as they are.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

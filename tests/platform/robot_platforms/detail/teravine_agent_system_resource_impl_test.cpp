@@ -94,7 +94,7 @@ TEST_F(TeravineAgentSystemResourceImplTest, InheritedOperationsSpeakTheRestForms
     EXPECT_THROW(impl.startHeartbeat(5), rp::UnauthorizedRequestException);
     EXPECT_THROW(impl.refreshHeartbeat(5), rp::UnauthorizedRequestException);
     EXPECT_THROW(impl.stopHeartbeat(5), rp::UnauthorizedRequestException);
-    EXPECT_THROW(impl.publishSensorData("a//b", "type", Json::Value(1)), std::invalid_argument);
+    EXPECT_THROW(impl.publishSensorData("a/../b", "type", Json::Value(1)), std::invalid_argument);
     EXPECT_THROW(impl.startFwUpgrade(std::vector<std::uint8_t>{1, 2}), rp::UnsupportedCommandException);
     EXPECT_THROW(impl.sendInternalEvent(kiro::features::InternalEventMessage()),
                  rp::UnsupportedCommandException);
