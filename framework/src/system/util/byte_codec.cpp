@@ -15,7 +15,8 @@ namespace {
 
 // The run-length block between the bytes and their text, one per thread: a map's block of a few MB
 // is taken once instead of fresh (and faulted in page by page) on every transfer; a larger one is
-// given back when its call is done, a kept one when the thread's next call comes after an idle period.
+// given back when its call is done, a kept one 10 s after its last call (by the keep reclaimer's
+// thread, with no further call on this one).
 KeptVector& threadBlock() {
     static thread_local KeptVector block(KeepPolicy{std::size_t(8) << 20, std::chrono::seconds(10)});
     return block;

@@ -1,8 +1,12 @@
+// kiro:threaded
 #include "kiro/system/util/large_buffer.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,30 +18,51 @@ namespace util = kiro::system::util;
 
 namespace {
 
-TEST(KeptVector, IsEmptyAtEveryUseAndGivesItsMemoryBackWhenLargeOrIdle) {
+// The reclaimer's sweep, as its thread runs it when an idle period ends.
+void reclaim() {
+    util::detail::reclaimIdleKeptBuffers();
+}
+
+// A kept vector gave its memory back only at its owner's next use after the idle period: an owner that
+// made no further use kept it for ever.
+TEST(KeptVector, IsReusedWithinTheIdlePeriodAndGivenBackAfterItWithoutAnotherUse) {
     const kiro::test::TestKeepClock clock;
     util::KeptVector kept(util::KeepPolicy{1000, std::chrono::seconds(5)});
+    const std::size_t before = util::detail::keptBytes();
+    const std::uint8_t* first = nullptr;
     {
         const util::KeptVectorUse use{kept};
         kept.beginUse().assign(800, 0xAB);
+        first = kept.beginUse().data();
     }
     EXPECT_GE(kept.capacity(), 800u);
+    EXPECT_EQ(before + kept.capacity(), util::detail::keptBytes());
+    kiro::test::advanceKeepClock(std::chrono::seconds(4));
+    reclaim();
     {
         const util::KeptVectorUse use{kept};
-        EXPECT_TRUE(kept.beginUse().empty());  // no stale bytes from the last use
+        std::vector<std::uint8_t>& bytes = kept.beginUse();
+        EXPECT_TRUE(bytes.empty());  // no stale bytes from the last use
+        EXPECT_EQ(first, bytes.data());
     }
-    EXPECT_GE(kept.capacity(), 800u);
-    kiro::test::keepClockTime() += std::chrono::seconds(5);
+    kiro::test::advanceKeepClock(std::chrono::seconds(4));
+    reclaim();
+    EXPECT_GE(kept.capacity(), 800u);  // the period counts from the last use
+    kiro::test::advanceKeepClock(std::chrono::seconds(1));
+    reclaim();
+    EXPECT_EQ(0u, kept.capacity());
+    EXPECT_EQ(before, util::detail::keptBytes());
     {
         const util::KeptVectorUse use{kept};
         EXPECT_EQ(0u, kept.beginUse().capacity());
-        kept.beginUse().assign(1001, 1);  // above the kept capacity
+        kept.beginUse().assign(1001, 1);  // above the kept capacity: given back at the end of its use
     }
     EXPECT_EQ(0u, kept.capacity());
+    EXPECT_EQ(before, util::detail::keptBytes());
 }
 
 // A buffer that grew for one large transfer kept that capacity until its owner went away.
-TEST(KeptBuffer, KeepsItsContentsWhileGrowingAndGivesTheMemoryBackWhenLargeOrIdle) {
+TEST(KeptBuffer, KeepsItsContentsWhileGrowingAndIsGivenBackAfterTheIdlePeriodWithoutAnotherUse) {
     const kiro::test::TestKeepClock clock;
     util::KeptBuffer kept(util::KeepPolicy{1u << 20, std::chrono::seconds(5)});
     kept.beginUse();
@@ -45,20 +70,54 @@ TEST(KeptBuffer, KeepsItsContentsWhileGrowingAndGivesTheMemoryBackWhenLargeOrIdl
     std::memcpy(kept.data(), "0123456789", 10);
     kept.reserve(300 * 1000);
     EXPECT_EQ(0, std::memcmp(kept.data(), "0123456789", 10));
+    // A use longer than the idle period keeps its memory: the reclaimer never takes a buffer in use.
+    kiro::test::advanceKeepClock(std::chrono::seconds(60));
+    reclaim();
+    EXPECT_EQ(0, std::memcmp(kept.data(), "0123456789", 10));
     kept.endUse();
     EXPECT_GE(kept.capacity(), 300u * 1000u);
 
-    kiro::test::keepClockTime() += std::chrono::seconds(4);
-    kept.releaseIfIdle();
+    kiro::test::advanceKeepClock(std::chrono::seconds(4));
+    reclaim();
     EXPECT_GE(kept.capacity(), 300u * 1000u);
-    kiro::test::keepClockTime() += std::chrono::seconds(1);
-    kept.releaseIfIdle();
+    kiro::test::advanceKeepClock(std::chrono::seconds(1));
+    reclaim();
     EXPECT_EQ(0u, kept.capacity());
 
     kept.beginUse();
     kept.reserve((1u << 20) + 1);  // above the kept capacity: given back at the end of its use
     kept.endUse();
     EXPECT_EQ(0u, kept.capacity());
+}
+
+// The issue as a pool thread sees it: a thread that used its kept buffer once and then makes no call at
+// all gets its memory taken by the reclaimer's own thread once the idle period is over, not before.
+TEST(KeptVector, ThreadThatMakesNoFurtherCallHasItsBufferGivenBackByTheReclaimerThread) {
+    const kiro::test::TestKeepClock clock;
+    util::KeptVector kept(util::KeepPolicy{std::size_t(8) << 20, std::chrono::seconds(10)});
+    std::promise<void> used;
+    std::promise<void> finish;
+    std::thread owner([&] {
+        {
+            const util::KeptVectorUse use{kept};
+            kept.beginUse().assign(std::size_t(3) << 20, 7);
+        }
+        used.set_value();
+        finish.get_future().wait();  // alive, and no further call
+    });
+    used.get_future().wait();
+    EXPECT_GE(kept.capacity(), std::size_t(3) << 20);
+    kiro::test::advanceKeepClock(std::chrono::seconds(9));
+    reclaim();
+    EXPECT_GE(kept.capacity(), std::size_t(3) << 20);
+    kiro::test::advanceKeepClock(std::chrono::seconds(1));  // wakes the reclaimer thread
+    // Bounded only against a hang: the reclaimer acts as soon as it is woken.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (kept.capacity() != 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(0u, kept.capacity());
+    finish.set_value();
+    owner.join();
 }
 
 // A large message is copied out while its pages are given back: only whole pages inside the range may

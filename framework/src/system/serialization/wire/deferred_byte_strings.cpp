@@ -22,8 +22,8 @@ thread_local DeferredByteStrings* currentTarget = nullptr;
 const char kPlaceholderText[] = "<byte string>";
 
 // The run-length block a thread keeps for its next text: a map's block of a few MB is taken once,
-// not fresh on every upload; a larger one is given back when its text is written, and a thread that
-// has not uploaded for a while gives its block back.
+// not fresh on every upload; a larger one is given back when its text is written, and a kept one 10 s
+// after its last text (by the keep reclaimer's thread, with no further call on this one).
 const kiro::system::util::KeepPolicy kBlockPolicy{std::size_t(8) << 20, std::chrono::seconds(10)};
 
 // Base64 goes through a piece of this many block bytes at a time (a multiple of 3, so the pieces'

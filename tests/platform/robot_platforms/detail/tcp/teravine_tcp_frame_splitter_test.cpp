@@ -100,8 +100,9 @@ TEST(TeravineTcpFrameSplitter, LargeMessageReleasesItsBufferOnceComplete) {
     }
 }
 
-// A connection kept the buffer of its last multi-megabyte reply for as long as it stayed open, idle or not.
-TEST(TeravineTcpFrameSplitter, KeptBufferIsReleasedAfterAnIdlePeriodAndLargeRepliesStillWork) {
+// A connection kept the buffer of its last multi-megabyte reply for as long as it stayed open and idle:
+// only its next read gave it back.
+TEST(TeravineTcpFrameSplitter, KeptBufferIsGivenBackAfterAnIdlePeriodWithoutAnotherRead) {
     const kiro::test::TestKeepClock clock;
     TeravineTcpFrameSplitter splitter;
     const std::string message(3u * 1000u * 1000u, 'k');
@@ -117,19 +118,15 @@ TEST(TeravineTcpFrameSplitter, KeptBufferIsReleasedAfterAnIdlePeriodAndLargeRepl
     EXPECT_GE(kept, message.size());
 
     // Within the idle period the buffer serves the next reply as it is.
-    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE / 2;
+    kiro::test::advanceKeepClock(TeravineTcpFrameSplitter::C_IDLE_RELEASE / 2);
+    util::detail::reclaimIdleKeptBuffers();
     ASSERT_EQ(1u, feedPieces(message).frames.size());
     EXPECT_EQ(kept, splitter.capacity());
 
-    // An owner's timer gives it back once idle; a read after the idle period does too.
-    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE;
-    splitter.releaseIfIdle();
+    // The reclaimer gives it back once idle, with no read.
+    kiro::test::advanceKeepClock(TeravineTcpFrameSplitter::C_IDLE_RELEASE);
+    util::detail::reclaimIdleKeptBuffers();
     EXPECT_EQ(0u, splitter.capacity());
-    ASSERT_EQ(1u, feedPieces(message).frames.size());
-    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE;
-    const Fed small = feed(splitter, {"{\"a\":1}\r", "\n\r\n"});
-    ASSERT_EQ(1u, small.frames.size());
-    EXPECT_LT(splitter.capacity(), kept);
 
     // A large reply after the release is whole.
     const Fed again = feedPieces(message);
@@ -144,8 +141,8 @@ TEST(TeravineTcpFrameSplitter, IdleReleaseNeverDropsAPartialMessage) {
     TeravineTcpFrameSplitter splitter;
     const std::string head(200 * 1000, 'h');
     ASSERT_TRUE(splitter.append(head.data(), head.size(), [](const char*, std::size_t) { FAIL(); }));
-    kiro::test::keepClockTime() += TeravineTcpFrameSplitter::C_IDLE_RELEASE * 2;
-    splitter.releaseIfIdle();
+    kiro::test::advanceKeepClock(TeravineTcpFrameSplitter::C_IDLE_RELEASE * 2);
+    util::detail::reclaimIdleKeptBuffers();
     EXPECT_EQ(head.size(), splitter.buffered());
     const Fed fed = feed(splitter, {"t\r\n\r\n"});
     ASSERT_EQ(1u, fed.frames.size());

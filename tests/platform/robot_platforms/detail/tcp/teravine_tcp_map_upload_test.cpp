@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,15 +16,19 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include "kiro/core/rectangle.h"
 #include "kiro/features/location_provider/bitmap_map.h"
 #include "kiro/robot_platforms/detail/objects/map_package.h"
+#include "kiro/robot_platforms/detail/objects/map_read_back.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/util/async_synchronizer.h"
+#include "kiro/system/util/large_buffer.h"
 #include "support/fake_controller.h"
+#include "support/test_keep_clock.h"
 
 using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineTcpClient;
@@ -321,6 +326,58 @@ TEST_F(TeravineTcpMapUpload, UploadsFromTwoThreadsAndFromACallbackEachSendTheirO
     EXPECT_EQ(kRounds, seen[0]);
     EXPECT_EQ(kRounds, seen[1]);
     EXPECT_EQ(1, seen[2]);
+}
+
+// A pool thread that read a map back and uploaded one, then made no further call, kept the read-back
+// cells, the run-length blocks and the frame text (and the connections their buffers) until its next call
+// or its end: each must be given back once idle for its period, and not before. The two calls lie 5 s
+// apart, so that each period's end gives back the buffers of one call, which must all take part.
+TEST_F(TeravineTcpMapUpload, BuffersKeptByAnUploadAreGivenBackAfterTheIdlePeriodWithoutAnotherCall) {
+    namespace util = kiro::system::util;
+    typedef kiro::robot_platforms::detail::objects::MapReadBack MapReadBack;
+    const kiro::test::TestKeepClock clock;
+    const lp::BitmapMap map = gridMap(2000, 2000, Cells::Noisy, 3);
+    const std::size_t cells = map.getMapData().size();
+    fake.on("getmapdata", FakeReply::result(kiro::system::serialization::toJson<lp::BitmapMap>(map)));
+    const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
+    // What earlier tests left kept goes first.
+    kiro::test::advanceKeepClock(std::chrono::hours(1));
+    util::detail::reclaimIdleKeptBuffers();
+    const std::size_t before = util::detail::keptBytes();
+
+    std::promise<void> done;
+    std::promise<void> finish;
+    std::thread poolThread([&] {
+        AsyncSynchronizer<MapReadBack, TeravineErrorHandler>::invoke(
+            60000, [&](TeravineTcpClient::Callback<MapReadBack> cb) {
+                client->readBackMapData(lp::MapTypeBitmap, kiro::core::RectangleF(), lp::MapKindExploreMap,
+                                        cb);
+            });
+        kiro::test::advanceKeepClock(std::chrono::seconds(5));
+        EXPECT_TRUE(upload(*client, map));
+        done.set_value();
+        finish.get_future().wait();  // alive, and no further call
+    });
+    done.get_future().wait();
+    // A request after the upload's is read by the fake once it is done with the upload's.
+    EXPECT_TRUE(upload(*client, gridMap(1, 1, Cells::Noisy)));
+    const std::size_t kept = util::detail::keptBytes();
+
+    const auto reclaimAfter = [](int seconds) {
+        kiro::test::advanceKeepClock(std::chrono::seconds(seconds));
+        util::detail::reclaimIdleKeptBuffers();
+        return util::detail::keptBytes();
+    };
+    EXPECT_EQ(kept, reclaimAfter(4));  // 9 s after the read-back
+    // The read-back's: the reply's buffer (its base64: 4/3 of the cells), its block and the cells.
+    const std::size_t afterReadBack = reclaimAfter(1);
+    EXPECT_GE(kept - afterReadBack, cells * 10 / 3);
+    EXPECT_EQ(afterReadBack, reclaimAfter(4));
+    // The upload's: the frame text (4/3 of the cells), its block, and the fake's buffer of the request.
+    EXPECT_GE(afterReadBack, before + cells * 11 / 3);
+    EXPECT_EQ(0u, reclaimAfter(1));
+    finish.set_value();
+    poolThread.join();
 }
 
 }  // namespace

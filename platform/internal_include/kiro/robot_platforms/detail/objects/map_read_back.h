@@ -12,7 +12,8 @@ namespace detail {
 namespace objects {
 
 /// A map reply whose map is not wanted: fromJson<MapReadBack> throws exactly where fromJson<Map> does,
-/// but a bitmap's cells are decoded into a buffer the calling thread keeps instead of into a new map.
+/// but a bitmap's cells are decoded into a buffer the calling thread keeps instead of into a new map (up to
+/// 8 MiB, given back 10 s after its last use; a larger one at once).
 struct MapReadBack {};
 
 }  // namespace objects

@@ -18,8 +18,8 @@ namespace detail {
 /// bounded: when one grows past the maximum, append returns false before the buffer grows and the
 /// splitter stays failed. The buffer never grows beyond the bound, a buffer beyond C_KEEP_CAPACITY
 /// is given back once its message is done (and page by page while a value is copied out of it, see
-/// consumed), and a kept one when the next read comes after C_IDLE_RELEASE without one. Used on one
-/// thread at a time.
+/// consumed), and a kept one C_IDLE_RELEASE after its last message, by the keep reclaimer's thread
+/// (no further read needed). Used on one thread at a time.
 class TeravineTcpFrameSplitter {
 public:
     /// Default bound of one message: far above the largest legitimate reply (maps of tens of MB).
@@ -29,7 +29,7 @@ public:
     static constexpr std::size_t C_KEEP_CAPACITY = 16u * 1024u * 1024u;
     /// Capacity from which the buffer grows by half instead of doubling.
     static constexpr std::size_t C_GENTLE_GROWTH_FROM = 8u * 1024u * 1024u;
-    /// A connection that received nothing for this long gives its kept buffer back at the next read.
+    /// A kept buffer holding no message is given back this long after its last message.
     static constexpr std::chrono::seconds C_IDLE_RELEASE{10};
 
     explicit TeravineTcpFrameSplitter(std::size_t maxMessageSize = C_DEFAULT_MAX_MESSAGE_SIZE)
@@ -45,14 +45,9 @@ public:
 
     /// Bytes of the incomplete message waiting for more data.
     std::size_t buffered() const { return size_; }
-    /// Bytes the buffer holds allocated.
+    /// Bytes the buffer holds allocated (may be read from any thread).
     std::size_t capacity() const { return buffer_.capacity(); }
     bool overflowed() const { return overflowed_; }
-
-    /// Gives the kept buffer back when nothing is buffered and nothing was received for C_IDLE_RELEASE.
-    void releaseIfIdle() {
-        if (size_ == 0) buffer_.releaseIfIdle();
-    }
 
     /// Appends `length` bytes and calls onFrame(const char* data, std::size_t length) for each complete
     /// message, in order, without its terminator. The frame bytes are valid only during the call, and
@@ -61,7 +56,6 @@ public:
     template <class OnFrame>
     bool append(const char* data, std::size_t length, OnFrame&& onFrame) {
         if (overflowed_) return false;
-        if (size_ == 0) buffer_.beginUse();
         while (length > 0) {
             if (size_ == 0) {
                 // Nothing buffered: complete messages are cut straight out of the caller's bytes.
@@ -84,8 +78,11 @@ public:
             std::memcpy(buffer_.data() + size_, data, through);
             const std::size_t n = size_ + through - 4;
             size_ = 0;  // consumed, also if onFrame throws
-            onFrame(buffer_.data(), n);
-            buffer_.endUse();
+            {
+                // Back to the keep reclaimer once the message is done, also if onFrame throws.
+                const EndUse end{buffer_};
+                onFrame(buffer_.data(), n);
+            }
             data += through;
             length -= through;
         }
@@ -97,6 +94,7 @@ public:
     /// that a value copied out of a large message piece by piece never coexists with all of it.
     /// Does nothing for bytes outside the buffer.
     void consumed(const char* begin, const char* end) {
+        if (!buffer_.inUse()) return;  // no message is buffered: the bytes are the caller's
         const auto at = reinterpret_cast<std::uintptr_t>(begin);
         const auto base = reinterpret_cast<std::uintptr_t>(buffer_.data());
         if (buffer_.data() == nullptr || at < base || at - base >= buffer_.capacity() || end < begin ||
@@ -138,13 +136,20 @@ private:
         return terminator == nullptr ? 0 : static_cast<std::size_t>(terminator - data) + 4;
     }
 
-    // Keeps the start of an incomplete message (no terminator in it) for the next read.
+    // Keeps the start of an incomplete message (no terminator in it) for the next read. The buffer is in
+    // use from its first byte until the message is done, so the keep reclaimer never takes it meanwhile.
     bool store_(const char* data, std::size_t length) {
         if (length == 0) return true;
         const std::size_t size = size_ + length;
         // Up to three trailing bytes may be the start of the terminator rather than message bytes.
         if (size > maxMessageSize_ && size - partialTerminator_(data, size) > maxMessageSize_) return fail_();
-        reserve_(size);
+        buffer_.beginUse();
+        try {
+            reserve_(size);
+        } catch (...) {
+            if (size_ == 0) buffer_.endUse();
+            throw;
+        }
         std::memcpy(buffer_.data() + size_, data, length);
         size_ = size;
         return true;
@@ -174,6 +179,11 @@ private:
         buffer_.release();
         return false;
     }
+
+    struct EndUse {
+        kiro::system::util::KeptBuffer& buffer;
+        ~EndUse() { buffer.endUse(); }
+    };
 
     static constexpr char C_TERMINATOR[4] = {'\r', '\n', '\r', '\n'};
 

@@ -208,7 +208,8 @@ BitmapFields readBitmapMap(const Json::Value& value, std::vector<std::uint8_t>& 
 }
 
 // The cells of the maps a thread reads only to check them: a map's few MB are taken once, not fresh on
-// every read; a larger block is given back at once, and an idle thread gives its block back.
+// every read; a larger block is given back at once, and a kept one 10 s after its last read (by the keep
+// reclaimer's thread, with no further read on this one).
 const kiro::system::util::KeepPolicy kReadBackPolicy{std::size_t(8) << 20, std::chrono::seconds(10)};
 
 }  // namespace

@@ -294,15 +294,8 @@ namespace {
 
 // The frame buffer a writing thread keeps for its next request: a map upload of a few MB then reuses
 // memory instead of taking it fresh (and growing into it copy by copy) every time; a larger buffer is
-// given back once written, and a thread that has not written for a while gives its buffer back.
+// given back once written, and a kept one 10 s after its last frame (by the keep reclaimer's thread).
 const kiro::system::util::KeepPolicy kFramePolicy{std::size_t(8) << 20, std::chrono::seconds(10)};
-
-// One writing thread's frame buffer.
-struct FrameBuffer {
-    std::string text;
-    bool inUse = false;
-    std::chrono::steady_clock::time_point lastUse;
-};
 
 }  // namespace
 
@@ -338,27 +331,17 @@ void TeravineTcpConnection::appendFrame_(std::string& text, const TeravineTcpReq
 }
 
 void TeravineTcpConnection::writeFrame_(const TeravineTcpRequest& request, std::uint32_t requestId) {
-    static thread_local FrameBuffer kept;
+    static thread_local kiro::system::util::KeptString kept{kFramePolicy};
     // A write nested in another on this thread (from a callback) builds its frame aside.
     std::string aside;
-    std::string& text = kept.inUse ? aside : kept.text;
+    const bool nested = kept.inUse();
+    std::string& text = nested ? aside : kept.beginUse();
     struct Release {
-        FrameBuffer& kept;
-        std::string& text;
-        bool owner;
+        kiro::system::util::KeptString* kept;
         ~Release() {
-            if (!owner) return;
-            text.clear();
-            if (text.capacity() > kFramePolicy.keepCapacity) std::string().swap(text);
-            kept.lastUse = kiro::system::util::detail::keepClockNow();
-            kept.inUse = false;
+            if (kept != nullptr) kept->endUse();
         }
-    } release{kept, text, !kept.inUse};
-    if (!kept.inUse && kiro::system::util::detail::keepClockNow() - kept.lastUse >= kFramePolicy.idle) {
-        std::string().swap(kept.text);
-    }
-    kept.inUse = true;
-    text.clear();
+    } release{nested ? nullptr : &kept};
     appendFrame_(text, request, requestId);
     if (debugEnabled()) {
         Json::Value object(Json::objectValue);
