@@ -544,6 +544,24 @@ TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
 
 // A kept handle whose connection the server cut, closed or left in the middle of a reply still serves
 // the next request.
+// An idle handle keeps an ordinary request's body storage, not a map upload's megabytes: nothing would
+// give those back while the handle waits in the pool.
+TEST_F(HttpsClientTest, IdleHandleDoesNotKeepALargeRequestBody) {
+    fake.setDefault(FakeHttpReply::status(204));
+    makeEngine()->start();
+    const std::size_t sizes[] = {2 * 1024 * 1024, 100, Engine::C_KEPT_BODY_BYTES + 1, 1000};
+    int id = 0;
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        sink().clear();
+        ASSERT_TRUE(engine->send(++id, "PUT", fake.baseUrl() + "/teravine/map", {},
+                                 std::vector<unsigned char>(size, 'm'), true));
+        ASSERT_TRUE(sink().waitForCount(1));
+        ASSERT_TRUE(waitForSpareHandles(*engine, 1));
+        EXPECT_LE(engine->spareBodyBytes(), Engine::C_KEPT_BODY_BYTES);
+    }
+}
+
 TEST_F(HttpsClientTest, KeptHandleServesTheNextRequestAfterItsConnectionWasCut) {
     fake.setDefault(FakeHttpReply::status(200, "ok"));
     fake.on("GET", "/cut", FakeHttpReply::status(200, std::string(5000, 'c')).cutAfter(100));

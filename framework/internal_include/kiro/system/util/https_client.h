@@ -187,8 +187,9 @@ void rearmForRedirect(CURL* easy, const std::string& url, long status, std::vect
 /// HTTP/1.1 only; redirects are followed (when asked, at most 5) only to the same scheme, host and port;
 /// a redirect elsewhere, or a 6th one, ends the transfer with the 3xx reply. One deadline covers the
 /// whole request, every hop included. Reply bodies are limited (HttpsClientOptions::maxReplyBytes).
-/// Configured easy handles are kept for the next transfers (up to C_MAX_SPARE_HANDLES), and every
-/// transfer uses the multi handle's connections, so keep-alive holds whichever handle a request gets.
+/// Configured easy handles are kept for the next transfers (up to C_MAX_SPARE_HANDLES, each with at most
+/// C_KEPT_BODY_BYTES of request body storage), and every transfer uses the multi handle's connections,
+/// so keep-alive holds whichever handle a request gets.
 ///
 /// Threads: send, start and stop may be called from any thread; the handler runs on the worker with no
 /// lock of the engine held, so it may send new requests. The one exception: the first request a blocking
@@ -207,6 +208,8 @@ public:
 
     /// Idle configured handles kept for later transfers; more are freed when they end.
     static constexpr std::size_t C_MAX_SPARE_HANDLES = 32;
+    /// Most request body storage an idle handle keeps for its next transfer.
+    static constexpr std::size_t C_KEPT_BODY_BYTES = 64 * 1024;
 
     explicit HttpsClient(const HttpsClientOptions& options = HttpsClientOptions())
         : logger_("kiro.system.util.HttpsClient"), options_(options) {
@@ -332,6 +335,14 @@ public:
         return spare_.size();
     }
 
+    /// Request body bytes (capacity) the idle handles keep: at most C_KEPT_BODY_BYTES each.
+    std::size_t spareBodyBytes() const {
+        boost::lock_guard<boost::mutex> lock(mutex_);
+        std::size_t bytes = 0;
+        for (const std::unique_ptr<Context>& context : spare_) bytes += context->body.capacity();
+        return bytes;
+    }
+
     /// Performs the transfer this caller's blocking call sent, on this thread, while the worker has nothing
     /// else to do (it completes here then); otherwise hands it to the worker and waits. Returns whether
     /// `latch` was published by `deadline`.
@@ -389,7 +400,13 @@ private:
             outOfMemory = false;
             blocksSeen = 0;
             announced = 0;
-            body.clear();
+            // An ordinary request's body storage serves the next one; a large one (a map upload) is not
+            // kept by an idle handle, where nothing would give it back.
+            if (body.capacity() > C_KEPT_BODY_BYTES) {
+                std::vector<unsigned char>().swap(body);
+            } else {
+                body.clear();
+            }
             head.clear();
             received = std::vector<unsigned char>();
             errorBuffer[0] = '\0';

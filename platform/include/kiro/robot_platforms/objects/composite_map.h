@@ -26,7 +26,8 @@ namespace kiro {
 namespace robot_platforms {
 namespace objects {
 
-/// Key/value texts (UTF-8) stored with a composite map, a layer or an entry.
+/// Key/value texts stored with a composite map, a layer or an entry: bytes as given (map files written
+/// by the controller's tools hold GBK), neither checked nor converted.
 /// @ingroup api_composite_maps
 using Metadata = std::map<std::string, std::string>;
 
