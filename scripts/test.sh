@@ -13,7 +13,7 @@ start=$(date +%s)
 stamp() { echo "== $1 ($(( $(date +%s) - start ))s)"; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan-suppressions.txt}
 
 stamp "format"
 { git ls-files '*.cpp' '*.h' 2>/dev/null || find framework platform app tests bench fuzz -name '*.cpp' -o -name '*.h'; } \
