@@ -318,6 +318,39 @@ TEST_F(AgentPlatformTest, NotFoundReadsAsNothingThereForTheOutParameterCalls) {
     EXPECT_EQ(5u, fake.requestCount());
 }
 
+// What the agent platform's docs promise for actions after a 404: a move comes back as the empty action,
+// finished without a request; a sweep start as a handle without implementation; on a running action a
+// status poll answered 404 reads as waiting, so waitUntilDone polls again; the sweep map (a grid map)
+// throws, while the swept area reads as 0.
+TEST_F(AgentPlatformTest, NotFoundEndsAMoveEmptiesASweepStartAndKeepsAStatusPollWaiting) {
+    fake.on("POST", rest("motionplanner/movetoaction"), FakeHttpReply::status(404));
+    fake.on("POST", rest("motionplanner/sweepaction"), FakeHttpReply::status(404));
+    fake.on("POST", rest("motionplanner/sweepspot"),
+            FakeHttpReply::json(
+                parseJson(R"({"timestamp":1,"id":8,"action_name":"SweepSpotAction","action_type":6})")));
+    fake.queue("GET", rest("action/status"), FakeHttpReply::status(404));
+    fake.on("GET", rest("action/status"), FakeHttpReply::json(parseJson(R"({"code":2})")));
+    fake.on("GET", rest("locationprovider/map"), FakeHttpReply::status(404));
+    fake.on("GET", rest("action/sweepareabyid"), FakeHttpReply::status(404));
+    TeravineAgentPlatform platform = connect();
+
+    const kiro::actions::MoveAction move = platform.moveTo(kiro::core::Location(1, 2, 0), false, false);
+    EXPECT_TRUE(move.isEmpty());
+    EXPECT_EQ(kiro::core::ActionStatusFinished, move.waitUntilDone());
+    EXPECT_EQ(kiro::core::ActionStatusFinished, move.getStatus());
+    const kiro::actions::SweepMoveAction started = platform.startSweep();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_THROW(started.waitUntilDone(), kiro::core::EmptyHandleException);
+    EXPECT_EQ(2u, fake.requestCount());
+
+    const kiro::actions::SweepMoveAction spot = platform.sweepSpot(kiro::core::Location(0, 0, 0));
+    ASSERT_FALSE(spot.isEmpty());
+    EXPECT_EQ(kiro::core::ActionStatusFinished, spot.waitUntilDone());
+    EXPECT_EQ(2u, fake.requests("GET", rest("action/status")).size());
+    EXPECT_THROW(spot.getSweepMap(lp::MapTypeBitmap, kiro::core::RectangleF()), rp::HttpNotFoundException);
+    EXPECT_EQ(0.0f, spot.getSweepArea());
+}
+
 // Forbidden areas (usage 4) have no REST path: every call that takes a usage refuses it with
 // std::invalid_argument("usage") before anything is sent, while a usage with a path goes out.
 TEST_F(AgentPlatformTest, ForbiddenAreaUsageIsRefusedBeforeAnythingIsSent) {

@@ -50,19 +50,19 @@ public:
     /// @return The remaining path; empty for an action that stands for no motion.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no move implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns an empty path}
     kiro::features::motion_planner::Path getRemainingPath() const;
     /// The milestones (the planner's way points) not reached yet, in the map frame (metres).
     /// @return The remaining milestones as a path; empty for an action that stands for no motion.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no move implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns an empty path}
     kiro::features::motion_planner::Path getRemainingMilestones() const;
     /// How long the action has run, as the controller counts it (its number, passed through).
     /// @return The run time; 0 for an action that stands for no motion.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no move implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns 0}
     int getRuntime() const;
 };
 

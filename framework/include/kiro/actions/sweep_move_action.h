@@ -56,23 +56,23 @@ public:
     ///     holding the SDK's empty action is no sweep action and throws instead).
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns an empty text}
     std::string getStage() const;
     /// How long the sweep has run, as the controller counts it (its number, passed through).
     /// @return The run time.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns 0}
     int getRuntime() const;
     /// Asks the controller to pause the sweep (status ActionStatusPaused); returns on its reply.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns as on success}
     void pause() const;
     /// Asks the controller to continue a paused sweep; returns on its reply.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns as on success}
     void resume() const;
     /// The kinds of map the sweep offers, answered without a request.
     /// @return One kind: MapKindExploreMap.
@@ -84,7 +84,7 @@ public:
     /// @return The map of the area.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors_not_found{30000}
     kiro::features::location_provider::Map getSweepMap(kiro::features::location_provider::MapType type,
                                                        kiro::core::RectangleF area) const;
     /// The bounding rectangle of the sweep map's known cells.
@@ -92,19 +92,19 @@ public:
     /// @return The area in the map frame, in metres.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns a rectangle with position and size 0}
     kiro::core::RectangleF getSweepKnownArea(kiro::features::location_provider::MapType type) const;
     /// How long this sweep has swept, as the controller counts it (its number, passed through).
     /// @return The sweep time.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns 0}
     int getSweepTime() const;
     /// The area this sweep has covered, as the controller reports it (square metres).
     /// @return The swept area.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no sweep implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns 0}
     float getSweepArea() const;
 };
 

@@ -51,7 +51,7 @@ public:
     /// @blocks Up to 1000 ms (one request with its own short wait).
     /// @throws kiro::core::EmptyHandleException when the handle holds no velocity-control
     /// implementation.
-    /// @request_errors{1000}
+    /// @request_errors{1000,it returns as on success}
     void setVelocity(float vx, float vy, float omega) const;
 };
 

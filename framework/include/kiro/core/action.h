@@ -49,7 +49,7 @@ public:
     /// @return The status; numbers outside the enumerators pass through unchanged.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns ActionStatusWaitingForStart (0)}
     ActionStatus getStatus() const;
     /// The action's progress, answered without a request.
     /// @return Always 0 for the actions of this SDK (the controller reports no progress).
@@ -59,14 +59,16 @@ public:
     /// has ended (use waitUntilDone for that).
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns as on success}
     void cancel() const;
     /// Waits until the status is final (finished, stopped or error) and returns it.
     /// @return ActionStatusFinished, ActionStatusStopped or ActionStatusError.
     /// @blocks Until the action ends: the status is polled every 1000 ms with no overall limit;
-    /// each poll is one request of up to 30000 ms. An exception from a poll ends the wait.
+    /// each poll is one request of up to 30000 ms. An exception from a poll ends the wait. On the
+    /// agent platform a poll answered with HTTP 404 reads as ActionStatusWaitingForStart, so the wait
+    /// goes on for as long as the controller answers 404.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,that poll reads as ActionStatusWaitingForStart and the wait goes on}
     ActionStatus waitUntilDone() const;
     /// The controller's number of the action, kept by the handle (no request).
     /// @return The id as the controller numbered it (an unsigned 32-bit number: ids above INT_MAX read
@@ -81,7 +83,7 @@ public:
     /// @return The controller's reason text; may be empty.
     /// @blocks Up to 30000 ms (one request).
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation.
-    /// @request_errors{30000}
+    /// @request_errors{30000,it returns an empty text}
     std::string getReason() const;
 
     /// Whether the handle stands for no action. Does not throw or block.

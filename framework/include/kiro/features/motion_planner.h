@@ -25,7 +25,8 @@ class MotionPlannerImpl;
 /// Each operation that starts a motion returns as soon as the controller has accepted it, with the
 /// action's handle; follow the motion through that handle (Action::waitUntilDone). A reply that names no
 /// action (action type 0; on the agent platform also an HTTP 404) gives an empty action: isEmpty() is true
-/// and it answers at once (status finished, no request). A reply of an unknown type without a name gives a
+/// and it answers at once (status finished, no request); velocityControl gives a handle without
+/// implementation instead. A reply of an unknown type without a name gives a
 /// handle without implementation, whose calls throw kiro::core::EmptyHandleException. Exceptions of the
 /// implementation pass unchanged (30000 ms per controller request, then ConnectionTimeOutException);
 /// a handle without a motion planner implementation throws kiro::core::EmptyHandleException.

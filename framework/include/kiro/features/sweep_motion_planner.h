@@ -86,6 +86,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
+    /// @throws std::invalid_argument ("value") from the platforms' implementations when `flag` is neither
+    ///     GoHomeFlagDock (0) nor GoHomeFlagNoDock (1); nothing is sent.
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
     ///     end.

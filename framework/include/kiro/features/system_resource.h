@@ -115,8 +115,8 @@ public:
     /// @throws kiro::core::EmptyHandleException when the handle holds no implementation of this feature.
     /// @blocks Up to 30000 ms (one request to the controller).
     int getBoardTemperature() const;
-    /// The controller's software version text (the version of the "Morla" controller software running on the
-    /// robot, not of this SDK).
+    /// The version text of the robot base ("Morla", beneath the controller); neither the version of this SDK
+    /// nor that of the controller's software.
     /// @return The version text as the controller reports it.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)

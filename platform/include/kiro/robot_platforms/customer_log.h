@@ -7,7 +7,11 @@
 //
 // Every call sends one or two requests ("customer_log" with "log_data/status" or "log_data/read") and
 // blocks the calling thread for up to 30000 ms per request. Throws: std::runtime_error with the
-// controller's message for an error reply, ParseInvalidException for a malformed reply,
+// controller's message for an error reply ({"result":"error"} with a string code and message);
+// ParseInvalidException for a malformed envelope (not an object, no string "result", a "result" other
+// than "success" or "error", an error without a string code and message); for a success whose
+// "response" payload has the wrong form, std::runtime_error (a member of the wrong JSON type) or
+// boost::bad_lexical_cast, a std::bad_cast (a sequence number whose text is no decimal 64-bit integer);
 // ConnectionTimeOutException and the transport's exceptions (kiro/robot_platforms/exceptions.h). A
 // receiver is used by one thread at a time; never from the client's IO thread.
 
@@ -113,6 +117,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws std::runtime_error with the controller's message for an error reply.
     /// @throws kiro::robot_platforms::ParseInvalidException for a reply whose envelope is malformed.
+    /// @throws std::runtime_error or boost::bad_lexical_cast (a std::bad_cast) for a success reply whose
+    ///     payload has the wrong form (see the file's comment).
     /// @blocks Up to 30000 ms (one request).
     int initialize(const CustomerLogReceiverStatus& lastStatus);
     /// The server's status; allowed at any time.
@@ -121,6 +127,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws std::runtime_error with the controller's message for an error reply.
     /// @throws kiro::robot_platforms::ParseInvalidException for a reply whose envelope is malformed.
+    /// @throws std::runtime_error or boost::bad_lexical_cast (a std::bad_cast) for a success reply whose
+    ///     payload has the wrong form (see the file's comment).
     /// @blocks Up to 30000 ms (one request).
     int getServerStatus(CustomerLogServerStatus& out);
     /// Reads up to maxCntToRead records after the last one received (or from the one-shot start set
@@ -137,6 +145,8 @@ public:
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws std::runtime_error with the controller's message for an error reply.
     /// @throws kiro::robot_platforms::ParseInvalidException for a reply whose envelope is malformed.
+    /// @throws std::runtime_error or boost::bad_lexical_cast (a std::bad_cast) for a success reply whose
+    ///     payload has the wrong form (see the file's comment).
     /// @blocks Up to 30000 ms per request (two after a restart of the log service).
     int receive(CustomerLogReadResponse& destRes, int maxCntToRead);
     /// Makes the next receive() read from `seqNum` (once), whatever the cursor says.

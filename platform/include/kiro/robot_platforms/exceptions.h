@@ -81,8 +81,9 @@ KIRO_DECLARE_PLATFORM_EXCEPTION(HttpUnauthorizedException);
 /// The agent platform's controller answered HTTP 403 (forbidden).
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(HttpForbiddenException);
-/// The agent platform's controller answered HTTP 404 to an operation with a bool or map result (other
-/// operations take a 404 as an empty result).
+/// The agent platform's controller answered HTTP 404 to an operation whose reply is a bool or a grid map
+/// (kiro::features::location_provider::Map). Other operations take a 404 as their default result, or
+/// as success when they have none.
 /// @ingroup api_errors
 KIRO_DECLARE_PLATFORM_EXCEPTION(HttpNotFoundException);
 /// The agent platform's controller answered HTTP 500, or an error status without a class of its own.

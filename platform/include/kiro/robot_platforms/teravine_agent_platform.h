@@ -68,11 +68,24 @@ struct TeravineAgentTlsOptions {
 /// listening, connection refused or cut, TLS handshake or certificate refused); ConnectionLostException
 /// once the platform is disconnected; and the class mapped from the HTTP status of an error reply
 /// (HttpBadRequestException 400, HttpUnauthorizedException 401, HttpForbiddenException 403,
-/// HttpNotFoundException 404 for operations with a bool or map result, HttpGatewayTimeoutException 504,
-/// HttpInternalServerErrorException 500 and any other error status) or ParseInvalidException for a
-/// reply body that does not hold the expected value. A 404 reply to an operation with another result
-/// returns that result's default (0, empty, absent). Motion operations return as soon as the controller
-/// accepted the motion; follow it through the returned action.
+/// HttpNotFoundException 404 for operations whose reply is a bool or a grid map (getMap),
+/// HttpGatewayTimeoutException 504, HttpInternalServerErrorException 500 and any other error status) or
+/// ParseInvalidException for a reply body that does not hold the expected value. A 404 reply to an
+/// operation with another result returns that result's default (0, empty, absent; the std::map that getPois
+/// returns is empty too); one to an operation without a result returns as on success. Motion
+/// operations return as soon as the controller accepted the motion; follow it through the returned
+/// action.
+///
+/// After a 404: moveTo and the other calls that return a MoveAction (moveBy, rotate, backHome,
+/// getCurrentAction, ...) return the empty action, which sends no request and reports
+/// ActionStatusFinished at once (waitUntilDone returns at once); velocityControl and the sweep starts
+/// (startSweep, sweepSpot, startRegionSweep, startFollowPathSweep, startFollowPathsSweep) return a handle
+/// without implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException). On a
+/// running action, a status request answered 404 reads as ActionStatusWaitingForStart, so
+/// Action::waitUntilDone, which has no overall limit, goes on polling every 1000 ms for as long as the
+/// controller answers 404; the action's other requests read a 404 as their default result (cancel,
+/// pause and resume as success), except SweepMoveAction::getSweepMap, which throws
+/// HttpNotFoundException.
 /// String arguments go out as the caller's bytes (the controller's tools write GBK): none is refused or
 /// rewritten for its encoding.
 ///
@@ -914,8 +927,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -936,8 +949,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -958,8 +971,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -979,8 +992,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -998,8 +1011,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1016,8 +1029,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1034,8 +1047,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1055,8 +1068,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1075,8 +1088,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1094,8 +1107,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1113,8 +1126,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1133,8 +1146,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1151,8 +1164,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1167,8 +1180,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
+    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1183,8 +1196,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).
@@ -1227,7 +1240,8 @@ public:
     // ---- sweep motion planner ----------------------------------------------------------------------
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1237,8 +1251,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
+    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1246,7 +1260,8 @@ public:
     kiro::actions::SweepMoveAction startSweep() const;
     /// Starts a spot sweep around `spot`.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1256,8 +1271,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
+    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1275,15 +1290,17 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns the empty action
+    ///     (isEmpty() true), which sends no request and reports ActionStatusFinished at once.
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
+    /// @throws std::invalid_argument ("value") when `flag` is neither GoHomeFlagDock (0) nor GoHomeFlagNoDock
+    ///     (1); nothing is sent.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
     ///     end.
     kiro::actions::MoveAction backHome(kiro::features::motion_planner::GoHomeFlag flag) const;
     /// The area swept so far by the current or last sweep.
-    /// @return The area in square metres (>= 0), as the controller reports it.
+    /// @return The controller's number as is, in square metres (not checked: any value the reply holds).
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1312,8 +1329,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
+    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1456,8 +1473,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
+    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1476,8 +1493,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
+    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1647,8 +1664,8 @@ public:
     /// @throws kiro::robot_platforms::RequestTimeOutException when the controller does not answer: no
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
-    ///     unknown error status (others: see the class); a 404 is no error here and gives the default result
-    ///     (0, empty).
+    ///     unknown error status (others: see the class); a 404 is no error here and returns a scan without a
+    ///     body (not valid, no points).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms (one request to the controller).

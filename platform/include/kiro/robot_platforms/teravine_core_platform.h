@@ -1104,7 +1104,8 @@ public:
     // ---- sweep motion planner ----------------------------------------------------------------------
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1120,7 +1121,8 @@ public:
     kiro::actions::SweepMoveAction startSweep() const;
     /// Starts a spot sweep around `spot`.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1146,12 +1148,14 @@ public:
     /// @throws kiro::robot_platforms::OperationFailException when the controller refuses the request (other
     ///     refusals: see the class).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
+    /// @throws std::invalid_argument ("value") when `flag` is neither GoHomeFlagDock (0) nor GoHomeFlagNoDock
+    ///     (1); nothing is sent.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
     ///     end.
     kiro::actions::MoveAction backHome(kiro::features::motion_planner::GoHomeFlag flag) const;
     /// The area swept so far by the current or last sweep.
-    /// @return The area in square metres (>= 0), as the controller reports it.
+    /// @return The controller's number as is, in square metres (not checked: any value the reply holds).
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.

@@ -65,8 +65,8 @@ public:
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @return Temperature in whole degrees Celsius (truncated toward zero).
     /* 12 */ virtual int getBoardTemperature() = 0;
-    /// The controller's software version text (the version of the "Morla" controller software running on the
-    /// robot, not of this SDK).
+    /// The version text of the robot base ("Morla", beneath the controller); neither the version of this SDK
+    /// nor that of the controller's software.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @return The version text as the controller reports it.
     /* 13 */ virtual std::string getMorlaVersion() = 0;

@@ -37,7 +37,7 @@ struct BaseHealthInfo {
     boost::optional<bool> hasSystemEmergencyStop;
     /// True when the lidar is disconnected; empty when not reported.
     boost::optional<bool> hasLidarDisconnected;
-    /// True when the controller software lost contact with the base; empty when not reported.
+    /// True when the controller lost contact with the robot base (Morla); empty when not reported.
     boost::optional<bool> hasMorlaDisconnected;
     /// True when a depth camera is disconnected; empty when not reported.
     boost::optional<bool> hasDepthCameraDisconnected;
