@@ -1171,7 +1171,8 @@ public:
     /// Starts a sweep of the given regions, each swept counts[i] times.
     /// @param regionIds Ids of the sweep regions to sweep, in order.
     /// @param counts How many times to sweep each region; same length as regionIds.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1294,7 +1295,8 @@ public:
     std::vector<kiro::features::Region> getSweepingRegions() const;
     /// Starts a sweep that follows the given paths in order.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1311,7 +1313,8 @@ public:
         const std::vector<std::vector<kiro::core::Location> >& paths) const;
     /// Starts a sweep that follows one path.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action.
+    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
+    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
