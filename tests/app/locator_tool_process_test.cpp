@@ -11,6 +11,7 @@
 #include "app/tool_fixtures.h"
 #include "app/tool_process.h"
 #include "support/fake_controller.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -69,9 +70,10 @@ protected:
             << "the console tool is not built: " << kiro::test::locatorToolPath();
     }
     ToolEndpoint reachable() const { return ToolEndpoint::loopback(fake.port()); }
-    static ToolEndpoint unreachable() { return ToolEndpoint::loopback(FakeController::closedPort()); }
+    ToolEndpoint unreachable() const { return ToolEndpoint::loopback(refused.port()); }
 
     FakeController fake;
+    kiro::test::RefusedPort refused;  // held for the whole test: nobody else can listen there meanwhile
     ToolSandbox box;
 };
 
@@ -423,9 +425,11 @@ TEST_F(LocatorToolProcess, EndpointOverrideOtherThanLoopbackIsRefused) {
         EXPECT_EQ("stale", kiro::test::readFile(box.file("out.txt")));
     }
     EXPECT_EQ(0u, fake.connectionCount());
-    // The IPv6 loopback literal is accepted like 127.0.0.1 (here on a closed port).
+    // The IPv6 loopback literal is accepted like 127.0.0.1 (here on a port refused on ::1).
+    if (!kiro::test::hasIpv6Loopback()) GTEST_SKIP() << "no IPv6 loopback: the ::1 literal is not tried";
+    const kiro::test::RefusedPort refusedV6(AF_INET6);
     const ToolRun run =
-        box.run({"-t", "out.txt"}, ToolEndpoint::raw("::1", std::to_string(FakeController::closedPort())));
+        box.run({"-t", "out.txt"}, ToolEndpoint::raw("::1", std::to_string(refusedV6.port())));
     EXPECT_EQ(0, run.exitStatus) << run.err;
     EXPECT_NE(std::string::npos, run.out.find("Connecting Morla @ ::1...")) << run.out;
 }

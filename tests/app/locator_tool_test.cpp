@@ -16,6 +16,7 @@
 #include "locator_tool.h"
 #include "support/cout_capture.h"
 #include "support/fake_controller.h"
+#include "support/loopback_listener.h"
 #include "support/request_spacing.h"
 
 namespace {
@@ -209,7 +210,8 @@ protected:
 };
 
 TEST_F(LocatorToolConnected, ConnectReportsAFailedConnectionAsMinusOne) {
-    LocatorTool tool("127.0.0.1", FakeController::closedPort());
+    const kiro::test::RefusedPort refused;
+    LocatorTool tool("127.0.0.1", refused.port());
     CoutCapture out;
     EXPECT_EQ(-1, tool.connect());
     EXPECT_EQ(0u, out.text().find("Connecting Morla @ 127.0.0.1...\n: ConnectionFailException: "))

@@ -652,21 +652,6 @@ void FakeController::stop() {
     }
 }
 
-int FakeController::closedPort() {
-    // Bind an ephemeral loopback port without listening, note it, and release it: connects are refused.
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address;
-    std::memset(&address, 0, sizeof(address));
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 std::string FakeController::encode(const Json::Value& message) {
     return json::writeCompact(message) + C_TERMINATOR;
 }

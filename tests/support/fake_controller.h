@@ -144,8 +144,6 @@ public:
     /// Stops accepting and closes everything; the destructor does the same.
     void stop();
 
-    /// A loopback port on which nothing listens (a refused connection).
-    static int closedPort();
     /// The encoded form of a reply message: compact JSON text and the terminator.
     static std::string encode(const Json::Value& message);
 

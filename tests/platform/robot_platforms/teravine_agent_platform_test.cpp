@@ -29,9 +29,9 @@
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
 #include "kiro/system/util/cell_limits.h"
 #include "kiro/system/util/https_client.h"
-#include "support/fake_controller.h"
 #include "support/fake_rest_controller.h"
 #include "support/json_text.h"
+#include "support/loopback_listener.h"
 #include "support/scratch_directory.h"
 #include "support/test_tls.h"
 
@@ -494,9 +494,9 @@ TEST_F(AgentPlatformTest, DisconnectTwiceThenEveryCallFailsAtOnceWithoutARequest
 }
 
 TEST(AgentPlatformConnectTest, NothingListeningFailsTheFirstCallNotTheConnect) {
-    const int port = kiro::test::FakeController::closedPort();
+    const kiro::test::RefusedPort refused;
     TeravineAgentPlatform platform;
-    ASSERT_NO_THROW(platform = TeravineAgentPlatform::connect("127.0.0.1", port));
+    ASSERT_NO_THROW(platform = TeravineAgentPlatform::connect("127.0.0.1", refused.port()));
     EXPECT_THROW(platform.getLocation(), rp::ConnectionFailException);
 }
 

@@ -127,7 +127,8 @@ TEST_F(CorePlatformTest, TwoConnectsGiveTwoIndependentConnections) {
 }
 
 TEST(CorePlatformConnectTest, RefusedConnectThrowsAndLeavesNoThreadOrSocket) {
-    const int port = FakeController::closedPort();
+    const kiro::test::RefusedPort refused;
+    const int port = refused.port();
     // The first failure creates what lives for the whole process (the log manager); measure the second.
     EXPECT_THROW(TeravineCorePlatform::connect("127.0.0.1", port, 5000), rp::ConnectionFailException);
     const std::size_t threads = threadCount();

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
-#include "support/fake_controller.h"
 #include "support/fake_rest_controller.h"
+#include "support/loopback_listener.h"
 
 using kiro::system::util::HttpHeaderBlockParser;
 using kiro::system::util::HttpsClientOptions;
@@ -389,10 +389,9 @@ TEST_F(HttpsClientTest, FailedTransfersCompleteOnceWithTheirError) {
     fake.on("GET", "/cut", FakeHttpReply::status(200, std::string(5000, 'c')).cutAfter(100));
     HttpsClientOptions options = plainOptions();
     options.transferTimeoutMs = 300;
+    const kiro::test::RefusedPort refused;
     makeEngine(options)->start();
-    engine->send(1, "GET",
-                 "http://127.0.0.1:" + std::to_string(kiro::test::FakeController::closedPort()) + "/x", {},
-                 {}, true);
+    engine->send(1, "GET", "http://127.0.0.1:" + std::to_string(refused.port()) + "/x", {}, {}, true);
     engine->send(2, "GET", fake.baseUrl() + "/slow", {}, {}, true);
     engine->send(3, "GET", fake.baseUrl() + "/cut", {}, {}, true);
     ASSERT_TRUE(sink().waitForCount(3));
@@ -422,9 +421,9 @@ TEST_F(HttpsClientTest, FailedTransferHandlesAreFreedNotKept) {
         std::string url;
         HttpsTransferError error;
     };
+    const kiro::test::RefusedPort refused;
     const Case cases[] = {
-        {"refused", "http://127.0.0.1:" + std::to_string(kiro::test::FakeController::closedPort()) + "/x",
-         HttpsTransferError::Failed},
+        {"refused", "http://127.0.0.1:" + std::to_string(refused.port()) + "/x", HttpsTransferError::Failed},
         {"timed out", fake.baseUrl() + "/silent", HttpsTransferError::Timeout},
         {"too large", fake.baseUrl() + "/big", HttpsTransferError::TooLarge},
     };

@@ -3,12 +3,16 @@
 
 #include "kiro/system/util/tcp_client.h"
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -297,9 +301,62 @@ TEST(TcpClient, SendsRacingACloseNeverReachAFileThatReusesTheDescriptor) {
     }
 }
 
+// `family`'s loopback address (or its wildcard address) with `port`, for raw socket calls.
+sockaddr_storage socketAddress(int family, bool wildcard, int port, socklen_t& length) {
+    sockaddr_storage address{};
+    if (family == AF_INET6) {
+        sockaddr_in6 v6{};
+        v6.sin6_family = AF_INET6;
+        v6.sin6_addr = wildcard ? in6addr_any : in6addr_loopback;
+        v6.sin6_port = htons(static_cast<std::uint16_t>(port));
+        std::memcpy(&address, &v6, sizeof(v6));
+        length = sizeof(v6);
+    } else {
+        sockaddr_in v4{};
+        v4.sin_family = AF_INET;
+        v4.sin_addr.s_addr = htonl(wildcard ? INADDR_ANY : INADDR_LOOPBACK);
+        v4.sin_port = htons(static_cast<std::uint16_t>(port));
+        std::memcpy(&address, &v4, sizeof(v4));
+        length = sizeof(v4);
+    }
+    return address;
+}
+
+// The refused port the connect-failure tests rely on must stay refused while they use it: a port that
+// was released could be taken by any server of a parallel test, and the "refused" connect reach it.
+TEST(RefusedPort, HeldPortCannotBeTakenByAServerAndRefusesConnects) {
+    for (const int family : {AF_INET, AF_INET6}) {
+        SCOPED_TRACE(family == AF_INET6 ? "::1" : "127.0.0.1");
+        if (family == AF_INET6 && !kiro::test::hasIpv6Loopback()) GTEST_SKIP() << "no IPv6 loopback";
+        const kiro::test::RefusedPort refused(family);
+        socklen_t length = 0;
+        for (const bool wildcard : {false, true}) {
+            SCOPED_TRACE(wildcard ? "server on the wildcard address" : "server on the loopback address");
+            const int server = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_LE(0, server);
+            const int on = 1;  // as servers set it
+            ASSERT_EQ(0, ::setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)));
+            const sockaddr_storage address = socketAddress(family, wildcard, refused.port(), length);
+            const bool listening = ::bind(server, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                                   ::listen(server, 1) == 0;
+            ::close(server);
+            EXPECT_FALSE(listening) << "a server took the held port " << refused.port();
+        }
+        const int client = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_LE(0, client);
+        const sockaddr_storage address = socketAddress(family, false, refused.port(), length);
+        const int connected = ::connect(client, reinterpret_cast<const sockaddr*>(&address), length);
+        const int error = errno;
+        ::close(client);
+        EXPECT_EQ(-1, connected);
+        EXPECT_EQ(ECONNREFUSED, error) << std::strerror(error);
+    }
+}
+
 TEST(TcpClient, RefusedConnectEndsTheIoThread) {
+    const kiro::test::RefusedPort refused;
     boost::shared_ptr<Client> client = boost::make_shared<Client>();
-    ASSERT_TRUE(client->connect("127.0.0.1", FakeController::closedPort()));
+    ASSERT_TRUE(client->connect("127.0.0.1", refused.port()));
     client->start();
     client->join();  // returns: nothing is pending after the failure
     const auto events = client->handler().events();
@@ -307,7 +364,7 @@ TEST(TcpClient, RefusedConnectEndsTheIoThread) {
     EXPECT_EQ("connect failed", events[0].first);
     EXPECT_EQ(boost::system::error_code(boost::asio::error::connection_refused), events[0].second);
     EXPECT_EQ(Client::StateFailed, client->state());
-    EXPECT_FALSE(client->connect("127.0.0.1", FakeController::closedPort()));
+    EXPECT_FALSE(client->connect("127.0.0.1", refused.port()));
     client->close();  // after a failure: nothing happens
 }
 

@@ -15,6 +15,7 @@
 #include "kiro/system/util/https_client.h"
 #include "platform/robot_platforms/detail/https/rest_client_fixture.h"
 #include "support/json_text.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -253,15 +254,11 @@ TEST(HttpsClientFrameLifecycle, SystemResourceCompletesAtOnceWithUnsupportedComm
 }
 
 TEST(HttpsClientFrameLifecycle, ConnectToNothingListeningFailsTheFirstRequestOnly) {
-    int port = 0;
-    {
-        FakeRestController gone(FakeRestController::Plain);
-        port = gone.port();
-    }
+    const kiro::test::RefusedPort refused;
     kiro::system::util::HttpsClientOptions options;
     options.allowPlainHttp = true;
     FrameProbe client(options);
-    client.connect("http://127.0.0.1", port);  // returns normally, sends nothing
+    client.connect("http://127.0.0.1", refused.port());  // returns normally, sends nothing
     EXPECT_EQ(teravine::connection_fail, call<int>(client, "GET", "frame/int", Json::Value()).code);
     EXPECT_EQ(teravine::connection_fail, callVoid(client, "GET", "frame/void", Json::Value()));
 }

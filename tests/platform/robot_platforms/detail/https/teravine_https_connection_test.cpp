@@ -21,8 +21,8 @@
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/util/async_synchronizer.h"
 #include "kiro/system/util/log_manager.h"
-#include "support/fake_controller.h"
 #include "support/fake_rest_controller.h"
+#include "support/loopback_listener.h"
 #include "support/recording_log_appender.h"
 #include "support/scratch_directory.h"
 #include "support/test_tls.h"
@@ -169,8 +169,9 @@ TEST(TeravineHttpsConnection, FailedTransfersCompleteWithTheirCode) {
     HttpsClientOptions options;
     options.transferTimeoutMs = 300;
     auto connection = plainConnection(fake, options);
+    const kiro::test::RefusedPort refusedPort;
     auto refused = plainConnection(fake);
-    refused->setEndpoint("http://127.0.0.1", kiro::test::FakeController::closedPort());
+    refused->setEndpoint("http://127.0.0.1", refusedPort.port());
     connection->start();
     refused->start();
     Outcomes outcomes;
@@ -657,6 +658,7 @@ TEST_F(TeravineHttpsTls, TransferFailureLogsItsSpecificCause) {
     const TestTls& tls = TestTls::instance();
     FakeRestController plain;
     plain.setDefault(FakeHttpReply::status(200, std::string(1000, 'x')).cutAfter(10));
+    const kiro::test::RefusedPort refused;
     struct Case {
         const char* name;
         const kiro::test::TestIdentity* identity;  // null: plain HTTP
@@ -671,8 +673,7 @@ TEST_F(TeravineHttpsTls, TransferFailureLogsItsSpecificCause) {
         {"wrong host name", &tls.wrongHost(), caFile, "https://127.0.0.1", 0,
          "no alternative certificate subject name matches"},
         {"expired certificate", &tls.expired(), caFile, "https://127.0.0.1", 0, "certificate has expired"},
-        {"refused port", nullptr, "", "http://127.0.0.1", kiro::test::FakeController::closedPort(),
-         "Connection refused"},
+        {"refused port", nullptr, "", "http://127.0.0.1", refused.port(), "Connection refused"},
         {"cut transfer", nullptr, "", "http://127.0.0.1", 0, "990 bytes remaining"},
     };
     for (const Case& c : cases) {

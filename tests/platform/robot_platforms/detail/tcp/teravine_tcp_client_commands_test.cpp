@@ -33,6 +33,7 @@
 #include "kiro/system/util/async_synchronizer.h"
 #include "support/fake_controller.h"
 #include "support/json_text.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -1478,7 +1479,8 @@ TEST_F(TeravineTcpClientCommandsTest, ControllerErrorReachesEveryOperationsCallb
 }
 
 TEST_F(TeravineTcpClientCommandsTest, FailedConnectionCompletesEveryOperationAtOnceOnTheCallingThread) {
-    EXPECT_THROW(connect(FakeController::closedPort()), kiro::robot_platforms::ConnectionFailException);
+    const kiro::test::RefusedPort refused;
+    EXPECT_THROW(connect(refused.port()), kiro::robot_platforms::ConnectionFailException);
     for (const Row& row : allRows()) {
         SCOPED_TRACE(describe(row));
         const ProbePtr probe = std::make_shared<Probe>();

@@ -28,6 +28,7 @@
 #include "kiro/system/util/log_manager.h"
 #include "support/fake_controller.h"
 #include "support/json_text.h"
+#include "support/loopback_listener.h"
 #include "support/recording_log_appender.h"
 
 namespace t = kiro::robot_platforms::teravine;
@@ -162,7 +163,8 @@ TEST(TeravineTcpFrame, AssembledFrameIsTheCompactFormOfTheWholeRequestDocument) 
 }
 
 TEST_F(TeravineTcpClientTest, RefusedPortFailsConnectAndEveryLaterRequestAtOnce) {
-    EXPECT_THROW(connect(FakeController::closedPort()), rp::ConnectionFailException);
+    const kiro::test::RefusedPort refused;
+    EXPECT_THROW(connect(refused.port()), rp::ConnectionFailException);
     Outcome<int>& later = recorder<int>();
     client->request<int>("getint", Json::Value(), later.callback());
     // Completed before request returned, on this thread, with the connect error.
