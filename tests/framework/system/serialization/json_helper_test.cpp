@@ -522,6 +522,12 @@ TEST(JsonHelperTest, TextCutOffAnywhereIsReadWithinItsBytes) {
         "{\"request_id\":1,\"result\":\"" + pad + "\\\"\\u00e9\xd6\xd0\xce\xc4\"}",
         "{\"result\":\"" + pad + "\xd6\",\"n\":\"\xc3\xa9\xe2\x82\xac\"} /* c */ // d\n",
         "[\"" + pad + "\\\\\", -1.5e3, true, null, {\"a\\\"\":[]}]" + std::string(2, '\0'),
+        // Bare values: a string cut right after a backslash or inside a \u escape, numbers, literals.
+        "\"" + pad + "\\\"\\\\\\u00e9\\n\"",
+        " -12.5e+3 ",
+        "true",
+        "false",
+        "null",
     };
     for (std::size_t lifted : {std::size_t(4096), std::size_t(1)}) {
         json::detail::setLongStringLength(lifted);

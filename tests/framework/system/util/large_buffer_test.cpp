@@ -1,10 +1,13 @@
 // kiro:threaded
 #include "kiro/system/util/large_buffer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +24,11 @@ namespace {
 // The reclaimer's sweep, as its thread runs it when an idle period ends.
 void reclaim() {
     util::detail::reclaimIdleKeptBuffers();
+}
+
+// Bytes that differ from one position to the next, so that memory lost or reused shows.
+std::uint8_t patternByte(std::size_t i) {
+    return static_cast<std::uint8_t>(i * 7 + i / 251);
 }
 
 // A kept vector gave its memory back only at its owner's next use after the idle period: an owner that
@@ -118,6 +126,111 @@ TEST(KeptVector, ThreadThatMakesNoFurtherCallHasItsBufferGivenBackByTheReclaimer
     EXPECT_EQ(0u, kept.capacity());
     finish.set_value();
     owner.join();
+}
+
+// A use held open across the idle period after an earlier use kept memory (a reply arriving in pieces
+// about the idle period after the previous one): the reclaimer freed the memory under its owner.
+TEST(KeptBuffer, UseHeldPastTheIdlePeriodAfterAnEarlierUseKeepsItsMemory) {
+    const kiro::test::TestKeepClock clock;
+    util::KeptBuffer kept(util::KeepPolicy{1u << 20, std::chrono::seconds(5)});
+    kept.beginUse();
+    kept.reserve(100 * 1000);
+    kept.endUse();
+    const std::size_t capacity = kept.capacity();
+    ASSERT_GE(capacity, 100u * 1000u);
+
+    kept.beginUse();
+    const char* const data = kept.data();
+    for (std::size_t i = 0; i < capacity; ++i) kept.data()[i] = static_cast<char>(patternByte(i));
+    kiro::test::advanceKeepClock(std::chrono::seconds(60));  // wakes the reclaimer thread too
+    reclaim();
+    ASSERT_EQ(capacity, kept.capacity());
+    ASSERT_EQ(data, kept.data());
+    for (std::size_t i = 0; i < capacity; ++i) {
+        if (kept.data()[i] != static_cast<char>(patternByte(i))) {
+            ADD_FAILURE() << "byte " << i << " of " << capacity << " changed";
+            break;
+        }
+    }
+    kept.endUse();
+}
+
+TEST(KeptVector, UseHeldPastTheIdlePeriodAfterAnEarlierUseKeepsItsMemory) {
+    const kiro::test::TestKeepClock clock;
+    util::KeptVector kept(util::KeepPolicy{1u << 20, std::chrono::seconds(5)});
+    const std::size_t size = 100 * 1000;
+    {
+        const util::KeptVectorUse use{kept};
+        kept.beginUse().assign(size, 1);
+    }
+    const std::size_t capacity = kept.capacity();
+    ASSERT_GE(capacity, size);
+
+    const util::KeptVectorUse use{kept};
+    std::vector<std::uint8_t>& bytes = kept.beginUse();
+    for (std::size_t i = 0; i < size; ++i) bytes.push_back(patternByte(i));
+    const std::uint8_t* const data = bytes.data();
+    kiro::test::advanceKeepClock(std::chrono::seconds(60));  // wakes the reclaimer thread too
+    reclaim();
+    ASSERT_EQ(capacity, bytes.capacity());
+    ASSERT_EQ(data, bytes.data());
+    ASSERT_EQ(size, bytes.size());
+    for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] != patternByte(i)) {
+            ADD_FAILURE() << "byte " << i << " of " << size << " changed";
+            break;
+        }
+    }
+}
+
+void useOnce(util::KeptBuffer& kept, std::size_t size) {
+    kept.beginUse();
+    kept.reserve(size);
+    std::memset(kept.data(), 'u', size);
+    kept.endUse();
+}
+
+void useOnce(util::KeptString& kept, std::size_t size) {
+    const util::KeptUse<std::string> use{kept};
+    kept.beginUse().assign(size, 'u');
+}
+
+// Keeps buffers that expire at once and destroys them, oldest first (the last the sweep reaches), while
+// another thread sweeps in a loop. Bounded by rounds and by time.
+template <class Kept>
+void destroyWhileSweeping() {
+    const util::KeepPolicy expiresAtOnce{1u << 20, std::chrono::steady_clock::duration::zero()};
+    std::atomic<bool> done{false};
+    std::thread sweeper([&done] {
+        while (!done.load()) {
+            reclaim();
+            std::this_thread::yield();
+        }
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int round = 0; round < 5000 && std::chrono::steady_clock::now() < giveUp; ++round) {
+        std::vector<std::unique_ptr<Kept>> buffers;
+        for (int i = 0; i < 8; ++i) {
+            buffers.emplace_back(new Kept(expiresAtOnce));
+            useOnce(*buffers.back(), 4096);
+        }
+        for (auto& buffer : buffers) buffer.reset();
+    }
+    done = true;
+    sweeper.join();
+}
+
+// A buffer destroyed just as its idle period ends (a connection closed then) was freed by its destructor
+// and by the reclaimer's sweep both.
+TEST(KeptBuffers, DestroyedWhileASweepGivesThemBackAreFreedOnce) {
+    {
+        SCOPED_TRACE("KeptBuffer");
+        destroyWhileSweeping<util::KeptBuffer>();
+    }
+    {
+        SCOPED_TRACE("KeptString");
+        destroyWhileSweeping<util::KeptString>();
+    }
 }
 
 // A large message is copied out while its pages are given back: only whole pages inside the range may

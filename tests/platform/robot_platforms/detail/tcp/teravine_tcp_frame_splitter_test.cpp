@@ -135,18 +135,33 @@ TEST(TeravineTcpFrameSplitter, KeptBufferIsGivenBackAfterAnIdlePeriodWithoutAnot
 }
 
 // Nothing buffered may be lost to an idle release: a message whose start arrived before the idle period
-// is still whole when its end comes after it.
+// is still whole when its end comes after it. After an earlier message the buffer is kept, and the
+// reclaimer looks at it: a reply arriving in pieces about the idle period after the previous one was
+// freed under the splitter.
 TEST(TeravineTcpFrameSplitter, IdleReleaseNeverDropsAPartialMessage) {
     const kiro::test::TestKeepClock clock;
-    TeravineTcpFrameSplitter splitter;
-    const std::string head(200 * 1000, 'h');
-    ASSERT_TRUE(splitter.append(head.data(), head.size(), [](const char*, std::size_t) { FAIL(); }));
-    kiro::test::advanceKeepClock(TeravineTcpFrameSplitter::C_IDLE_RELEASE * 2);
-    util::detail::reclaimIdleKeptBuffers();
-    EXPECT_EQ(head.size(), splitter.buffered());
-    const Fed fed = feed(splitter, {"t\r\n\r\n"});
-    ASSERT_EQ(1u, fed.frames.size());
-    EXPECT_EQ(head + "t", fed.frames[0]);
+    std::string message(200 * 1000, ' ');
+    for (std::size_t i = 0; i < message.size(); ++i) message[i] = static_cast<char>('a' + i * 7 % 26);
+    const std::size_t half = message.size() / 2;
+    for (const bool afterAnother : {false, true}) {
+        SCOPED_TRACE(afterAnother ? "after a complete message" : "first message");
+        TeravineTcpFrameSplitter splitter;
+        if (afterAnother) {
+            const Fed first = feed(splitter, {message.substr(0, 1000), message.substr(1000) + "\r\n\r\n"});
+            ASSERT_EQ(1u, first.frames.size());
+            ASSERT_NE(0u, splitter.capacity());
+        }
+        ASSERT_TRUE(splitter.append(message.data(), half, [](const char*, std::size_t) { FAIL(); }));
+        const std::size_t capacity = splitter.capacity();
+        kiro::test::advanceKeepClock(TeravineTcpFrameSplitter::C_IDLE_RELEASE * 2);  // wakes the reclaimer
+        util::detail::reclaimIdleKeptBuffers();
+        EXPECT_EQ(half, splitter.buffered());
+        ASSERT_EQ(capacity, splitter.capacity()) << "the buffer of the partial message was given back";
+        const Fed fed =
+            feed(splitter, {message.substr(half, 1000), message.substr(half + 1000) + "\r\n\r\n"});
+        ASSERT_EQ(1u, fed.frames.size());
+        EXPECT_TRUE(message == fed.frames[0]) << "a frame of " << fed.frames[0].size() << " bytes";
+    }
 }
 
 // A large message arriving in reads grows the buffer by half above 8 MB rather than doubling it, so
