@@ -1,3 +1,4 @@
+// kiro:threaded (the keep reclaimer thread gives the splitter's buffer back while the test feeds it)
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
 
 #include <algorithm>
