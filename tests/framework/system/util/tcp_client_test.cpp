@@ -279,26 +279,41 @@ TEST(TcpClient, RestOfASendTheSocketCouldNotTakeGoesOutBeforeLaterSends) {
     EXPECT_EQ(2000, next[1]);
 }
 
-// Megabytes queued from several threads while the peer did not read are written once it reads; the
-// storage that held them must then go back without any further call, not stay with the connection until
-// the client is destroyed.
+// Bytes queued from several threads must be written and then their storage must go back without any
+// further call, not stay with the connection until the client is destroyed: megabytes queued while the
+// peer did not read (written by the IO thread once it reads), and chunks that callers queued for each
+// other while the peer read all along (written by whichever caller was writing).
 TEST(TcpClient, DrainedSendQueueGivesBackItsLargeBuffers) {
-    SlowReader peer;
-    boost::shared_ptr<Client> client = boost::make_shared<Client>();
-    ClosesOnExit closer{client};
-    ASSERT_TRUE(connectAndWait(*client, peer.port()));
-    const std::string chunk(4u << 20, 'x');
-    sendFromThreads(*client, chunk, 3, 2);
-    // Far more than the socket buffers hold: most of it waits in the client.
-    EXPECT_GT(client->sendBufferCapacity(), std::size_t(8) << 20);
-    peer.startReading();
-    ASSERT_TRUE(peer.waitForBytes(6 * chunk.size()));
-    bool small = false;
-    for (int i = 0; i < 1000 && !small; ++i) {
-        small = client->sendBufferCapacity() <= kKeptSendBytes;
-        if (!small) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    struct Case {
+        const char* name;
+        std::size_t chunk;
+        int copies;  // per thread
+        bool peerWaits;
+    };
+    const Case cases[] = {{"queued while the peer did not read", 4u << 20, 2, true},
+                          {"batched by callers while the peer read", 256u << 10, 32, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlowReader peer;
+        if (!c.peerWaits) peer.startReading();
+        boost::shared_ptr<Client> client = boost::make_shared<Client>();
+        ClosesOnExit closer{client};
+        ASSERT_TRUE(connectAndWait(*client, peer.port()));
+        const std::string chunk(c.chunk, 'x');
+        sendFromThreads(*client, chunk, 3, c.copies);
+        if (c.peerWaits) {
+            // Far more than the socket buffers hold: most of it waits in the client.
+            EXPECT_GT(client->sendBufferCapacity(), std::size_t(8) << 20);
+            peer.startReading();
+        }
+        ASSERT_TRUE(peer.waitForBytes(3 * c.copies * chunk.size()));
+        bool small = false;
+        for (int i = 0; i < 1000 && !small; ++i) {
+            small = client->sendBufferCapacity() <= kKeptSendBytes;
+            if (!small) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(small) << client->sendBufferCapacity() << " bytes held after everything was written";
     }
-    EXPECT_TRUE(small) << client->sendBufferCapacity() << " bytes held after everything was written";
 }
 
 // Once the connection has ended with megabytes still queued, nothing can be written any more: the queue
