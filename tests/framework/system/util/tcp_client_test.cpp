@@ -291,7 +291,7 @@ TEST(TcpClient, DrainedSendQueueGivesBackItsLargeBuffers) {
         bool peerWaits;
     };
     const Case cases[] = {{"queued while the peer did not read", 4u << 20, 2, true},
-                          {"batched by callers while the peer read", 256u << 10, 32, false}};
+                          {"batched by callers while the peer read", 128u << 10, 96, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlowReader peer;
