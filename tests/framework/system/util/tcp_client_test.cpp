@@ -192,26 +192,50 @@ private:
     std::string received_;
 };
 
+// Closes and joins the client on every way out of a test, also a failed assertion: a peer waits for the
+// end of the stream.
+struct ClosesOnExit {
+    boost::shared_ptr<Client>& client;
+    ~ClosesOnExit() {
+        client->close();
+        client->join();
+    }
+};
+
+// Connects and starts the client, and waits until it is connected.
+::testing::AssertionResult connectAndWait(Client& client, int port) {
+    if (!client.connect("127.0.0.1", port)) return ::testing::AssertionFailure() << "connect refused";
+    client.start();
+    if (!client.handler().waitFor("connected")) return ::testing::AssertionFailure() << "not connected";
+    // The event comes just before the state changes.
+    for (int i = 0; i < 500 && client.state() != Client::StateConnected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Sends `copies` times `bytes` from each of `threads` threads at once.
+void sendFromThreads(Client& client, const std::string& bytes, int threads, int copies) {
+    std::vector<std::thread> senders;
+    for (int t = 0; t < threads; ++t) {
+        senders.emplace_back([&client, &bytes, copies] {
+            for (int i = 0; i < copies; ++i) client.send(bytes.data(), bytes.size());
+        });
+    }
+    for (std::thread& sender : senders) sender.join();
+}
+
+// Storage the send buffers may keep when nothing waits to be written: a small buffer each.
+const std::size_t kKeptSendBytes = 3 * Client::C_KEPT_SEND_BYTES;
+
 // A send larger than the socket takes is written partly by the caller and finished by the IO thread.
 // Its rest must go out before what other threads sent meanwhile, which must arrive whole and in each
 // thread's order.
 TEST(TcpClient, RestOfASendTheSocketCouldNotTakeGoesOutBeforeLaterSends) {
     SlowReader peer;
     boost::shared_ptr<Client> client = boost::make_shared<Client>();
-    // On every way out, also a failed assertion: the peer waits for the end of the stream.
-    struct Closer {
-        boost::shared_ptr<Client>& client;
-        ~Closer() {
-            client->close();
-            client->join();
-        }
-    } closer{client};
-    ASSERT_TRUE(client->connect("127.0.0.1", peer.port()));
-    client->start();
-    ASSERT_TRUE(client->handler().waitFor("connected"));
-    for (int i = 0; i < 500 && client->state() != Client::StateConnected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ClosesOnExit closer{client};
+    ASSERT_TRUE(connectAndWait(*client, peer.port()));
     // Upper-case letters only, so that it cannot be mistaken for the small messages.
     std::string big(16u << 20, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('A' + i % 23);
@@ -257,6 +281,77 @@ TEST(TcpClient, RestOfASendTheSocketCouldNotTakeGoesOutBeforeLaterSends) {
     EXPECT_TRUE(sawBig);
     EXPECT_EQ(2000, next[0]);
     EXPECT_EQ(2000, next[1]);
+}
+
+// Bytes queued from several threads must be written and then their storage must go back without any
+// further call, not stay with the connection until the client is destroyed: megabytes queued while the
+// peer did not read (written by the IO thread once it reads), and chunks that callers queued for each
+// other while the peer read all along (written by whichever caller was writing).
+TEST(TcpClient, DrainedSendQueueGivesBackItsLargeBuffers) {
+    struct Case {
+        const char* name;
+        std::size_t chunk;
+        int copies;  // per thread
+        bool peerWaits;
+    };
+    const Case cases[] = {{"queued while the peer did not read", 4u << 20, 2, true},
+                          {"batched by callers while the peer read", 128u << 10, 96, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlowReader peer;
+        if (!c.peerWaits) peer.startReading();
+        boost::shared_ptr<Client> client = boost::make_shared<Client>();
+        ClosesOnExit closer{client};
+        ASSERT_TRUE(connectAndWait(*client, peer.port()));
+        const std::string chunk(c.chunk, 'x');
+        sendFromThreads(*client, chunk, 3, c.copies);
+        if (c.peerWaits) {
+            // Far more than the socket buffers hold: most of it waits in the client.
+            EXPECT_GT(client->sendBufferCapacity(), std::size_t(8) << 20);
+            peer.startReading();
+        }
+        ASSERT_TRUE(peer.waitForBytes(3 * c.copies * chunk.size()));
+        bool small = false;
+        for (int i = 0; i < 1000 && !small; ++i) {
+            small = client->sendBufferCapacity() <= kKeptSendBytes;
+            if (!small) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(small) << client->sendBufferCapacity() << " bytes held after everything was written";
+    }
+}
+
+// Once the connection has ended with megabytes still queued, nothing can be written any more: the queue
+// must let them go at once, not keep them until the client is destroyed, and must take no more.
+TEST(TcpClient, EndedConnectionKeepsNoneOfTheBytesItCouldNotWrite) {
+    struct Case {
+        const char* name;
+        bool peerResets;  // else the client closes
+    };
+    const Case cases[] = {{"closed by the client", false}, {"reset by the peer", true}};
+    const std::string chunk(4u << 20, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeController fake;
+        fake.setDefault(FakeReply::stopReading());
+        boost::shared_ptr<Client> client = boost::make_shared<Client>();
+        ClosesOnExit closer{client};
+        ASSERT_TRUE(connectAndWait(*client, fake.port()));
+        const std::string park = "park\r\n\r\n";
+        client->send(park.data(), park.size());
+        ASSERT_TRUE(fake.waitForRequests(1, 10000));  // from now on the fake reads nothing
+        sendFromThreads(*client, chunk, 3, 2);
+        EXPECT_GT(client->sendBufferCapacity(), std::size_t(8) << 20);
+        if (c.peerResets) {
+            fake.resetConnections();
+        } else {
+            client->close();
+        }
+        ASSERT_TRUE(client->handler().waitFor("receive failed", 10000));
+        client->join();  // the IO thread is done with the buffers
+        EXPECT_LE(client->sendBufferCapacity(), kKeptSendBytes);
+        client->send(chunk.data(), chunk.size());
+        EXPECT_LE(client->sendBufferCapacity(), kKeptSendBytes) << "a send after the end was queued";
+    }
 }
 
 // Callers write to the descriptor themselves; once the client closes it, a file that gets the same

@@ -50,6 +50,7 @@ namespace util {
 /// It resolves a host (a numeric address is used as it is, without the resolver and its thread),
 /// connects to the first endpoint that accepts, reads into a fixed buffer of ReceiveBufferSize bytes, and
 /// writes what is handed to send() in call order, coalescing data that arrives while a write is in flight.
+/// A send buffer keeps at most C_KEPT_SEND_BYTES of storage once its bytes are written.
 /// Every event goes to the Handler (derived from EmptyTcpClientHandler), which the client creates and owns.
 ///
 /// Threads: resolver, connect and handler events other than onDataReceived run on the IO thread. connect,
@@ -119,6 +120,9 @@ public:
 
     /// Longest wait of a reading caller in one recv; it looks at its deadline in between.
     static constexpr int C_READ_SLICE_MS = 100;
+    /// Most storage (bytes) a send buffer keeps once its bytes are written: ordinary requests reuse it
+    /// without allocating, while a map upload's megabytes go back at once.
+    static constexpr std::size_t C_KEPT_SEND_BYTES = 64 * 1024;
 
     TcpClient()
         : resolver_(io_),
@@ -129,6 +133,9 @@ public:
           closeRequested_(false),
           handler_(new Handler()),
           sending_(false),
+          sendClosed_(false),
+          directCapacity_(0),
+          inFlightCapacity_(0),
           written_(0),
           fd_(-1),
           epollFd_(-1),
@@ -183,10 +190,12 @@ public:
     /// Never blocks on the socket. Throws only on allocation failure.
     void send(const char* data, std::size_t size) {
         if (size == 0) return;
+        std::vector<char> spent;  // freed once the lock is released
         boost::unique_lock<boost::mutex> lock(sendMutex_);
         if (sending_) {
-            // Whoever is writing picks these bytes up after its own, so the order holds.
-            pending_.insert(pending_.end(), data, data + size);
+            // Whoever is writing picks these bytes up after its own, so the order holds. Once the socket
+            // is closed nothing more is written, so nothing is kept.
+            if (!sendClosed_) pending_.insert(pending_.end(), data, data + size);
             return;
         }
         sending_ = true;
@@ -194,25 +203,39 @@ public:
         for (;;) {
             lock.unlock();
             const std::size_t sent = writeDirect_(data, size);
+            if (sent == size) emptySpent_(directBatch_);  // a large batch is freed here, outside the lock
             lock.lock();
             if (sent < size) {
                 // The socket is full, closed or failed: the IO thread writes the rest (or reports why it
                 // cannot) before anything queued after it.
-                pending_.insert(pending_.begin(), data + sent, data + size);
+                if (!sendClosed_) pending_.insert(pending_.begin(), data + sent, data + size);
+                spent = emptySpent_(directBatch_);
+                directCapacity_ = directBatch_.capacity();
                 break;
             }
             if (pending_.empty()) {
+                directCapacity_ = directBatch_.capacity();
                 sending_ = false;
                 return;
             }
             // Other callers queued bytes meanwhile: write them as well.
             directBatch_.swap(pending_);
             pending_.clear();
+            directCapacity_ = directBatch_.capacity();
             data = directBatch_.data();
             size = directBatch_.size();
         }
         lock.unlock();
         post_(boost::bind(&TcpClient::beginWrite_, boost::placeholders::_1));
+    }
+
+    /// Storage (bytes) held by the send buffers: the queue, and the writing caller's and the IO thread's
+    /// buffers as their writers last recorded them. While no send() runs, at most 3 * C_KEPT_SEND_BYTES
+    /// once everything queued was written or the socket was closed. For tests and memory probes; any
+    /// thread.
+    std::size_t sendBufferCapacity() const {
+        boost::lock_guard<boost::mutex> lock(sendMutex_);
+        return pending_.capacity() + directCapacity_ + inFlightCapacity_;
     }
 
     /// Starts the IO thread unless it is running or has run and not been joined.
@@ -224,7 +247,8 @@ public:
     }
 
     /// Closes the connection: cancels a resolve or connect in flight (no further endpoint is tried) or
-    /// shuts the socket down and closes it. Outstanding operations complete with operation_aborted.
+    /// shuts the socket down and closes it. Outstanding operations complete with operation_aborted; bytes
+    /// not yet written are dropped, and later sends keep none.
     /// Does nothing before connect or after a failed connect. Returns false when it did nothing.
     bool close() {
         {
@@ -546,6 +570,17 @@ private:
 
     void doClose_() {
         forgetFd_();
+        // Nothing queued can be written any more: it goes now rather than with the client, and later
+        // sends keep nothing.
+        std::vector<char>().swap(inFlight_);
+        written_ = 0;
+        std::vector<char> dropped;
+        {
+            boost::lock_guard<boost::mutex> lock(sendMutex_);
+            sendClosed_ = true;
+            dropped.swap(pending_);
+            inFlightCapacity_ = 0;
+        }
         boost::system::error_code ignored;
         resolver_.cancel();
         if (socket_.is_open()) {
@@ -838,9 +873,19 @@ private:
             boost::lock_guard<boost::mutex> lock(sendMutex_);
             inFlight_.swap(pending_);
             pending_.clear();
+            inFlightCapacity_ = inFlight_.capacity();
             written_ = 0;
         }
         doSendRemaining_();
+    }
+
+    // Empties a buffer whose bytes were written or handed on. Small storage stays for the next write;
+    // large storage is returned, and freed wherever the caller drops it (outside the send lock).
+    static std::vector<char> emptySpent_(std::vector<char>& buffer) {
+        std::vector<char> spent;
+        if (buffer.capacity() > C_KEPT_SEND_BYTES) spent.swap(buffer);
+        buffer.clear();
+        return spent;
     }
 
     // The IO thread's write of what callers could not write themselves; waits for room when the socket
@@ -895,9 +940,12 @@ private:
         }
         boost::system::error_code ignored;
         writeWatch_.close(ignored);
+        emptySpent_(inFlight_);  // all written: a large buffer is freed here
+        written_ = 0;
         bool more = false;
         {
             boost::lock_guard<boost::mutex> lock(sendMutex_);
+            inFlightCapacity_ = inFlight_.capacity();
             more = !pending_.empty();
             if (!more) sending_ = false;
         }
@@ -929,8 +977,12 @@ private:
     int state_;
     bool closeRequested_;
     std::unique_ptr<Handler> handler_;
-    boost::mutex sendMutex_;
+    mutable boost::mutex sendMutex_;
     bool sending_;
+    bool sendClosed_;  // the socket was closed: nothing more is written, so nothing is queued
+    // The capacities of directBatch_ and inFlight_, recorded by their writers under sendMutex_.
+    std::size_t directCapacity_;
+    std::size_t inFlightCapacity_;
     std::vector<char> pending_;
     std::vector<char> directBatch_;  // touched only by the thread that set sending_ for a direct write
     std::vector<char> inFlight_;     // touched only on the IO thread

@@ -487,6 +487,35 @@ TEST_F(TeravineTcpClientTest, ConcurrentCallersEachGetTheirOwnReply) {
     EXPECT_EQ(800u, fake.requestCount());
 }
 
+// Uploads of megabytes from several threads over one connection, written while the controller read
+// nothing: once every reply is in, the connection's send buffers must hold no more than a small buffer's
+// storage each, with no further call, instead of the uploads' megabytes until the client goes.
+TEST_F(TeravineTcpClientTest, SendBuffersGiveBackConcurrentUploadsOnceEveryReplyIsIn) {
+    fake.on("hold", FakeReply::result(1).after(500));  // the controller reads nothing meanwhile
+    fake.on("upload", FakeReply::result(1));
+    connect();
+    Outcome<int>& held = recorder<int>();
+    client->request<int>("hold", Json::Value(), held.callback());
+    ASSERT_TRUE(fake.waitForRequests(1, 10000));
+    const Json::Value upload(std::string(4u << 20, 'm'));
+    std::atomic<int> answered(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, &upload, &answered] {
+            if (call<int>("upload", upload, 20000) == 1) ++answered;
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_TRUE(held.wait());
+    EXPECT_EQ(4, answered.load());
+    const TeravineTcpConnection& connection = *client->connection();
+    const std::size_t bound = 3 * TeravineTcpConnection::C_KEPT_SEND_BYTES;
+    for (int i = 0; i < 1000 && connection.sendBufferCapacity() > bound; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_LE(connection.sendBufferCapacity(), bound);
+}
+
 TEST_F(TeravineTcpClientTest, ClientReleasedInsideItsOwnCallbackDoesNotJoinItself) {
     fake.on("x", FakeReply::result(1));
     connect();
