@@ -58,7 +58,8 @@ public:
     /// @return Mutable access to the position, in metres, map frame.
     Eigen::Vector2f& getMapPosition() const;
     /// Cells along x and along y.
-    /// @return Mutable access to the cell counts (>= 0).
+    /// @return Mutable access to the cell counts, as read or set (not checked: a negative count read from
+    ///     a map is kept as it came).
     Eigen::Vector2i& getMapDimension() const;
     /// Cell size in metres along x and y.
     /// @return Mutable access to the cell size, in metres per cell.

@@ -21,7 +21,8 @@ namespace location_provider {
 struct PointPDF {
     std::uint32_t id = 0;           ///< Id of the point.
     kiro::core::Location location;  ///< Position in metres, map frame.
-    /// Radius of uncertainty around location, in metres (>= 0).
+    /// Radius of uncertainty around location, in metres, as the controller or the caller gives it (not
+    /// checked).
     float circular_error_probability = 0.0f;
     /// Free-form tags, kept as their bytes (GBK or any other); the binary form holds at most 255, each at
     /// most 65535 bytes.
