@@ -179,17 +179,12 @@ void HttpHeaderBlockParser::clear() {
     // What an ordinary reply needs is kept; what an unusually large header block grew is let go.
     const std::size_t keptLines = 32;
     const std::size_t keptBytes = 1024;
-    if (partial_.capacity() > keptBytes) std::string().swap(partial_);
-    if (blockLines_.capacity() > keptLines) std::vector<std::string>().swap(blockLines_);
-    if (headerLines_.capacity() > keptLines) std::vector<std::string>().swap(headerLines_);
-    if (blockStatus_.capacity() > keptBytes) std::string().swap(blockStatus_);
-    if (statusLine_.capacity() > keptBytes) std::string().swap(statusLine_);
-    partial_.clear();
+    (void)emptyKeeping(partial_, keptBytes);
+    (void)emptyKeeping(blockLines_, keptLines);
+    (void)emptyKeeping(headerLines_, keptLines);
+    (void)emptyKeeping(blockStatus_, keptBytes);
+    (void)emptyKeeping(statusLine_, keptBytes);
     inBlock_ = false;
-    blockStatus_.clear();
-    blockLines_.clear();
-    statusLine_.clear();
-    headerLines_.clear();
     lastBlockStart_ = 0;
     bytes_ = 0;
     blocks_ = 0;

@@ -191,7 +191,7 @@ void useOnce(util::KeptBuffer& kept, std::size_t size) {
 }
 
 void useOnce(util::KeptString& kept, std::size_t size) {
-    const util::KeptUse<std::string> use{kept};
+    const util::KeptUse<util::KeptString> use{kept};
     kept.beginUse().assign(size, 'u');
 }
 

@@ -25,6 +25,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "kiro/system/util/async_synchronizer.h"
+#include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/logger.h"
 #include "kiro/system/util/this_thread.h"
 
@@ -402,11 +403,7 @@ private:
             announced = 0;
             // An ordinary request's body storage serves the next one; a large one (a map upload) is not
             // kept by an idle handle, where nothing would give it back.
-            if (body.capacity() > C_KEPT_BODY_BYTES) {
-                std::vector<unsigned char>().swap(body);
-            } else {
-                body.clear();
-            }
+            (void)emptyKeeping(body, C_KEPT_BODY_BYTES);
             head.clear();
             received = std::vector<unsigned char>();
             errorBuffer[0] = '\0';

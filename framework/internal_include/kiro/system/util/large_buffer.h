@@ -46,6 +46,17 @@ struct KeepPolicy {
     std::chrono::steady_clock::duration idle;
 };
 
+/// Empties a container (a vector or a string) whose contents are spent. Storage up to `keepCapacity`
+/// (in elements) stays for the next fill; larger storage moves into the result, so that it is freed
+/// wherever the caller drops that (outside a lock, say).
+template <class Container>
+Container emptyKeeping(Container& container, std::size_t keepCapacity) {
+    Container spent;
+    if (container.capacity() > keepCapacity) spent.swap(container);
+    container.clear();
+    return spent;
+}
+
 /// Capacity to grow to for `needed` bytes from `capacity`: doubling from 64 KiB, by half from
 /// 8 MiB (a large message leaves less unused room behind it), never beyond `ceiling` unless
 /// `needed` is.
@@ -167,8 +178,7 @@ public:
     /// Ends a use: empties the container, and gives its memory back when above the kept capacity.
     void endUse() {
         if (!inUse_) return;
-        bytes_.clear();
-        if (bytes_.capacity() > entry_.policy().keepCapacity) Bytes().swap(bytes_);
+        (void)emptyKeeping(bytes_, entry_.policy().keepCapacity);
         inUse_ = false;
         const std::size_t held = bytes_.capacity() > Bytes().capacity() ? bytes_.capacity() : 0;
         entry_.give(held);
@@ -188,13 +198,13 @@ private:
 typedef KeptBytes<std::vector<std::uint8_t> > KeptVector;
 typedef KeptBytes<std::string> KeptString;
 
-/// Ends a kept container's use when the scope is left, also by an exception.
-template <class Bytes>
+/// Ends a kept buffer's or container's use when the scope is left, also by an exception.
+template <class Kept>
 struct KeptUse {
-    KeptBytes<Bytes>& kept;
+    Kept& kept;
     ~KeptUse() { kept.endUse(); }
 };
-typedef KeptUse<std::vector<std::uint8_t> > KeptVectorUse;
+typedef KeptUse<KeptVector> KeptVectorUse;
 
 }  // namespace util
 }  // namespace system

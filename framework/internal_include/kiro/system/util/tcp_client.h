@@ -39,6 +39,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "kiro/system/util/async_synchronizer.h"
+#include "kiro/system/util/large_buffer.h"
 #include "kiro/system/util/this_thread.h"
 
 namespace kiro {
@@ -203,13 +204,14 @@ public:
         for (;;) {
             lock.unlock();
             const std::size_t sent = writeDirect_(data, size);
-            if (sent == size) emptySpent_(directBatch_);  // a large batch is freed here, outside the lock
+            // A large batch is freed here, outside the lock.
+            if (sent == size) emptyKeeping(directBatch_, C_KEPT_SEND_BYTES);
             lock.lock();
             if (sent < size) {
                 // The socket is full, closed or failed: the IO thread writes the rest (or reports why it
                 // cannot) before anything queued after it.
                 if (!sendClosed_) pending_.insert(pending_.begin(), data + sent, data + size);
-                spent = emptySpent_(directBatch_);
+                spent = emptyKeeping(directBatch_, C_KEPT_SEND_BYTES);
                 directCapacity_ = directBatch_.capacity();
                 break;
             }
@@ -879,15 +881,6 @@ private:
         doSendRemaining_();
     }
 
-    // Empties a buffer whose bytes were written or handed on. Small storage stays for the next write;
-    // large storage is returned, and freed wherever the caller drops it (outside the send lock).
-    static std::vector<char> emptySpent_(std::vector<char>& buffer) {
-        std::vector<char> spent;
-        if (buffer.capacity() > C_KEPT_SEND_BYTES) spent.swap(buffer);
-        buffer.clear();
-        return spent;
-    }
-
     // The IO thread's write of what callers could not write themselves; waits for room when the socket
     // is full.
     void doSendRemaining_() {
@@ -940,7 +933,7 @@ private:
         }
         boost::system::error_code ignored;
         writeWatch_.close(ignored);
-        emptySpent_(inFlight_);  // all written: a large buffer is freed here
+        emptyKeeping(inFlight_, C_KEPT_SEND_BYTES);  // all written: a large buffer is freed here
         written_ = 0;
         bool more = false;
         {

@@ -80,7 +80,7 @@ public:
             size_ = 0;  // consumed, also if onFrame throws
             {
                 // Back to the keep reclaimer once the message is done, also if onFrame throws.
-                const EndUse end{buffer_};
+                const kiro::system::util::KeptUse<kiro::system::util::KeptBuffer> end{buffer_};
                 onFrame(buffer_.data(), n);
             }
             data += through;
@@ -179,11 +179,6 @@ private:
         buffer_.release();
         return false;
     }
-
-    struct EndUse {
-        kiro::system::util::KeptBuffer& buffer;
-        ~EndUse() { buffer.endUse(); }
-    };
 
     static constexpr char C_TERMINATOR[4] = {'\r', '\n', '\r', '\n'};
 
