@@ -9,27 +9,60 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace kiro {
 namespace test {
+
+/// An IPv4 or IPv6 socket address for the raw socket calls.
+struct SocketAddress {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+
+    sockaddr* get() { return reinterpret_cast<sockaddr*>(&storage); }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&storage); }
+    int port() const {
+        return storage.ss_family == AF_INET6
+                   ? ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port)
+                   : ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
+    }
+};
+
+/// `family`'s loopback address (127.0.0.1 or ::1), or its wildcard address, with `port` (0: ephemeral).
+inline SocketAddress socketAddress(int family, int port, bool wildcard = false) {
+    SocketAddress address;
+    if (family == AF_INET6) {
+        sockaddr_in6 v6{};
+        v6.sin6_family = AF_INET6;
+        v6.sin6_addr = wildcard ? in6addr_any : in6addr_loopback;
+        v6.sin6_port = htons(static_cast<std::uint16_t>(port));
+        std::memcpy(&address.storage, &v6, sizeof(v6));
+        address.length = sizeof(v6);
+    } else {
+        sockaddr_in v4{};
+        v4.sin_family = AF_INET;
+        v4.sin_addr.s_addr = htonl(wildcard ? INADDR_ANY : INADDR_LOOPBACK);
+        v4.sin_port = htons(static_cast<std::uint16_t>(port));
+        std::memcpy(&address.storage, &v4, sizeof(v4));
+        address.length = sizeof(v4);
+    }
+    return address;
+}
 
 /// Listens on an ephemeral loopback port with `backlog`; returns the descriptor (the caller closes it)
 /// and sets `port`. Throws std::runtime_error when the socket cannot be set up.
 inline int listenOnLoopback(int backlog, int& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) throw std::runtime_error("loopback listener: socket() failed");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd, backlog) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    SocketAddress address = socketAddress(AF_INET, 0);
+    if (::bind(fd, address.get(), address.length) != 0 || ::listen(fd, backlog) != 0 ||
+        ::getsockname(fd, address.get(), &address.length) != 0) {
         ::close(fd);
         throw std::runtime_error("loopback listener: cannot listen on 127.0.0.1");
     }
-    port = ntohs(address.sin_port);
+    port = address.port();
     return fd;
 }
 
@@ -57,24 +90,17 @@ public:
     explicit RefusedPort(int family = AF_INET) : fd_(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         if (fd_ < 0) throw std::runtime_error("refused port: socket() failed");
         const bool v6 = family == AF_INET6;
-        sockaddr_in v4Address{};
-        v4Address.sin_family = AF_INET;
-        v4Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sockaddr_in6 v6Address{};
-        v6Address.sin6_family = AF_INET6;
-        v6Address.sin6_addr = in6addr_loopback;
-        sockaddr* address =
-            v6 ? reinterpret_cast<sockaddr*>(&v6Address) : reinterpret_cast<sockaddr*>(&v4Address);
-        socklen_t length = v6 ? sizeof(v6Address) : sizeof(v4Address);
+        SocketAddress address = socketAddress(family, 0);
         const int on = 1;
         if ((family != AF_INET && !v6) ||
             (v6 && ::setsockopt(fd_, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof(on)) != 0) ||
-            ::bind(fd_, address, length) != 0 || ::getsockname(fd_, address, &length) != 0) {
+            ::bind(fd_, address.get(), address.length) != 0 ||
+            ::getsockname(fd_, address.get(), &address.length) != 0) {
             ::close(fd_);
             throw std::runtime_error(v6 ? "refused port: cannot bind [::1]"
                                         : "refused port: cannot bind 127.0.0.1");
         }
-        port_ = ntohs(v6 ? v6Address.sin6_port : v4Address.sin_port);
+        port_ = address.port();
     }
     /// Closes the socket: the port is free for anyone again.
     ~RefusedPort() { ::close(fd_); }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.h"
+
 namespace util = kiro::system::util;
 
 namespace {
@@ -25,12 +27,7 @@ void useOnce(util::KeptVector& kept) {
 // Waits for the reclaimer thread to give the buffer back; the bound is only against a hang, as with the
 // code right it acts when the idle period ends.
 bool givenBack(const util::KeptVector& kept) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (kept.capacity() != 0) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return kiro::test::eventually([&kept] { return kept.capacity() == 0; });
 }
 
 // Tests that moved a keep clock woke the reclaimer themselves: one that never woke on its own (not

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.h"
 #include "support/test_keep_clock.h"
 
 namespace util = kiro::system::util;
@@ -120,9 +121,7 @@ TEST(KeptVector, ThreadThatMakesNoFurtherCallHasItsBufferGivenBackByTheReclaimer
     EXPECT_GE(kept.capacity(), std::size_t(3) << 20);
     kiro::test::advanceKeepClock(std::chrono::seconds(1));  // wakes the reclaimer thread
     // Bounded only against a hang: the reclaimer acts as soon as it is woken.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (kept.capacity() != 0 && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    (void)kiro::test::eventually([&kept] { return kept.capacity() == 0; }, std::chrono::seconds(60));
     EXPECT_EQ(0u, kept.capacity());
     finish.set_value();
     owner.join();

@@ -3,7 +3,6 @@
 
 #include "kiro/system/util/tcp_client.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -22,6 +20,7 @@
 #include <boost/asio/error.hpp>
 #include <boost/make_shared.hpp>
 
+#include "support/eventually.h"
 #include "support/fake_controller.h"
 #include "support/loopback_listener.h"
 
@@ -208,9 +207,8 @@ struct ClosesOnExit {
     client.start();
     if (!client.handler().waitFor("connected")) return ::testing::AssertionFailure() << "not connected";
     // The event comes just before the state changes.
-    for (int i = 0; i < 500 && client.state() != Client::StateConnected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    (void)kiro::test::eventually([&client] { return client.state() == Client::StateConnected; },
+                                 std::chrono::seconds(1));
     return ::testing::AssertionSuccess();
 }
 
@@ -311,11 +309,8 @@ TEST(TcpClient, DrainedSendQueueGivesBackItsLargeBuffers) {
             peer.startReading();
         }
         ASSERT_TRUE(peer.waitForBytes(3 * c.copies * chunk.size()));
-        bool small = false;
-        for (int i = 0; i < 1000 && !small; ++i) {
-            small = client->sendBufferCapacity() <= kKeptSendBytes;
-            if (!small) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        const bool small =
+            kiro::test::eventually([&client] { return client->sendBufferCapacity() <= kKeptSendBytes; });
         EXPECT_TRUE(small) << client->sendBufferCapacity() << " bytes held after everything was written";
     }
 }
@@ -396,27 +391,6 @@ TEST(TcpClient, SendsRacingACloseNeverReachAFileThatReusesTheDescriptor) {
     }
 }
 
-// `family`'s loopback address (or its wildcard address) with `port`, for raw socket calls.
-sockaddr_storage socketAddress(int family, bool wildcard, int port, socklen_t& length) {
-    sockaddr_storage address{};
-    if (family == AF_INET6) {
-        sockaddr_in6 v6{};
-        v6.sin6_family = AF_INET6;
-        v6.sin6_addr = wildcard ? in6addr_any : in6addr_loopback;
-        v6.sin6_port = htons(static_cast<std::uint16_t>(port));
-        std::memcpy(&address, &v6, sizeof(v6));
-        length = sizeof(v6);
-    } else {
-        sockaddr_in v4{};
-        v4.sin_family = AF_INET;
-        v4.sin_addr.s_addr = htonl(wildcard ? INADDR_ANY : INADDR_LOOPBACK);
-        v4.sin_port = htons(static_cast<std::uint16_t>(port));
-        std::memcpy(&address, &v4, sizeof(v4));
-        length = sizeof(v4);
-    }
-    return address;
-}
-
 // The refused port the connect-failure tests rely on must stay refused while they use it: a port that
 // was released could be taken by any server of a parallel test, and the "refused" connect reach it.
 TEST(RefusedPort, HeldPortCannotBeTakenByAServerAndRefusesConnects) {
@@ -424,23 +398,23 @@ TEST(RefusedPort, HeldPortCannotBeTakenByAServerAndRefusesConnects) {
         SCOPED_TRACE(family == AF_INET6 ? "::1" : "127.0.0.1");
         if (family == AF_INET6 && !kiro::test::hasIpv6Loopback()) GTEST_SKIP() << "no IPv6 loopback";
         const kiro::test::RefusedPort refused(family);
-        socklen_t length = 0;
         for (const bool wildcard : {false, true}) {
             SCOPED_TRACE(wildcard ? "server on the wildcard address" : "server on the loopback address");
             const int server = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
             ASSERT_LE(0, server);
             const int on = 1;  // as servers set it
             ASSERT_EQ(0, ::setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)));
-            const sockaddr_storage address = socketAddress(family, wildcard, refused.port(), length);
-            const bool listening = ::bind(server, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                                   ::listen(server, 1) == 0;
+            const kiro::test::SocketAddress address =
+                kiro::test::socketAddress(family, refused.port(), wildcard);
+            const bool listening =
+                ::bind(server, address.get(), address.length) == 0 && ::listen(server, 1) == 0;
             ::close(server);
             EXPECT_FALSE(listening) << "a server took the held port " << refused.port();
         }
         const int client = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_LE(0, client);
-        const sockaddr_storage address = socketAddress(family, false, refused.port(), length);
-        const int connected = ::connect(client, reinterpret_cast<const sockaddr*>(&address), length);
+        const kiro::test::SocketAddress address = kiro::test::socketAddress(family, refused.port());
+        const int connected = ::connect(client, address.get(), address.length);
         const int error = errno;
         ::close(client);
         EXPECT_EQ(-1, connected);

@@ -26,6 +26,7 @@
 #include "kiro/system/util/async_synchronizer.h"
 #include "kiro/system/util/cell_limits.h"
 #include "kiro/system/util/log_manager.h"
+#include "support/eventually.h"
 #include "support/fake_controller.h"
 #include "support/json_text.h"
 #include "support/loopback_listener.h"
@@ -510,9 +511,7 @@ TEST_F(TeravineTcpClientTest, SendBuffersGiveBackConcurrentUploadsOnceEveryReply
     EXPECT_EQ(4, answered.load());
     const TeravineTcpConnection& connection = *client->connection();
     const std::size_t bound = 3 * TeravineTcpConnection::C_KEPT_SEND_BYTES;
-    for (int i = 0; i < 1000 && connection.sendBufferCapacity() > bound; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    (void)kiro::test::eventually([&] { return connection.sendBufferCapacity() <= bound; });
     EXPECT_LE(connection.sendBufferCapacity(), bound);
 }
 
