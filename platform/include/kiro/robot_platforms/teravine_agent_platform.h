@@ -80,12 +80,12 @@ struct TeravineAgentTlsOptions {
 /// getCurrentAction, ...) return the empty action, which sends no request and reports
 /// ActionStatusFinished at once (waitUntilDone returns at once); velocityControl and the sweep starts
 /// (startSweep, sweepSpot, startRegionSweep, startFollowPathSweep, startFollowPathsSweep) return a handle
-/// without implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException). On a
-/// running action, a status request answered 404 reads as ActionStatusWaitingForStart, so
-/// Action::waitUntilDone, which has no overall limit, goes on polling every 1000 ms for as long as the
-/// controller answers 404; the action's other requests read a 404 as their default result (cancel,
-/// pause and resume as success), except SweepMoveAction::getSweepMap, which throws
-/// HttpNotFoundException.
+/// without implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+/// kiro::core::EmptyHandleException). On a running action, a status request answered 404 reads as
+/// ActionStatusWaitingForStart, so Action::waitUntilDone, which has no overall limit, goes on polling
+/// every 1000 ms for as long as the controller answers 404; the action's other requests read a 404 as
+/// their default result (cancel, pause and resume as success), except SweepMoveAction::getSweepMap,
+/// which throws HttpNotFoundException.
 /// String arguments go out as the caller's bytes (the controller's tools write GBK): none is refused or
 /// rewritten for its encoding.
 ///
@@ -1181,7 +1181,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1240,8 +1241,9 @@ public:
     // ---- sweep motion planner ----------------------------------------------------------------------
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1252,7 +1254,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1260,8 +1263,9 @@ public:
     kiro::actions::SweepMoveAction startSweep() const;
     /// Starts a spot sweep around `spot`.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1272,7 +1276,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1319,8 +1324,9 @@ public:
     /// Starts a sweep of the given regions, each swept counts[i] times.
     /// @param regionIds Ids of the sweep regions to sweep, in order.
     /// @param counts How many times to sweep each region; same length as regionIds.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1331,7 +1337,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1464,8 +1471,9 @@ public:
     std::vector<kiro::features::Region> getSweepingRegions() const;
     /// Starts a sweep that follows the given paths in order.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1476,7 +1484,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1485,8 +1494,9 @@ public:
         const std::vector<std::vector<kiro::core::Location> >& paths) const;
     /// Starts a sweep that follows one path.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1497,7 +1507,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
