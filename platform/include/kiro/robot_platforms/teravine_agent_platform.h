@@ -627,9 +627,12 @@ public:
     kiro::features::location_provider::Map getMap(kiro::features::location_provider::MapType type,
                                                   kiro::core::RectangleF area,
                                                   kiro::features::location_provider::MapKind kind) const;
-    /// Sends a map to the controller as a binary map package (POST locationprovider/map). A map that cannot
-    /// be written as a package (e.g. a map of another class than `type` names) is refused before anything
-    /// is sent.
+    /// Sends a map to the controller as a binary map package (POST locationprovider/map), in the form
+    /// `type` names. Bitmap (0) sends a grid: a bitmap map's cells, or a points map's points rendered to
+    /// a grid (see PointsMap); an image-features or rectangle-area map, which holds no grid, is refused.
+    /// Points (1), image features (2) and rectangle area (3) send a map of that class and refuse a map of
+    /// another class. These, an empty handle, a type outside 0 to 3 and a map that cannot be written in
+    /// that form (e.g. a points map too large to render, as type 0) are refused before anything is sent.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
@@ -638,8 +641,8 @@ public:
     /// @param partially True to merge the map into the controller's map over its area; false to replace the
     ///     whole map.
     /// @return The controller's answer: true when it took the map.
-    /// @throws kiro::robot_platforms::InvalidArgumentsException when the map cannot be written as a map
-    ///     package (nothing sent).
+    /// @throws kiro::robot_platforms::InvalidArgumentsException when the map is refused as above (nothing
+    ///     sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).

@@ -522,7 +522,8 @@ public:
     kiro::features::location_provider::Map getMap(kiro::features::location_provider::MapType type,
                                                   kiro::core::RectangleF area,
                                                   kiro::features::location_provider::MapKind kind) const;
-    /// Sends a map to the controller (command "setmapdata").
+    /// Sends a map to the controller (command "setmapdata"). The map travels in the JSON form of its own
+    /// class, tagged with that class; `type` goes beside it as given, not checked against the map.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
