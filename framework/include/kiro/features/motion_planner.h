@@ -26,8 +26,9 @@ class MotionPlannerImpl;
 /// action's handle; follow the motion through that handle (Action::waitUntilDone). A reply that names no
 /// action (action type 0; on the agent platform also an HTTP 404) gives an empty action: isEmpty() is true
 /// and it answers at once (status finished, no request); velocityControl gives a handle without
-/// implementation instead. A reply of an unknown type without a name gives a
-/// handle without implementation, whose calls throw kiro::core::EmptyHandleException. Exceptions of the
+/// implementation instead, and so does a reply of an unknown type without a name. On a handle without
+/// implementation isEmpty() gives true and isValid() false, without throwing; its other calls throw
+/// kiro::core::EmptyHandleException. Exceptions of the
 /// implementation pass unchanged (30000 ms per controller request, then ConnectionTimeOutException);
 /// a handle without a motion planner implementation throws kiro::core::EmptyHandleException.
 /// The handle is polymorphic (velocityControl is virtual) but has no virtual destructor: do not delete

@@ -60,8 +60,9 @@ public:
     static SweepMotionPlanner fromFeature(const kiro::core::Feature& feature);
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -71,8 +72,9 @@ public:
     kiro::actions::SweepMoveAction startSweep() const;
     /// Starts a spot sweep around `spot`.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -104,8 +106,9 @@ public:
     /// @param regionIds Ids of the sweep regions to sweep, in order.
     /// @param counts How many times to sweep each region, meant to be as long as regionIds; both lists are
     ///     sent as they are (the SDK does not compare their lengths).
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -180,8 +183,9 @@ public:
     std::vector<Region> getSweepingRegions() const;
     /// Starts a sweep that follows the given paths in order.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.
@@ -192,8 +196,9 @@ public:
         const std::vector<std::vector<kiro::core::Location> >& paths) const;
     /// Starts a sweep that follows one path.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms; the
     ///     implementation's other exceptions (over a platform: those of the platform's call of the same name)
     ///     pass unchanged.

@@ -80,12 +80,12 @@ struct TeravineAgentTlsOptions {
 /// getCurrentAction, ...) return the empty action, which sends no request and reports
 /// ActionStatusFinished at once (waitUntilDone returns at once); velocityControl and the sweep starts
 /// (startSweep, sweepSpot, startRegionSweep, startFollowPathSweep, startFollowPathsSweep) return a handle
-/// without implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException). On a
-/// running action, a status request answered 404 reads as ActionStatusWaitingForStart, so
-/// Action::waitUntilDone, which has no overall limit, goes on polling every 1000 ms for as long as the
-/// controller answers 404; the action's other requests read a 404 as their default result (cancel,
-/// pause and resume as success), except SweepMoveAction::getSweepMap, which throws
-/// HttpNotFoundException.
+/// without implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+/// kiro::core::EmptyHandleException). On a running action, a status request answered 404 reads as
+/// ActionStatusWaitingForStart, so Action::waitUntilDone, which has no overall limit, goes on polling
+/// every 1000 ms for as long as the controller answers 404; the action's other requests read a 404 as
+/// their default result (cancel, pause and resume as success), except SweepMoveAction::getSweepMap,
+/// which throws HttpNotFoundException.
 /// String arguments go out as the caller's bytes (the controller's tools write GBK): none is refused or
 /// rewritten for its encoding.
 ///
@@ -627,9 +627,12 @@ public:
     kiro::features::location_provider::Map getMap(kiro::features::location_provider::MapType type,
                                                   kiro::core::RectangleF area,
                                                   kiro::features::location_provider::MapKind kind) const;
-    /// Sends a map to the controller as a binary map package (POST locationprovider/map). A map that cannot
-    /// be written as a package (e.g. a map of another class than `type` names) is refused before anything
-    /// is sent.
+    /// Sends a map to the controller as a binary map package (POST locationprovider/map), in the form
+    /// `type` names. Bitmap (0) sends a grid: a bitmap map's cells, or a points map's points rendered to
+    /// a grid (see PointsMap); an image-features or rectangle-area map, which holds no grid, is refused.
+    /// Points (1), image features (2) and rectangle area (3) send a map of that class and refuse a map of
+    /// another class. These, an empty handle, a type outside 0 to 3 and a map that cannot be written in
+    /// that form (e.g. a points map too large to render, as type 0) are refused before anything is sent.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
@@ -638,8 +641,8 @@ public:
     /// @param partially True to merge the map into the controller's map over its area; false to replace the
     ///     whole map.
     /// @return The controller's answer: true when it took the map.
-    /// @throws kiro::robot_platforms::InvalidArgumentsException when the map cannot be written as a map
-    ///     package (nothing sent).
+    /// @throws kiro::robot_platforms::InvalidArgumentsException when the map is refused as above (nothing
+    ///     sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
     /// @throws kiro::robot_platforms::ConnectionFailException when the transfer got no reply (no connection,
     ///     TLS refused).
@@ -1181,7 +1184,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1240,8 +1244,9 @@ public:
     // ---- sweep motion planner ----------------------------------------------------------------------
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1252,7 +1257,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1260,8 +1266,9 @@ public:
     kiro::actions::SweepMoveAction startSweep() const;
     /// Starts a spot sweep around `spot`.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1272,7 +1279,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1319,8 +1327,9 @@ public:
     /// Starts a sweep of the given regions, each swept counts[i] times.
     /// @param regionIds Ids of the sweep regions to sweep, in order.
     /// @param counts How many times to sweep each region; same length as regionIds.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1331,7 +1340,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1464,8 +1474,9 @@ public:
     std::vector<kiro::features::Region> getSweepingRegions() const;
     /// Starts a sweep that follows the given paths in order.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1476,7 +1487,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to
@@ -1485,8 +1497,9 @@ public:
         const std::vector<std::vector<kiro::core::Location> >& paths) const;
     /// Starts a sweep that follows one path.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1497,7 +1510,8 @@ public:
     ///     connection within 10000 ms, or no whole reply within 25000 ms.
     /// @throws kiro::robot_platforms::HttpInternalServerErrorException when the controller answers 500 or an
     ///     unknown error status (others: see the class); a 404 is no error here and returns a handle without
-    ///     implementation (isEmpty() true; its other calls throw kiro::core::EmptyHandleException).
+    ///     implementation (isEmpty() true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException).
     /// @throws kiro::robot_platforms::ParseInvalidException when the reply cannot be read as the result.
     /// @throws kiro::core::EmptyHandleException when the handle is empty (not made by connect).
     /// @blocks Up to 30000 ms, until the controller accepted the motion; it does not wait for the motion to

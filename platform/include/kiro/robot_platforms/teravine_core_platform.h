@@ -522,7 +522,8 @@ public:
     kiro::features::location_provider::Map getMap(kiro::features::location_provider::MapType type,
                                                   kiro::core::RectangleF area,
                                                   kiro::features::location_provider::MapKind kind) const;
-    /// Sends a map to the controller (command "setmapdata").
+    /// Sends a map to the controller (command "setmapdata"). The map travels in the JSON form of its own
+    /// class, tagged with that class; `type` goes beside it as given, not checked against the map.
     /// @param map The map to send; its cells, position (metres) and resolution (metres per cell) travel as
     ///     they are.
     /// @param type Implementation type of the map the controller should use (bitmap 0, points 1, image
@@ -1104,8 +1105,9 @@ public:
     // ---- sweep motion planner ----------------------------------------------------------------------
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1121,8 +1123,9 @@ public:
     kiro::actions::SweepMoveAction startSweep() const;
     /// Starts a spot sweep around `spot`.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1171,8 +1174,9 @@ public:
     /// Starts a sweep of the given regions, each swept counts[i] times.
     /// @param regionIds Ids of the sweep regions to sweep, in order.
     /// @param counts How many times to sweep each region; same length as regionIds.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1295,8 +1299,9 @@ public:
     std::vector<kiro::features::Region> getSweepingRegions() const;
     /// Starts a sweep that follows the given paths in order.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.
@@ -1313,8 +1318,9 @@ public:
         const std::vector<std::vector<kiro::core::Location> >& paths) const;
     /// Starts a sweep that follows one path.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /// @throws kiro::robot_platforms::UnauthorizedRequestException ("Unauthorized request") when the
     ///     platform's motion planner is no sweep motion planner (nothing sent).
     /// @throws kiro::robot_platforms::ConnectionTimeOutException when no reply came within 30000 ms.

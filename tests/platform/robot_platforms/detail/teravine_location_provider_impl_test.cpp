@@ -1,6 +1,7 @@
 // kiro:threaded
 // The location provider over the client, reached through the core platform: the operational map
-// (kind 60) derived on the client, and the operations answered without a request.
+// (kind 60) derived on the client, and the operations answered without a request. Reached through the
+// agent platform: the map upload, whose binary package refuses a map it cannot carry.
 
 #include <cstdint>
 #include <string>
@@ -10,11 +11,20 @@
 
 #include "kiro/algorithm/operational_map_filter.h"
 #include "kiro/features/location_provider/bitmap_map.h"
+#include "kiro/features/location_provider/image_features_map.h"
+#include "kiro/features/location_provider/points_map.h"
+#include "kiro/features/location_provider/rectangle_area_map.h"
+#include "kiro/robot_platforms/detail/objects/map_package.h"
 #include "kiro/robot_platforms/detail/objects/objects_json.h"
 #include "kiro/robot_platforms/exceptions.h"
+#include "kiro/robot_platforms/teravine_agent_platform.h"
 #include "kiro/robot_platforms/teravine_core_platform.h"
+#include "kiro/system/serialization/buffer_stream_adaptor.h"
 #include "kiro/system/serialization/json_serialization.h"
 #include "support/fake_controller.h"
+#include "support/fake_rest_controller.h"
+#include "support/scratch_directory.h"
+#include "support/test_tls.h"
 
 namespace {
 
@@ -151,6 +161,77 @@ TEST_F(LocationProviderTest, OtherKindsAskTheControllerDirectly) {
     EXPECT_EQ(exploreMap().getMapData(), map.getMapData());
     ASSERT_EQ(1u, fake.requestCount());
     EXPECT_EQ("getmapdata", fake.requests()[0].command);
+}
+
+// Over the agent platform a map goes out as a binary package whose type 0 (bitmap) carries a grid: a
+// bitmap map's cells or a points map's rendering. An image-features or rectangle-area map holds no grid;
+// as type 0 it would go out as an empty one, which (not partially) replaces the controller's whole map.
+// It is refused before anything is sent, as types 1 to 3 refuse a map of another class.
+TEST(AgentLocationProviderTest, MapWithoutAGridIsRefusedAsABitmapWithNothingSent) {
+    namespace rp = kiro::robot_platforms;
+    const std::string route = "/teravine/locationprovider/map";
+    kiro::test::ScratchDirectory scratch;
+    rp::TeravineAgentTlsOptions tls;
+    tls.caFile = scratch.file("ca.pem");
+    kiro::test::TestTls::writeFile(tls.caFile, kiro::test::TestTls::instance().caPem());
+    kiro::test::FakeRestController fake{kiro::test::FakeRestController::Tls};
+    fake.on("POST", route, kiro::test::FakeHttpReply::json(Json::Value(true)));
+    const rp::TeravineAgentPlatform platform =
+        rp::TeravineAgentPlatform::connect("127.0.0.1", fake.port(), tls);
+
+    lp::PointsMap points = lp::PointsMap::create(5);
+    points.resize(2);
+    points.at(0).location = kiro::core::Location(1, 1, 0);
+    points.at(0).circular_error_probability = 0.2f;
+    points.at(1).location = kiro::core::Location(1.5, 1.2, 0);
+    points.at(1).circular_error_probability = 0.1f;
+
+    // Both grids go out as type 0, each as it is (the points rendered).
+    const struct {
+        const char* what;
+        lp::Map map;
+    } grids[] = {{"bitmap map", exploreMap()}, {"points map", points}};
+    for (const auto& c : grids) {
+        SCOPED_TRACE(c.what);
+        fake.clearRequests();
+        EXPECT_TRUE(platform.setMap(c.map, lp::MapTypeBitmap, lp::MapKindExploreMap, false));
+        const std::vector<kiro::test::RecordedHttpRequest> sent = fake.requests("POST", route);
+        ASSERT_EQ(1u, sent.size());
+        std::vector<unsigned char> body(sent[0].body.begin(), sent[0].body.end());
+        kiro::system::serialization::BufferStreamAdaptor stream(body);
+        kiro::robot_platforms::detail::objects::MapPackage package;
+        ASSERT_TRUE(package.readFrom(stream));
+        EXPECT_EQ(lp::MapTypeBitmap, package.type);
+        EXPECT_FALSE(package.partially);
+        EXPECT_EQ(c.map.getMapDimension().x(), package.map.getMapDimension().x());
+        EXPECT_EQ(c.map.getMapDimension().y(), package.map.getMapDimension().y());
+        EXPECT_FALSE(package.map.getMapData().empty());
+        EXPECT_EQ(c.map.getMapData(), package.map.getMapData());
+    }
+
+    lp::ImageFeaturesMap features = lp::ImageFeaturesMap::create(3);
+    features.setFeatureType(1);
+    features.resize(1);
+    features.at(0).features = {1, 2};
+    lp::RectangleAreaMap areas = lp::RectangleAreaMap::create(4);
+    areas.getId() = "zones";
+    areas.resize(1);
+    const struct {
+        const char* what;
+        lp::Map map;
+        lp::MapType type;
+    } refused[] = {
+        {"image features as a bitmap", features, lp::MapTypeBitmap},
+        {"rectangle areas as a bitmap", areas, lp::MapTypeBitmap},
+        {"points as rectangle areas", points, lp::MapTypeRectangleArea},
+    };
+    fake.clearRequests();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(platform.setMap(c.map, c.type, lp::MapKindExploreMap, false),
+                     rp::InvalidArgumentsException);
+    }
+    EXPECT_EQ(0u, fake.requestCount());
 }
 
 }  // namespace

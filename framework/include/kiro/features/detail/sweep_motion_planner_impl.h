@@ -33,14 +33,16 @@ public:
 
     /// Starts a cleaning sweep; the controller chooses the area and the path.
     /// Implemented by the platform's feature implementation; applications call the facade.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /* 25 */ virtual kiro::actions::SweepMoveAction startSweep() = 0;
     /// Starts a spot sweep around `spot`.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param spot Centre of the spot, in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /* 26 */ virtual kiro::actions::SweepMoveAction sweepSpot(const kiro::core::Location& spot) = 0;
     /// Starts going home (to the dock or the home pose).
     /// Implemented by the platform's feature implementation; applications call the facade.
@@ -56,8 +58,9 @@ public:
     /// @param regionIds Ids of the sweep regions to sweep, in order.
     /// @param counts How many times to sweep each region, meant to be as long as regionIds; both lists are
     ///     sent as they are (the SDK does not compare their lengths).
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /* 29 */ virtual kiro::actions::SweepMoveAction startRegionSweep(
         const std::vector<std::uint32_t>& regionIds, const std::vector<std::uint32_t>& counts) = 0;
     /// Adds a sweep region.
@@ -95,15 +98,17 @@ public:
     /// Starts a sweep that follows the given paths in order.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param paths The paths to follow, each a list of locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /* 38 */ virtual kiro::actions::SweepMoveAction startFollowPathsSweep(
         const std::vector<std::vector<kiro::core::Location> >& paths) = 0;
     /// Starts a sweep that follows one path.
     /// Implemented by the platform's feature implementation; applications call the facade.
     /// @param path The path to follow, locations in metres, map frame.
-    /// @return The sweep's action; a handle without implementation (isEmpty() true, its other calls throw
-    ///     kiro::core::EmptyHandleException) when the reply names no sweep action.
+    /// @return The sweep's action; a handle without implementation when the reply names no sweep action:
+    ///     isEmpty() gives true and isValid() false, without throwing; its other calls throw
+    ///     kiro::core::EmptyHandleException.
     /* 39 */ virtual kiro::actions::SweepMoveAction startFollowPathSweep(
         const motion_planner::Path& path) = 0;
     /// The path swept so far.

@@ -40,9 +40,10 @@ struct MapPackage : public virtual kiro::system::io::ISerializable {
     /// false for a refused type or kind, a short stream or any exception (never throws). Fields
     /// accepted before a failure keep their new values.
     bool readFrom(kiro::system::io::IStream& stream) override;
-    /// Writes the binary form; returns the map's writeTo result, false for a type outside 0 to 3
-    /// (after the ten prefix bytes) or a map of another class than the type names. Stream
-    /// exceptions (std::runtime_error) pass to the caller.
+    /// Writes the binary form; returns the map's writeTo result, false (after the ten prefix bytes)
+    /// for a type outside 0 to 3, for types 1 to 3 a map of another class than the type names, and
+    /// for type 0 a map that is neither a bitmap map nor a points map (whose rendered grid goes).
+    /// Stream exceptions (std::runtime_error) pass to the caller.
     bool writeTo(kiro::system::io::IStream& stream) override;
 
     kiro::features::location_provider::Map map;

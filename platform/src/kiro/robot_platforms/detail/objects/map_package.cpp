@@ -31,6 +31,11 @@ bool MapPackage::writeTo(kiro::system::io::IStream& stream) {
     stream << hasMap << partially << static_cast<std::int32_t>(type) << static_cast<std::int32_t>(kind);
     switch (type) {
         case lp::MapTypeBitmap:
+            // Type 0 carries a grid: a bitmap map's cells or a points map's rendering. An image-features or
+            // rectangle-area map has none, and its empty grid would replace the controller's whole map.
+            if (!map.isValid() ||
+                (map.getMapType() != lp::MapTypeBitmap && map.getMapType() != lp::MapTypePoints))
+                return false;
             return map.writeTo(stream);
         case lp::MapTypePoints:
             return lp::PointsMap::fromMap(map).writeTo(stream);
