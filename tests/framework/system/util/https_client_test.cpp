@@ -669,6 +669,43 @@ TEST(HttpHeaderBlockParse, LastStatusWinsAndLinesOfEveryBlockAccumulate) {
     }
 }
 
+// A kept handle's parser, cleared after a complete reply, keeps none of its lines (whether a few, which
+// fit the kept room, or many) and gives back what a large header block grew: read whole in one piece,
+// 20,000 short lines grow the line buffer and both line lists far past what an idle handle may hold.
+TEST(HttpHeaderBlockParse, ClearAfterAReplyKeepsNoneOfItsLinesAndGivesBackItsStorage) {
+    const std::size_t keptBound = 3 * 1024 + 64 * sizeof(std::string);
+    const std::string next = "HTTP/1.1 204 No Content\r\nY: 1\r\n\r\n";
+    for (const std::size_t lines : {std::size_t(3), std::size_t(20000)}) {
+        SCOPED_TRACE(lines);
+        std::string head = "HTTP/1.1 200 OK\r\n";
+        for (std::size_t i = 0; i < lines; ++i) head += "X: " + std::to_string(i) + "\r\n";
+        head += "\r\n";
+        HttpHeaderBlockParser parser;
+        ASSERT_TRUE(parser.feed(head.data(), head.size()));
+        ASSERT_EQ(1u, parser.blockCount());
+        ASSERT_EQ(lines, parser.headerLines().size());
+        if (lines > 32) {
+            ASSERT_GT(parser.storageBytes(), std::size_t(1) << 20);
+        }
+        parser.clear();
+        EXPECT_EQ(0u, parser.blockCount());
+        EXPECT_EQ("", parser.statusLine());
+        EXPECT_TRUE(parser.headerLines().empty()) << parser.headerLines().size() << " lines kept";
+        EXPECT_LE(parser.storageBytes(), keptBound);
+        // The next reply is read as by a new parser, line by line as libcurl hands it over.
+        for (std::size_t at = 0; at < next.size();) {
+            const std::size_t end = next.find('\n', at) + 1;
+            ASSERT_TRUE(parser.feed(next.data() + at, end - at));
+            at = end;
+        }
+        EXPECT_EQ("HTTP/1.1 204 No Content", parser.statusLine());
+        EXPECT_EQ(std::vector<std::string>{"Y: 1"}, parser.headerLines());
+        EXPECT_EQ(0u, parser.lastBlockStart());
+        parser.clear();
+        EXPECT_LE(parser.storageBytes(), keptBound);
+    }
+}
+
 TEST(HttpTraceMask, HidesCredentialsAndCookiesOnly) {
     using kiro::system::util::maskSensitiveHeaderLine;
     EXPECT_EQ("Authorization: ***", maskSensitiveHeaderLine("Authorization: Bearer abc"));
