@@ -426,39 +426,48 @@ std::string failureOf(const std::function<void()>& call) {
 }
 
 // The class a caller of the agent platform gets for each way a request fails. A controller that does not
-// answer ends the call through the transfer's own time limit (shortened here from its 25000 ms), as
-// RequestTimeOutException: the caller's 30000 ms wait, which would give ConnectionTimeOutException,
-// never ends first.
+// answer ends the call through the transfer's own time limit, as RequestTimeOutException: the caller's
+// 30000 ms wait, which would give ConnectionTimeOutException, never ends first. Only that case's platform
+// has the limit shortened (from its 25000 ms, to 300 ms): a TLS handshake or a cut reply on a busy machine
+// may take longer than that, and the other cases must end as their reply says.
 TEST(AgentPlatformFailureTest, EachFailureReachesTheCallerAsItsDocumentedClass) {
     TrustedCa ca;
     FakeRestController fake{FakeRestController::Tls};
-    kiro::system::util::HttpsClientOptions options(true, ca.file());
-    options.transferTimeoutMs = 300;
-    const boost::shared_ptr<rp::detail::TeravineAgentPlatformImpl> impl =
-        boost::make_shared<rp::detail::TeravineAgentPlatformImpl>(options);
-    impl->connect("127.0.0.1", fake.port());
-    const TeravineAgentPlatform platform(impl);
+    const auto platformWithLimit = [&ca, &fake](long transferTimeoutMs) {
+        kiro::system::util::HttpsClientOptions options(true, ca.file());
+        options.transferTimeoutMs = transferTimeoutMs;
+        const boost::shared_ptr<rp::detail::TeravineAgentPlatformImpl> impl =
+            boost::make_shared<rp::detail::TeravineAgentPlatformImpl>(options);
+        impl->connect("127.0.0.1", fake.port());
+        return TeravineAgentPlatform(impl);
+    };
+    const TeravineAgentPlatform shortLimit = platformWithLimit(300);
+    const TeravineAgentPlatform ordinary =
+        platformWithLimit(kiro::system::util::HttpsClientOptions().transferTimeoutMs);
 
     const struct {
         const char* name;
         FakeHttpReply reply;
+        const TeravineAgentPlatform* platform;
         const char* expected;
     } cases[] = {
-        {"silent controller", FakeHttpReply::silent(), "RequestTimeOutException"},
-        {"reply cut short", FakeHttpReply::status(200, std::string(1000, '1')).cutAfter(10),
+        {"silent controller", FakeHttpReply::silent(), &shortLimit, "RequestTimeOutException"},
+        {"reply cut short", FakeHttpReply::status(200, std::string(1000, '1')).cutAfter(10), &ordinary,
          "ConnectionFailException"},
-        {"400", FakeHttpReply::status(400), "HttpBadRequestException"},
-        {"401", FakeHttpReply::status(401), "HttpUnauthorizedException"},
-        {"403", FakeHttpReply::status(403), "HttpForbiddenException"},
-        {"404", FakeHttpReply::status(404), "HttpNotFoundException"},
-        {"500", FakeHttpReply::status(500), "HttpInternalServerErrorException"},
-        {"504", FakeHttpReply::status(504), "HttpGatewayTimeoutException"},
-        {"418 has no class of its own", FakeHttpReply::status(418), "HttpInternalServerErrorException"},
-        {"body is no number", FakeHttpReply::status(200, "<html>"), "ParseInvalidException"},
+        {"400", FakeHttpReply::status(400), &ordinary, "HttpBadRequestException"},
+        {"401", FakeHttpReply::status(401), &ordinary, "HttpUnauthorizedException"},
+        {"403", FakeHttpReply::status(403), &ordinary, "HttpForbiddenException"},
+        {"404", FakeHttpReply::status(404), &ordinary, "HttpNotFoundException"},
+        {"500", FakeHttpReply::status(500), &ordinary, "HttpInternalServerErrorException"},
+        {"504", FakeHttpReply::status(504), &ordinary, "HttpGatewayTimeoutException"},
+        {"418 has no class of its own", FakeHttpReply::status(418), &ordinary,
+         "HttpInternalServerErrorException"},
+        {"body is no number", FakeHttpReply::status(200, "<html>"), &ordinary, "ParseInvalidException"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.on("POST", rest("locationprovider/pose"), c.reply);
+        const TeravineAgentPlatform& platform = *c.platform;
         EXPECT_EQ(c.expected, failureOf([&platform] { platform.setPose(kiro::core::Pose()); }));
     }
 }

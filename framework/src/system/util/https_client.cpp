@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <system_error>
 
@@ -188,6 +189,15 @@ void HttpHeaderBlockParser::clear() {
     lastBlockStart_ = 0;
     bytes_ = 0;
     blocks_ = 0;
+}
+
+std::size_t HttpHeaderBlockParser::storageBytes() const {
+    std::size_t bytes = partial_.capacity() + blockStatus_.capacity() + statusLine_.capacity();
+    for (const std::vector<std::string>* lines : {&blockLines_, &headerLines_}) {
+        bytes += lines->capacity() * sizeof(std::string);
+        for (const std::string& line : *lines) bytes += line.capacity();
+    }
+    return bytes;
 }
 
 std::string HttpHeaderBlockParser::lastBlockHeader(const std::string& name) const {

@@ -383,19 +383,25 @@ TEST_F(HttpsClientTest, SeeOtherContinuesAsGetWithoutBody) {
 }
 
 // Failed transfers complete exactly once with the kind of failure; stopping afterwards ensures no
-// second completion can still come.
+// second completion can still come. Only the silent transfer's engine has a short time limit: a refused
+// or cut transfer on a busy machine may take longer than that, and must still end as failed.
 TEST_F(HttpsClientTest, FailedTransfersCompleteOnceWithTheirError) {
     fake.on("GET", "/slow", FakeHttpReply::silent());
     fake.on("GET", "/cut", FakeHttpReply::status(200, std::string(5000, 'c')).cutAfter(100));
-    HttpsClientOptions options = plainOptions();
-    options.transferTimeoutMs = 300;
+    HttpsClientOptions generous = plainOptions();
+    generous.transferTimeoutMs = 60000;
+    HttpsClientOptions shortLimit = plainOptions();
+    shortLimit.transferTimeoutMs = 300;
     const kiro::test::RefusedPort refused;
-    makeEngine(options)->start();
+    makeEngine(generous)->start();
+    const Engine::Ptr timing = boost::make_shared<Engine>(shortLimit);
+    timing->start();
     engine->send(1, "GET", "http://127.0.0.1:" + std::to_string(refused.port()) + "/x", {}, {}, true);
-    engine->send(2, "GET", fake.baseUrl() + "/slow", {}, {}, true);
+    timing->send(2, "GET", fake.baseUrl() + "/slow", {}, {}, true);
     engine->send(3, "GET", fake.baseUrl() + "/cut", {}, {}, true);
     ASSERT_TRUE(sink().waitForCount(3));
     engine->stop();
+    timing->stop();
     const std::vector<Completion> all = sink().all();
     ASSERT_EQ(3u, all.size());
     for (const Completion& c : all) {
@@ -420,18 +426,20 @@ TEST_F(HttpsClientTest, FailedTransferHandlesAreFreedNotKept) {
         const char* name;
         std::string url;
         HttpsTransferError error;
+        long transferTimeoutMs;  // short only where the time limit is what ends the transfer
     };
     const kiro::test::RefusedPort refused;
     const Case cases[] = {
-        {"refused", "http://127.0.0.1:" + std::to_string(refused.port()) + "/x", HttpsTransferError::Failed},
-        {"timed out", fake.baseUrl() + "/silent", HttpsTransferError::Timeout},
-        {"too large", fake.baseUrl() + "/big", HttpsTransferError::TooLarge},
+        {"refused", "http://127.0.0.1:" + std::to_string(refused.port()) + "/x", HttpsTransferError::Failed,
+         60000},
+        {"timed out", fake.baseUrl() + "/silent", HttpsTransferError::Timeout, 300},
+        {"too large", fake.baseUrl() + "/big", HttpsTransferError::TooLarge, 60000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sink().clear();
         HttpsClientOptions options = plainOptions();
-        options.transferTimeoutMs = 300;
+        options.transferTimeoutMs = c.transferTimeoutMs;
         options.maxReplyBytes = 1000;
         makeEngine(options)->start();
         engine->send(1, "GET", c.url, {}, {}, true);
@@ -497,10 +505,12 @@ TEST_F(HttpsClientTest, FastRepliesDoNotWaitForASlowOne) {
 }
 
 // One kept handle serves a run of different requests: nothing of one (method, body, header lines, time
-// limit, a 303's switch to GET) reaches the next.
+// limit, a 303's switch to GET) reaches the next. The first request's limit is one it never reaches on
+// a busy machine; the slow reply that follows takes longer than that limit.
 TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
+    const int firstLimitMs = 5000;
     fake.on("POST", "/first", FakeHttpReply::status(200, "1"));
-    fake.on("GET", "/slow", FakeHttpReply::status(200, "2").after(1300));
+    fake.on("GET", "/slow", FakeHttpReply::status(200, "2").after(firstLimitMs + 500));
     fake.on("POST", "/form", FakeHttpReply::redirect("/result", 303));
     fake.on("GET", "/result", FakeHttpReply::status(200, "r"));
     fake.on("DELETE", "/thing", FakeHttpReply::status(200, "d"));
@@ -514,7 +524,7 @@ TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
         const char* reply;
     };
     const Case cases[] = {
-        {"POST", "/first", {"X-First: 1"}, "payload", 1000, "1"},
+        {"POST", "/first", {"X-First: 1"}, "payload", firstLimitMs, "1"},
         {"GET", "/slow", {}, "", 0, "2"},  // would time out with the first request's limit
         {"POST", "/form", {}, "data", 0, "r"},
         {"DELETE", "/thing", {}, "", 0, "d"},  // would go out as GET after the 303
@@ -541,8 +551,6 @@ TEST_F(HttpsClientTest, KeptHandleCarriesNothingOfThePreviousRequestOver) {
     }
 }
 
-// A kept handle whose connection the server cut, closed or left in the middle of a reply still serves
-// the next request.
 // An idle handle keeps an ordinary request's body storage, not a map upload's megabytes: nothing would
 // give those back while the handle waits in the pool.
 TEST_F(HttpsClientTest, IdleHandleDoesNotKeepALargeRequestBody) {
@@ -561,6 +569,8 @@ TEST_F(HttpsClientTest, IdleHandleDoesNotKeepALargeRequestBody) {
     }
 }
 
+// A kept handle whose connection the server cut, closed or left in the middle of a reply still serves
+// the next request.
 TEST_F(HttpsClientTest, KeptHandleServesTheNextRequestAfterItsConnectionWasCut) {
     fake.setDefault(FakeHttpReply::status(200, "ok"));
     fake.on("GET", "/cut", FakeHttpReply::status(200, std::string(5000, 'c')).cutAfter(100));
@@ -656,6 +666,43 @@ TEST(HttpHeaderBlockParse, LastStatusWinsAndLinesOfEveryBlockAccumulate) {
                   used->headerLines());
         EXPECT_EQ(3u, used->blockCount());
         EXPECT_EQ(2u, used->lastBlockStart());
+    }
+}
+
+// A kept handle's parser, cleared after a complete reply, keeps none of its lines (whether a few, which
+// fit the kept room, or many) and gives back what a large header block grew: read whole in one piece,
+// 20,000 short lines grow the line buffer and both line lists far past what an idle handle may hold.
+TEST(HttpHeaderBlockParse, ClearAfterAReplyKeepsNoneOfItsLinesAndGivesBackItsStorage) {
+    const std::size_t keptBound = 3 * 1024 + 64 * sizeof(std::string);
+    const std::string next = "HTTP/1.1 204 No Content\r\nY: 1\r\n\r\n";
+    for (const std::size_t lines : {std::size_t(3), std::size_t(20000)}) {
+        SCOPED_TRACE(lines);
+        std::string head = "HTTP/1.1 200 OK\r\n";
+        for (std::size_t i = 0; i < lines; ++i) head += "X: " + std::to_string(i) + "\r\n";
+        head += "\r\n";
+        HttpHeaderBlockParser parser;
+        ASSERT_TRUE(parser.feed(head.data(), head.size()));
+        ASSERT_EQ(1u, parser.blockCount());
+        ASSERT_EQ(lines, parser.headerLines().size());
+        if (lines > 32) {
+            ASSERT_GT(parser.storageBytes(), std::size_t(1) << 20);
+        }
+        parser.clear();
+        EXPECT_EQ(0u, parser.blockCount());
+        EXPECT_EQ("", parser.statusLine());
+        EXPECT_TRUE(parser.headerLines().empty()) << parser.headerLines().size() << " lines kept";
+        EXPECT_LE(parser.storageBytes(), keptBound);
+        // The next reply is read as by a new parser, line by line as libcurl hands it over.
+        for (std::size_t at = 0; at < next.size();) {
+            const std::size_t end = next.find('\n', at) + 1;
+            ASSERT_TRUE(parser.feed(next.data() + at, end - at));
+            at = end;
+        }
+        EXPECT_EQ("HTTP/1.1 204 No Content", parser.statusLine());
+        EXPECT_EQ(std::vector<std::string>{"Y: 1"}, parser.headerLines());
+        EXPECT_EQ(0u, parser.lastBlockStart());
+        parser.clear();
+        EXPECT_LE(parser.storageBytes(), keptBound);
     }
 }
 

@@ -103,8 +103,14 @@ public:
     std::size_t blockCount() const { return blocks_; }
     /// Value of the header `name` (case-insensitive) in the last complete block; "" when absent.
     std::string lastBlockHeader(const std::string& name) const;
-    /// Back to the state of a new parser, keeping the storage it has grown (a kept handle's next reply).
+    /// Back to the state of a new parser for a kept handle's next reply. What an ordinary reply needs
+    /// stays (up to 1 KiB in each of its three line buffers, room for 32 lines in each of its two line
+    /// lists); anything larger is freed, so that storageBytes() is then at most
+    /// 3 * 1024 + 64 * sizeof(std::string).
     void clear();
+    /// Bytes of storage held: the capacities of the line buffers and line lists, and of the lines in
+    /// them. For tests and memory probes.
+    std::size_t storageBytes() const;
 
 private:
     void line_(std::string line);

@@ -2,9 +2,12 @@
 // program gives it before anything else initialises it; they refuse to copy one marked header line and
 // keep count of the copies of other marked lines that are still alive.
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <set>
@@ -103,31 +106,33 @@ TEST(TeravineHttpsAllocationFailure, HeaderLineThatCannotBeCopiedLeavesNothingBe
     request->setHeader("X-Counted-1", "a");
     request->setHeader("X-Counted-2", "b");
     request->setHeader("X-Refused", "c");
-    int refusedCompletions = 0;
+    // Shared with the handlers: a completion that should never come may come after a failed test left.
+    const auto refusedCompletions = std::make_shared<std::atomic<int> >(0);
     EXPECT_THROW(connection->sendRequest(
                      request,
-                     [&](const boost::system::error_code&, const TeravineHttpsRequest&,
-                         const TeravineHttpsResponse&) { ++refusedCompletions; },
+                     [refusedCompletions](const boost::system::error_code&, const TeravineHttpsRequest&,
+                                          const TeravineHttpsResponse&) { ++*refusedCompletions; },
                      true),
                  std::bad_alloc);
     EXPECT_EQ(0u, liveCountedCopies());
     EXPECT_EQ(0u, connection->pendingCount());
     EXPECT_EQ(0u, connection->transferCount());
 
-    std::promise<std::string> served;
+    const auto served = std::make_shared<std::promise<std::string> >();
+    std::future<std::string> body = served->get_future();
     auto next = boost::make_shared<TeravineHttpsRequest>("GET", "/teravine/next");
     next->setHeader("X-Counted-3", "d");
     connection->sendRequest(
         next,
-        [&](const boost::system::error_code&, const TeravineHttpsRequest&, const TeravineHttpsResponse& r) {
-            served.set_value(std::string(r.body().begin(), r.body().end()));
+        [served](const boost::system::error_code&, const TeravineHttpsRequest&,
+                 const TeravineHttpsResponse& r) {
+            served->set_value(std::string(r.body().begin(), r.body().end()));
         },
         true);
-    std::future<std::string> body = served.get_future();
     ASSERT_EQ(std::future_status::ready, body.wait_for(std::chrono::seconds(20)));
     EXPECT_EQ("ok", body.get());
     connection->stop();
-    EXPECT_EQ(0, refusedCompletions);
+    EXPECT_EQ(0, refusedCompletions->load());
     EXPECT_EQ(1u, fake.requestCount());
 }
 

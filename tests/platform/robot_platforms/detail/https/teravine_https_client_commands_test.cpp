@@ -3,6 +3,7 @@
 // with the exact request it must send and the typed value its caller must get, over plain HTTP and TLS.
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -1758,8 +1759,9 @@ protected:
 // std::invalid_argument("usage") on the caller's thread, sends nothing and never completes.
 TEST_F(TeravineHttpsClientTest, UsageWithoutPathThrowsBeforeAnythingIsSent) {
     Client& c = *setup.client;
-    int calls = 0;
-    const Callback<bool> boolCb = [&](const boost::system::error_code&, const bool&) { ++calls; };
+    // Shared with the callbacks, which must never run, and might, late, with the code wrong.
+    const auto calls = std::make_shared<std::atomic<int> >(0);
+    const Callback<bool> boolCb = [calls](const boost::system::error_code&, const bool&) { ++*calls; };
     const core::Line line = sampleLine();
     for (const ap::ArtifactUsage usage : {ap::ArtifactUsageForbiddenArea, static_cast<ap::ArtifactUsage>(99),
                                           static_cast<ap::ArtifactUsage>(-1)}) {
@@ -1767,8 +1769,8 @@ TEST_F(TeravineHttpsClientTest, UsageWithoutPathThrowsBeforeAnythingIsSent) {
         const std::vector<std::pair<const char*, std::function<void()> > > calls_ = {
             {"getRectangleAreas",
              [&] {
-                 c.getRectangleAreas(usage, [&](const boost::system::error_code&,
-                                                const std::vector<ap::RectangleArea>&) { ++calls; });
+                 c.getRectangleAreas(usage, [calls](const boost::system::error_code&,
+                                                    const std::vector<ap::RectangleArea>&) { ++*calls; });
              }},
             {"addRectangleArea", [&] { c.addRectangleArea(usage, sampleArea(), boolCb); }},
             {"addRectangleAreas",
@@ -1778,8 +1780,8 @@ TEST_F(TeravineHttpsClientTest, UsageWithoutPathThrowsBeforeAnythingIsSent) {
             {"clearRectangleAreas", [&] { c.clearRectangleAreas(usage, boolCb); }},
             {"getLines",
              [&] {
-                 c.getLines(usage, [&](const boost::system::error_code&, const std::vector<core::Line>&) {
-                     ++calls;
+                 c.getLines(usage, [calls](const boost::system::error_code&, const std::vector<core::Line>&) {
+                     ++*calls;
                  });
              }},
             {"addLine", [&] { c.addLine(usage, line, boolCb); }},
@@ -1800,10 +1802,11 @@ TEST_F(TeravineHttpsClientTest, UsageWithoutPathThrowsBeforeAnythingIsSent) {
         }
     }
     // An unknown go-home flag is refused by its converter the same way.
-    EXPECT_THROW(c.backHome(static_cast<mp::GoHomeFlag>(2),
-                            [&](const boost::system::error_code&, const objs::MoveActionInfo&) { ++calls; }),
-                 std::invalid_argument);
-    EXPECT_EQ(0, calls);
+    EXPECT_THROW(
+        c.backHome(static_cast<mp::GoHomeFlag>(2),
+                   [calls](const boost::system::error_code&, const objs::MoveActionInfo&) { ++*calls; }),
+        std::invalid_argument);
+    EXPECT_EQ(0, calls->load());
     expectOnlyLaterRequestArrives();
 }
 
@@ -1918,18 +1921,19 @@ TEST_F(TeravineHttpsClientTest, SlashInAPathWordSeparatesSegmentsAndNothingElseC
 // prefix): it is refused before anything is sent.
 TEST_F(TeravineHttpsClientTest, PathWordThatCouldLeaveItsPrefixIsRefusedBeforeSending) {
     const char* const words[] = {".", "..", "a/./b", "a/..", "./", "a//..", "../../locationprovider/pose"};
-    int calls = 0;
+    // Shared with the callbacks, which must never run, and might, late, with the code wrong.
+    const auto calls = std::make_shared<std::atomic<int> >(0);
     for (const char* word : words) {
         SCOPED_TRACE(word);
-        EXPECT_THROW(
-            setup.client->diagnosis(word, Json::Value(),
-                                    [&](const boost::system::error_code&, const Json::Value&) { ++calls; }),
-            std::invalid_argument);
+        EXPECT_THROW(setup.client->diagnosis(
+                         word, Json::Value(),
+                         [calls](const boost::system::error_code&, const Json::Value&) { ++*calls; }),
+                     std::invalid_argument);
         EXPECT_THROW(setup.client->publishSensorData(word, "type", Json::Value(1),
-                                                     [&](const boost::system::error_code&) { ++calls; }),
+                                                     [calls](const boost::system::error_code&) { ++*calls; }),
                      std::invalid_argument);
     }
-    EXPECT_EQ(0, calls);
+    EXPECT_EQ(0, calls->load());
     expectOnlyLaterRequestArrives();
 }
 

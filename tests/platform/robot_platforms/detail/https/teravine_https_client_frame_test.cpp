@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -76,7 +78,10 @@ Result<T> call(FrameProbe& client, const std::string& method, const std::string&
         result.value = value;
         done->set_value(result);
     });
-    EXPECT_EQ(std::future_status::ready, future.wait_for(kLongWait));
+    if (future.wait_for(kLongWait) != std::future_status::ready) {
+        ADD_FAILURE() << "no completion";
+        return Result<T>();
+    }
     return future.get();
 }
 
@@ -88,9 +93,28 @@ int callVoid(FrameProbe& client, const std::string& method, const std::string& p
         done->set_value(ec.value());
     };
     client.request(method, path, body, callback);
-    EXPECT_EQ(std::future_status::ready, future.wait_for(kLongWait));
+    if (future.wait_for(kLongWait) != std::future_status::ready) {
+        ADD_FAILURE() << "no completion";
+        return -1;
+    }
     return future.get();
 }
+
+// What a completion that must come at once, on the caller's thread, did. Shared with its callback: with
+// the code wrong the completion may come later, on the worker, after the test has left.
+struct AtOnce {
+    std::mutex mutex;
+    int calls = 0;
+    int code = -1;
+    std::thread::id thread;
+
+    void record(const boost::system::error_code& ec) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++calls;
+        code = ec.value();
+        thread = std::this_thread::get_id();
+    }
+};
 
 class HttpsClientFrame : public ::testing::TestWithParam<FakeRestController::Transport> {};
 
@@ -217,17 +241,19 @@ TEST(HttpsClientFrameBinary, SendsWhatTheObjectWritesUnchanged) {
 TEST(HttpsClientFrameBinary, BodyThatFailsToWriteIsRefusedBeforeSending) {
     ProbeSetup setup(FakeRestController::Plain);
     FixedBytes partial(std::string("\x01\x00\x03", 3), false);
-    int calls = 0;
-    int code = -1;
+    const auto seen = std::make_shared<AtOnce>();
     setup.client->request(
         "PUT", "frame/map", partial,
-        TeravineAsyncClient::Callback<bool>([&](const boost::system::error_code& ec, const bool& v) {
-            ++calls;
-            code = ec.value();
+        TeravineAsyncClient::Callback<bool>([seen](const boost::system::error_code& ec, const bool& v) {
+            seen->record(ec);
             EXPECT_FALSE(v);
         }));
-    EXPECT_EQ(1, calls);  // at once, on this thread
-    EXPECT_EQ(teravine::invalid_arguments, code);
+    {
+        std::lock_guard<std::mutex> lock(seen->mutex);
+        EXPECT_EQ(1, seen->calls);  // at once, on this thread
+        EXPECT_EQ(std::this_thread::get_id(), seen->thread);
+        EXPECT_EQ(teravine::invalid_arguments, seen->code);
+    }
     // A later request still goes out, and is the only one the fake sees.
     setup.base.fake.on("PUT", "/teravine/frame/after", FakeHttpReply::status(204));
     EXPECT_EQ(0, callVoid(*setup.client, "PUT", "frame/after", Json::Value()));
@@ -237,19 +263,14 @@ TEST(HttpsClientFrameBinary, BodyThatFailsToWriteIsRefusedBeforeSending) {
 
 TEST(HttpsClientFrameLifecycle, SystemResourceCompletesAtOnceWithUnsupportedCommand) {
     ProbeSetup setup(FakeRestController::Plain);
-    int calls = 0;
-    int code = -1;
-    const std::thread::id caller = std::this_thread::get_id();
-    std::thread::id ranOn;
-    setup.client->getSystemResource([&](const boost::system::error_code& ec,
-                                        const kiro::robot_platforms::detail::objects::SystemResourceInfo&) {
-        ++calls;
-        code = ec.value();
-        ranOn = std::this_thread::get_id();
-    });
-    EXPECT_EQ(1, calls);
-    EXPECT_EQ(teravine::unsupported_command, code);
-    EXPECT_EQ(caller, ranOn);
+    const auto seen = std::make_shared<AtOnce>();
+    setup.client->getSystemResource(
+        [seen](const boost::system::error_code& ec,
+               const kiro::robot_platforms::detail::objects::SystemResourceInfo&) { seen->record(ec); });
+    std::lock_guard<std::mutex> lock(seen->mutex);
+    EXPECT_EQ(1, seen->calls);
+    EXPECT_EQ(teravine::unsupported_command, seen->code);
+    EXPECT_EQ(std::this_thread::get_id(), seen->thread);
     EXPECT_EQ(0u, setup.base.fake.requestCount());
 }
 

@@ -48,12 +48,17 @@ struct Outcome {
     std::thread::id thread;
 };
 
-// Collects completions from any thread.
+// Collects completions from any thread. The handlers share the record, so that a completion that comes
+// late or twice, after a failed test has left its scope (the connection's stop completes what is still
+// pending), still lands in live memory.
 class Outcomes {
 public:
+    Outcomes() : state_(std::make_shared<State>()) {}
+
     kiro::robot_platforms::detail::HttpsResponseHandler handler() {
-        return [this](const boost::system::error_code& ec, const TeravineHttpsRequest& request,
-                      const TeravineHttpsResponse& response) {
+        const std::shared_ptr<State> state = state_;
+        return [state](const boost::system::error_code& ec, const TeravineHttpsRequest& request,
+                       const TeravineHttpsResponse& response) {
             Outcome o;
             o.ec = ec;
             o.path = request.path();
@@ -61,24 +66,28 @@ public:
             o.headers = response.headers();
             o.body.assign(response.body().begin(), response.body().end());
             o.thread = std::this_thread::get_id();
-            std::lock_guard<std::mutex> lock(mutex_);
-            all_.push_back(o);
-            changed_.notify_all();
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->all.push_back(o);
+            state->changed.notify_all();
         };
     }
     bool waitForCount(std::size_t n, int ms = 20000) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return all_.size() >= n; });
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        return state_->changed.wait_for(lock, std::chrono::milliseconds(ms),
+                                        [this, n] { return state_->all.size() >= n; });
     }
     std::vector<Outcome> all() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return all_;
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        return state_->all;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Outcome> all_;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<Outcome> all;
+    };
+    std::shared_ptr<State> state_;
 };
 
 boost::shared_ptr<TeravineHttpsRequest> get(const std::string& path) {
@@ -161,24 +170,32 @@ TEST(TeravineHttpsConnection, ReplyReachesTheHandlerOnTheWorkerWithItsHeaders) {
     connection->stop();
 }
 
-// The transfer's own result decides the code: no reply is 8, a timeout is 5; each completes once.
+// The transfer's own result decides the code: no reply is 8, a timeout is 5; each completes once. Only
+// the silent request's connection has a short time limit: a cut or refused transfer on a busy machine
+// may take longer than that, and must still end as a connection failure.
 TEST(TeravineHttpsConnection, FailedTransfersCompleteWithTheirCode) {
     FakeRestController fake;
     fake.on("GET", "/teravine/silent", FakeHttpReply::silent());
     fake.on("GET", "/teravine/cut", FakeHttpReply::status(200, std::string(1000, 'x')).cutAfter(10));
-    HttpsClientOptions options;
-    options.transferTimeoutMs = 300;
-    auto connection = plainConnection(fake, options);
+    HttpsClientOptions shortLimit;
+    shortLimit.transferTimeoutMs = 300;
+    HttpsClientOptions generous;
+    generous.transferTimeoutMs = 60000;
+    auto timing = plainConnection(fake, shortLimit);
+    auto connection = plainConnection(fake, generous);
     const kiro::test::RefusedPort refusedPort;
-    auto refused = plainConnection(fake);
+    auto refused = plainConnection(fake, generous);
     refused->setEndpoint("http://127.0.0.1", refusedPort.port());
+    timing->start();
     connection->start();
     refused->start();
     Outcomes outcomes;
-    connection->sendRequest(get("/teravine/silent"), outcomes.handler(), true);
+    timing->sendRequest(get("/teravine/silent"), outcomes.handler(), true);
     connection->sendRequest(get("/teravine/cut"), outcomes.handler(), true);
     refused->sendRequest(get("/teravine/refused"), outcomes.handler(), true);
     ASSERT_TRUE(outcomes.waitForCount(3));
+    // Whatever is still pending completes in stop: a transfer completed twice shows in the count.
+    timing->stop();
     connection->stop();
     refused->stop();
     ASSERT_EQ(3u, outcomes.all().size());
@@ -305,27 +322,32 @@ TEST(TeravineHttpsConnection, ReleasedOrStoppedFromItsOwnWorker) {
         SCOPED_TRACE(release ? "release" : "stop");
         auto connection = plainConnection(fake);
         connection->start();
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
+        // Shared with the handler, which may still run after a failed wait has left this scope.
+        struct Done {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool finished = false;
+        };
+        const auto done = std::make_shared<Done>();
         auto holder = std::make_shared<boost::shared_ptr<TeravineHttpsConnection> >(connection);
         connection->sendRequest(
             get("/teravine/x"),
-            [&, holder, release](const boost::system::error_code&, const TeravineHttpsRequest&,
-                                 const TeravineHttpsResponse&) {
+            [done, holder, release](const boost::system::error_code&, const TeravineHttpsRequest&,
+                                    const TeravineHttpsResponse&) {
                 if (release) {
                     holder->reset();
                 } else {
                     (*holder)->stop();
                 }
-                std::lock_guard<std::mutex> lock(mutex);
-                finished = true;
-                done.notify_all();
+                std::lock_guard<std::mutex> lock(done->mutex);
+                done->finished = true;
+                done->changed.notify_all();
             },
             true);
         if (release) connection.reset();
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; }));
+        std::unique_lock<std::mutex> lock(done->mutex);
+        ASSERT_TRUE(
+            done->changed.wait_for(lock, std::chrono::seconds(20), [&done] { return done->finished; }));
     }
 }
 
@@ -375,13 +397,14 @@ TEST(TeravineHttpsConnection, BlockingCallOnTheCallerOrTheWorkerKeepsDeadlineAnd
     options.maxReplyBytes = 1000;
     struct Case {
         const char* path;
+        int timeoutMs;  // short only for the slow chain, which its deadline ends
         boost::system::error_code ec;
         const char* body;
     };
     const Case cases[] = {
-        {"/teravine/pose", teravine::make_teravine_error(0), "pose"},
-        {"/teravine/slow1", teravine::make_teravine_error(teravine::request_timeout), ""},
-        {"/teravine/big",
+        {"/teravine/pose", 20000, teravine::make_teravine_error(0), "pose"},
+        {"/teravine/slow1", 700, teravine::make_teravine_error(teravine::request_timeout), ""},
+        {"/teravine/big", 20000,
          boost::system::error_code(1000, kiro::robot_platforms::detail::httpsReplyLimitCategory()), ""},
     };
     for (const bool busy : {false, true}) {
@@ -396,7 +419,7 @@ TEST(TeravineHttpsConnection, BlockingCallOnTheCallerOrTheWorkerKeepsDeadlineAnd
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(c.path);
-            const BlockingOutcome o = blockingCall(*connection, c.path, 700);
+            const BlockingOutcome o = blockingCall(*connection, c.path, c.timeoutMs);
             EXPECT_EQ(c.ec, o.ec);
             EXPECT_EQ(c.body, o.body);
             EXPECT_EQ(!busy, std::this_thread::get_id() == o.thread);
@@ -416,24 +439,26 @@ TEST(TeravineHttpsConnection, BlockingCallDoesNotWaitBehindASlowCompletionHandle
     fake.on("GET", "/teravine/pose", FakeHttpReply::status(200, "pose"));
     auto connection = plainConnection(fake);
     connection->start();
-    std::promise<void> entered;
+    const auto entered = std::make_shared<std::promise<void> >();
+    std::future<void> handlerEntered = entered->get_future();
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    connection->sendRequest(
-        get("/teravine/pose"),
-        [&entered, released](const boost::system::error_code&, const TeravineHttpsRequest&,
-                             const TeravineHttpsResponse&) {
-            entered.set_value();
-            released.wait();
-        },
-        true);
-    entered.get_future().wait();
-    // Lets the handler go however the call ends, so that the connection can stop.
+    // Lets the handler go however the test ends, so that the connection can stop.
     struct Release {
         std::promise<void>& promise;
         ~Release() { promise.set_value(); }
     } releaseOnExit{release};
-    const BlockingOutcome o = blockingCall(*connection, "/teravine/pose", 5000, 5000);
+    connection->sendRequest(
+        get("/teravine/pose"),
+        [entered, released](const boost::system::error_code&, const TeravineHttpsRequest&,
+                            const TeravineHttpsResponse&) {
+            entered->set_value();
+            released.wait();
+        },
+        true);
+    ASSERT_EQ(std::future_status::ready, handlerEntered.wait_for(std::chrono::seconds(20)));
+    // A call that waited behind the handler would end only when its wait ran out.
+    const BlockingOutcome o = blockingCall(*connection, "/teravine/pose", 20000, 20000);
     EXPECT_FALSE(o.ec);
     EXPECT_EQ("pose", o.body);
     EXPECT_EQ(std::this_thread::get_id(), o.thread);
@@ -449,10 +474,19 @@ TEST(TeravineHttpsConnection, StopEndsARequestItsCallerPerforms) {
     auto connection = plainConnection(fake, options);
     connection->start();
     BlockingOutcome outcome;
-    std::thread caller([&] { outcome = blockingCall(*connection, "/teravine/held", 60000, 60000); });
-    ASSERT_TRUE(fake.waitForRequests(1, 20000));
+    bool threw = false;
+    std::thread caller([&] {
+        try {
+            outcome = blockingCall(*connection, "/teravine/held", 60000, 60000);
+        } catch (...) {
+            threw = true;  // the wait ran out: reported below, not through the thread
+        }
+    });
+    // Not an assertion: the caller thread must be joined on every path.
+    EXPECT_TRUE(fake.waitForRequests(1, 20000));
     connection->stop();
     caller.join();
+    EXPECT_FALSE(threw);
     EXPECT_EQ(teravine::make_teravine_error(teravine::connection_lost), outcome.ec);
     EXPECT_EQ(0u, connection->transferCount());
 }
@@ -502,10 +536,16 @@ TEST(TeravineHttpsConnection, ConcurrentBlockingAndCallbackRequestsEachGetTheirO
             const std::string path = "/teravine/t" + std::to_string(t);
             for (int i = 0; i < rounds; ++i) {
                 connection->sendRequest(get(path), callbacks.handler(), true);
-                const BlockingOutcome o = blockingCall(*connection, path, 20000);
-                if (o.ec || o.body != "reply" + std::to_string(t)) {
+                BlockingOutcome o;
+                std::string thrown;
+                try {
+                    o = blockingCall(*connection, path, 20000);
+                } catch (const std::exception& e) {
+                    thrown = e.what();  // reported to the test thread, never through this one
+                }
+                if (!thrown.empty() || o.ec || o.body != "reply" + std::to_string(t)) {
                     std::lock_guard<std::mutex> lock(wrongMutex);
-                    wrong.push_back(path + ": " + o.ec.message() + " " + o.body);
+                    wrong.push_back(path + ": " + thrown + o.ec.message() + " " + o.body);
                 }
             }
         });
