@@ -11,6 +11,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +33,11 @@ namespace {
 
 class RecordingHandler;
 typedef kiro::system::util::TcpClient<RecordingHandler, 4096> Client;
+
+// Bound of every wait that only guards against a hang: a passing run never reaches it, also on a busy
+// machine under a sanitizer.
+const int kHangGuardMs = 60000;
+const std::chrono::milliseconds kHangGuard(kHangGuardMs);
 
 // Records every event (raised on the IO thread) for the test thread.
 class RecordingHandler : public Client::EmptyTcpClientHandler {
@@ -54,7 +61,7 @@ public:
         changed_.notify_all();
     }
 
-    bool waitFor(const std::string& event, int ms = 5000) {
+    bool waitFor(const std::string& event, int ms = kHangGuardMs) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] {
             for (const auto& e : events_)
@@ -62,7 +69,7 @@ public:
             return false;
         });
     }
-    bool waitForBytes(std::size_t n, int ms = 5000) {
+    bool waitForBytes(std::size_t n, int ms = kHangGuardMs) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return received_.size() >= n; });
     }
@@ -98,10 +105,8 @@ TEST(TcpClient, ConnectsOnceAndDeliversBytesInOrder) {
     client->start();
     ASSERT_TRUE(client->handler().waitFor("connected"));
     // The event comes just before the state changes.
-    for (int i = 0; i < 500 && client->state() != Client::StateConnected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_EQ(Client::StateConnected, client->state());
+    EXPECT_TRUE(
+        kiro::test::eventually([&client] { return client->state() == Client::StateConnected; }, kHangGuard));
 
     client->send(std::vector<char>());
     // Many small sends from two threads: each thread's messages arrive in its own order.
@@ -115,7 +120,7 @@ TEST(TcpClient, ConnectsOnceAndDeliversBytesInOrder) {
     std::thread b(sender, 'b');
     a.join();
     b.join();
-    ASSERT_TRUE(fake.waitForRequests(600, 5000));
+    ASSERT_TRUE(fake.waitForRequests(600, kHangGuardMs));
     int nextA = 0, nextB = 0;
     for (const auto& r : fake.requests()) {
         if (r.text[0] == 'a') {
@@ -140,12 +145,14 @@ TEST(TcpClient, ConnectsOnceAndDeliversBytesInOrder) {
 }
 
 // A peer that accepts one connection and reads nothing until told to, then everything until the end.
+// It keeps what it read unless told to count only (for many megabytes of filler).
 class SlowReader {
 public:
-    SlowReader() {
+    explicit SlowReader(bool keepBytes = true) : keepBytes_(keepBytes) {
         listener_ = kiro::test::listenOnLoopback(1, port_);
         thread_ = std::thread([this] {
             const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;  // nobody connected: the listener was shut down
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [this] { return reading_; });
             lock.unlock();
@@ -154,7 +161,8 @@ public:
                 const ssize_t n = ::read(fd, buffer, sizeof(buffer));
                 if (n <= 0) break;
                 lock.lock();
-                received_.append(buffer, static_cast<std::size_t>(n));
+                count_ += static_cast<std::size_t>(n);
+                if (keepBytes_) received_.append(buffer, static_cast<std::size_t>(n));
                 changed_.notify_all();
                 lock.unlock();
             }
@@ -163,6 +171,7 @@ public:
     }
     ~SlowReader() {
         startReading();
+        ::shutdown(listener_, SHUT_RDWR);  // ends an accept still waiting (the test failed to connect)
         thread_.join();
         ::close(listener_);
     }
@@ -174,7 +183,7 @@ public:
     }
     bool waitForBytes(std::size_t n) {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return received_.size() >= n; });
+        return changed_.wait_for(lock, kHangGuard, [&] { return count_ >= n; });
     }
     std::string received() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -182,12 +191,14 @@ public:
     }
 
 private:
+    const bool keepBytes_;
     int listener_ = -1;
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool reading_ = false;
+    std::size_t count_ = 0;
     std::string received_;
 };
 
@@ -207,24 +218,36 @@ struct ClosesOnExit {
     client.start();
     if (!client.handler().waitFor("connected")) return ::testing::AssertionFailure() << "not connected";
     // The event comes just before the state changes.
-    (void)kiro::test::eventually([&client] { return client.state() == Client::StateConnected; },
-                                 std::chrono::seconds(1));
-    return ::testing::AssertionSuccess();
-}
-
-// Sends `copies` times `bytes` from each of `threads` threads at once.
-void sendFromThreads(Client& client, const std::string& bytes, int threads, int copies) {
-    std::vector<std::thread> senders;
-    for (int t = 0; t < threads; ++t) {
-        senders.emplace_back([&client, &bytes, copies] {
-            for (int i = 0; i < copies; ++i) client.send(bytes.data(), bytes.size());
-        });
+    if (!kiro::test::eventually([&client] { return client.state() == Client::StateConnected; }, kHangGuard)) {
+        return ::testing::AssertionFailure() << "connected, but the state never said so";
     }
-    for (std::thread& sender : senders) sender.join();
+    return ::testing::AssertionSuccess();
 }
 
 // Storage the send buffers may keep when nothing waits to be written: a small buffer each.
 const std::size_t kKeptSendBytes = 3 * Client::C_KEPT_SEND_BYTES;
+
+// Sends `copies` times `bytes` from each of `threads` threads at once: they start together once all exist.
+void sendFromThreads(Client& client, const std::string& bytes, int threads, int copies) {
+    std::atomic<bool> go(false);
+    std::vector<std::thread> senders;
+    for (int t = 0; t < threads; ++t) {
+        senders.emplace_back([&client, &bytes, &go, copies] {
+            while (!go.load()) {
+            }
+            for (int i = 0; i < copies; ++i) client.send(bytes.data(), bytes.size());
+        });
+    }
+    go = true;
+    for (std::thread& sender : senders) sender.join();
+}
+
+// Whether the send buffers come down to what they may keep once nothing waits to be written (a writer
+// may still be recording what it gave back).
+bool givesBack(const Client& client) {
+    return kiro::test::eventually([&client] { return client.sendBufferCapacity() <= kKeptSendBytes; },
+                                  kHangGuard);
+}
 
 // A send larger than the socket takes is written partly by the caller and finished by the IO thread.
 // Its rest must go out before what other threads sent meanwhile, which must arrive whole and in each
@@ -284,45 +307,70 @@ TEST(TcpClient, RestOfASendTheSocketCouldNotTakeGoesOutBeforeLaterSends) {
 // Bytes queued from several threads must be written and then their storage must go back without any
 // further call, not stay with the connection until the client is destroyed: megabytes queued while the
 // peer did not read (written by the IO thread once it reads), and chunks that callers queued for each
-// other while the peer read all along (written by whichever caller was writing).
+// other while the peer read (written by whichever caller was writing).
 TEST(TcpClient, DrainedSendQueueGivesBackItsLargeBuffers) {
-    struct Case {
-        const char* name;
-        std::size_t chunk;
-        int copies;  // per thread
-        bool peerWaits;
-    };
-    const Case cases[] = {{"queued while the peer did not read", 4u << 20, 2, true},
-                          {"batched by callers while the peer read", 128u << 10, 96, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SlowReader peer;
-        if (!c.peerWaits) peer.startReading();
+    {
+        SCOPED_TRACE("queued while the peer did not read");
+        SlowReader peer(false);
         boost::shared_ptr<Client> client = boost::make_shared<Client>();
         ClosesOnExit closer{client};
         ASSERT_TRUE(connectAndWait(*client, peer.port()));
-        const std::string chunk(c.chunk, 'x');
-        sendFromThreads(*client, chunk, 3, c.copies);
-        if (c.peerWaits) {
-            // Far more than the socket buffers hold: most of it waits in the client.
-            EXPECT_GT(client->sendBufferCapacity(), std::size_t(8) << 20);
-            peer.startReading();
+        const std::string chunk(4u << 20, 'x');
+        sendFromThreads(*client, chunk, 3, 2);
+        // Far more than the socket buffers hold: most of it waits in the client.
+        ASSERT_GT(client->sendBufferCapacity(), std::size_t(8) << 20) << "nothing was queued";
+        peer.startReading();
+        ASSERT_TRUE(peer.waitForBytes(6 * chunk.size()));
+        EXPECT_TRUE(givesBack(*client)) << client->sendBufferCapacity() << " bytes held after it was written";
+    }
+    {
+        SCOPED_TRACE("batched by callers while the peer read");
+        SlowReader peer(false);
+        peer.startReading();
+        boost::shared_ptr<Client> client = boost::make_shared<Client>();
+        ClosesOnExit closer{client};
+        ASSERT_TRUE(connectAndWait(*client, peer.port()));
+        // Larger than all the buffers may keep together, so that a single chunk left behind shows.
+        const std::string chunk(512u << 10, 'x');
+        // Two callers send a chunk each at the same moment, round after round, until one of them finds the
+        // other's chunk queued while it wrote its own, and writes that batch whole. Nothing is sent after
+        // it in that round, so what the batch leaves behind stays to be seen. In other rounds the callers
+        // did not meet, or the socket filled and the IO thread wrote the rest: they prove nothing here.
+        const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
+        std::size_t sent = 0;
+        int round = 0;
+        for (;;) {
+            ++round;
+            sendFromThreads(*client, chunk, 2, 1);
+            sent += 2 * chunk.size();
+            ASSERT_TRUE(peer.waitForBytes(sent)) << "round " << round;
+            if (client->callerBatchesWritten() > 0) {
+                // Both callers are done and no other writer ran: what the buffers hold is final.
+                EXPECT_LE(client->sendBufferCapacity(), kKeptSendBytes)
+                    << "held after a caller wrote a batch, round " << round;
+                break;
+            }
+            ASSERT_TRUE(givesBack(*client))
+                << client->sendBufferCapacity() << " bytes held after round " << round;
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp)
+                << "no caller wrote a batch of the other's bytes in " << round << " rounds";
         }
-        ASSERT_TRUE(peer.waitForBytes(3 * c.copies * chunk.size()));
-        const bool small =
-            kiro::test::eventually([&client] { return client->sendBufferCapacity() <= kKeptSendBytes; });
-        EXPECT_TRUE(small) << client->sendBufferCapacity() << " bytes held after everything was written";
     }
 }
 
-// Once the connection has ended with megabytes still queued, nothing can be written any more: the queue
-// must let them go at once, not keep them until the client is destroyed, and must take no more.
+// Once the connection has ended, nothing can be written any more: megabytes still queued for the IO
+// thread or by callers must go at once, not stay until the client is destroyed, and a send after the end
+// must keep none of its bytes, also when it finds no writer and writes itself.
 TEST(TcpClient, EndedConnectionKeepsNoneOfTheBytesItCouldNotWrite) {
     struct Case {
         const char* name;
         bool peerResets;  // else the client closes
+        bool queued;      // megabytes wait to be written when the connection ends; else nothing does
     };
-    const Case cases[] = {{"closed by the client", false}, {"reset by the peer", true}};
+    const Case cases[] = {{"closed by the client while writing", false, true},
+                          {"reset by the peer while writing", true, true},
+                          {"closed by the client while idle", false, false},
+                          {"reset by the peer while idle", true, false}};
     const std::string chunk(4u << 20, 'x');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,15 +381,26 @@ TEST(TcpClient, EndedConnectionKeepsNoneOfTheBytesItCouldNotWrite) {
         ASSERT_TRUE(connectAndWait(*client, fake.port()));
         const std::string park = "park\r\n\r\n";
         client->send(park.data(), park.size());
-        ASSERT_TRUE(fake.waitForRequests(1, 10000));  // from now on the fake reads nothing
-        sendFromThreads(*client, chunk, 3, 2);
-        EXPECT_GT(client->sendBufferCapacity(), std::size_t(8) << 20);
+        ASSERT_TRUE(fake.waitForRequests(1, kHangGuardMs));  // from now on the fake reads nothing
+        if (c.queued) {
+            // Far more than the socket buffers hold, from one caller: the IO thread takes over megabytes.
+            const std::string large(16u << 20, 'y');
+            client->send(large.data(), large.size());
+            ASSERT_GT(client->sendBufferCapacity(), std::size_t(8) << 20)
+                << "the IO thread has nothing to write";
+            // And more from several callers, queued behind it.
+            sendFromThreads(*client, chunk, 3, 2);
+            ASSERT_GT(client->sendBufferCapacity(), std::size_t(24) << 20)
+                << "the callers' bytes were not queued";
+        } else {
+            ASSERT_LE(client->sendBufferCapacity(), kKeptSendBytes);
+        }
         if (c.peerResets) {
             fake.resetConnections();
         } else {
             client->close();
         }
-        ASSERT_TRUE(client->handler().waitFor("receive failed", 10000));
+        ASSERT_TRUE(client->handler().waitFor("receive failed"));
         client->join();  // the IO thread is done with the buffers
         EXPECT_LE(client->sendBufferCapacity(), kKeptSendBytes);
         client->send(chunk.data(), chunk.size());
@@ -427,7 +486,19 @@ TEST(TcpClient, RefusedConnectEndsTheIoThread) {
     boost::shared_ptr<Client> client = boost::make_shared<Client>();
     ASSERT_TRUE(client->connect("127.0.0.1", refused.port()));
     client->start();
-    client->join();  // returns: nothing is pending after the failure
+    // Joined on a helper thread, so that an IO thread that never ends fails the test instead of hanging
+    // it. The helper holds what it uses, and is left behind only in that failure.
+    const std::shared_ptr<std::promise<void> > joined = std::make_shared<std::promise<void> >();
+    std::future<void> ended = joined->get_future();
+    std::thread joiner([client, joined] {
+        client->join();  // returns: nothing is pending after the failure
+        joined->set_value();
+    });
+    if (ended.wait_for(kHangGuard) != std::future_status::ready) {
+        joiner.detach();
+        FAIL() << "the IO thread still runs after the refused connect";
+    }
+    joiner.join();
     const auto events = client->handler().events();
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ("connect failed", events[0].first);
@@ -443,7 +514,7 @@ TEST(TcpClient, PeerClosingRaisesEndOfFile) {
     client->connect("127.0.0.1", fake.port());
     client->start();
     ASSERT_TRUE(client->handler().waitFor("connected"));
-    ASSERT_TRUE(fake.waitForConnections(1, 5000));
+    ASSERT_TRUE(fake.waitForConnections(1, kHangGuardMs));
     fake.closeConnections();
     ASSERT_TRUE(client->handler().waitFor("receive failed"));
     client->join();

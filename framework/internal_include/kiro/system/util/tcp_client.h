@@ -137,6 +137,7 @@ public:
           sendClosed_(false),
           directCapacity_(0),
           inFlightCapacity_(0),
+          callerBatchesWritten_(0),
           written_(0),
           fd_(-1),
           epollFd_(-1),
@@ -200,6 +201,7 @@ public:
             return;
         }
         sending_ = true;
+        bool batch = false;  // writing what other callers queued, not this caller's own bytes
         // This thread is now the only writer until it clears sending_ or hands over to the IO thread.
         for (;;) {
             lock.unlock();
@@ -207,6 +209,7 @@ public:
             // A large batch is freed here, outside the lock.
             if (sent == size) emptyKeeping(directBatch_, C_KEPT_SEND_BYTES);
             lock.lock();
+            if (batch && sent == size) ++callerBatchesWritten_;
             if (sent < size) {
                 // The socket is full, closed or failed: the IO thread writes the rest (or reports why it
                 // cannot) before anything queued after it.
@@ -226,6 +229,7 @@ public:
             directCapacity_ = directBatch_.capacity();
             data = directBatch_.data();
             size = directBatch_.size();
+            batch = true;
         }
         lock.unlock();
         post_(boost::bind(&TcpClient::beginWrite_, boost::placeholders::_1));
@@ -238,6 +242,13 @@ public:
     std::size_t sendBufferCapacity() const {
         boost::lock_guard<boost::mutex> lock(sendMutex_);
         return pending_.capacity() + directCapacity_ + inFlightCapacity_;
+    }
+
+    /// How many times a caller wrote whole the bytes other callers had queued meanwhile (a batch), so
+    /// that a test knows it reached that path. For tests; any thread.
+    std::size_t callerBatchesWritten() const {
+        boost::lock_guard<boost::mutex> lock(sendMutex_);
+        return callerBatchesWritten_;
     }
 
     /// Starts the IO thread unless it is running or has run and not been joined.
@@ -581,7 +592,8 @@ private:
             boost::lock_guard<boost::mutex> lock(sendMutex_);
             sendClosed_ = true;
             dropped.swap(pending_);
-            inFlightCapacity_ = 0;
+            // What the buffer really holds, so that a close that kept it shows.
+            inFlightCapacity_ = inFlight_.capacity();
         }
         boost::system::error_code ignored;
         resolver_.cancel();
@@ -976,6 +988,7 @@ private:
     // The capacities of directBatch_ and inFlight_, recorded by their writers under sendMutex_.
     std::size_t directCapacity_;
     std::size_t inFlightCapacity_;
+    std::size_t callerBatchesWritten_;  // under sendMutex_
     std::vector<char> pending_;
     std::vector<char> directBatch_;  // touched only by the thread that set sending_ for a direct write
     std::vector<char> inFlight_;     // touched only on the IO thread

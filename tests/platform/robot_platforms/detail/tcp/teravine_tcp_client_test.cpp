@@ -47,6 +47,10 @@ namespace lp = kiro::features::location_provider;
 
 namespace {
 
+// Bound of every wait that only guards against a hang: a passing run never reaches it, also on a busy
+// machine under a sanitizer.
+const int kHangGuardMs = 60000;
+
 // Collects one asynchronous completion and lets the test wait for it.
 template <class T>
 struct Outcome {
@@ -67,7 +71,7 @@ struct Outcome {
             done.notify_all();
         };
     }
-    bool wait(int ms = 5000) {
+    bool wait(int ms = kHangGuardMs) {
         std::unique_lock<std::mutex> lock(mutex);
         return done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return calls > 0; });
     }
@@ -83,13 +87,14 @@ protected:
 
     void connect(int port) {
         AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-            5000,
+            kHangGuardMs,
             [this, port](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
     }
     void connect() { connect(fake.port()); }
 
     template <class T>
-    T call(const std::string& command, const Json::Value& args = Json::Value(), int timeoutMs = 5000) {
+    T call(const std::string& command, const Json::Value& args = Json::Value(),
+           int timeoutMs = kHangGuardMs) {
         return AsyncSynchronizer<T, TeravineErrorHandler>::invoke(
             timeoutMs, [this, command, args](TeravineTcpClient::Callback<T> cb) {
                 client->request<T>(command, args, cb);
@@ -221,7 +226,7 @@ TEST_F(TeravineTcpClientTest, LostConnectionCompletesPendingRequestsAndLaterOnes
             pending.push_back(&recorder<int>());
             client->request<int>("hang", Json::Value(), pending.back()->callback());
         }
-        ASSERT_TRUE(controller.waitForRequests(5, 5000));
+        ASSERT_TRUE(controller.waitForRequests(5, kHangGuardMs));
         if (row.reset) {
             controller.resetConnections();
         } else {
@@ -309,7 +314,7 @@ TEST_F(TeravineTcpClientTest, WarningNamesTheUnsupportedCommandAndTheSizeOfAGrid
     kiro::system::util::setMaxGridCells(5);
     EXPECT_EQ("ParseInvalidException: parse invalid", exceptionOf([this] {
                   AsyncSynchronizer<lp::Map, TeravineErrorHandler>::invoke(
-                      5000, [this](TeravineTcpClient::Callback<lp::Map> cb) {
+                      kHangGuardMs, [this](TeravineTcpClient::Callback<lp::Map> cb) {
                           client->getMapData(lp::MapTypeBitmap, kiro::core::RectangleF(),
                                              lp::MapKindExploreMap, cb);
                       });
@@ -358,7 +363,7 @@ TEST_F(TeravineTcpClientTest, OversizeReplyFailsTheConnectionInsteadOfGrowing) {
     connect();
     Outcome<int>& pending = recorder<int>();
     client->request<int>("hang", Json::Value(), pending.callback());
-    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    ASSERT_TRUE(fake.waitForRequests(1, kHangGuardMs));
     EXPECT_THROW(call<std::string>("big"), rp::ConnectionFailException);
     ASSERT_TRUE(pending.wait());
     EXPECT_EQ(boost::system::error_code(boost::asio::error::message_size), pending.ec);
@@ -377,7 +382,7 @@ TEST_F(TeravineTcpClientTest, DisconnectFailsPendingRequestsAndTheClientStaysFai
     connect();
     Outcome<int>& pending = recorder<int>();
     client->request<int>("hang", Json::Value(), pending.callback());
-    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    ASSERT_TRUE(fake.waitForRequests(1, kHangGuardMs));
     client->disconnect();
     client->disconnect();
     ASSERT_TRUE(pending.wait());
@@ -401,7 +406,7 @@ TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAnd
             pending.push_back(&recorder<int>());
             client->request<int>(command, Json::Value(), pending.back()->callback());
         }
-        ASSERT_TRUE(controller.waitForRequests(3, 5000));
+        ASSERT_TRUE(controller.waitForRequests(3, kHangGuardMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));  // let the stream run
 
         client->disconnect();
@@ -410,7 +415,7 @@ TEST_F(TeravineTcpClientTest, DisconnectWhileTheControllerStreamsFailsPendingAnd
         EXPECT_EQ(1, right.callCount()) << "a request made after disconnect was not completed at once";
         EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), right.ec);
         for (auto& outcome : pending) {
-            ASSERT_TRUE(outcome->wait(20000)) << "a pending request was never completed";
+            ASSERT_TRUE(outcome->wait()) << "a pending request was never completed";
             EXPECT_EQ(boost::system::error_code(boost::asio::error::operation_aborted), outcome->ec);
         }
         Outcome<int>& later = recorder<int>();
@@ -428,7 +433,7 @@ TEST_F(TeravineTcpClientTest, ResetOfAPeerThatStoppedReadingIsWhatEveryRequestRe
     connect();
     Outcome<int>& stalled = recorder<int>();
     client->request<int>("stall", Json::Value(), stalled.callback());
-    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    ASSERT_TRUE(fake.waitForRequests(1, kHangGuardMs));
     // Far more than the socket buffers hold: the write stays in flight.
     Outcome<int>& large = recorder<int>();
     client->request<int>("large", Json::Value(std::string(16u * 1024u * 1024u, 'x')), large.callback());
@@ -437,7 +442,7 @@ TEST_F(TeravineTcpClientTest, ResetOfAPeerThatStoppedReadingIsWhatEveryRequestRe
 
     const boost::system::error_code reset(boost::asio::error::connection_reset);
     for (Outcome<int>* outcome : {&stalled, &large}) {
-        ASSERT_TRUE(outcome->wait(20000));
+        ASSERT_TRUE(outcome->wait());
         EXPECT_EQ(reset, outcome->ec) << outcome->ec.message();
     }
     Outcome<int>& later = recorder<int>();
@@ -456,7 +461,7 @@ TEST_F(TeravineTcpClientTest, ExpiredPendingRequestsAreCompletedAndRemoved) {
     client->connection()->sendRequest(request, 20,
                                       [record](const boost::system::error_code& ec, const TeravineTcpRequest&,
                                                const TeravineTcpResponse&) { record(ec, 0); });
-    ASSERT_TRUE(fake.waitForRequests(1, 5000));
+    ASSERT_TRUE(fake.waitForRequests(1, kHangGuardMs));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Outcome<int>& next = recorder<int>();
     client->request<int>("hang", Json::Value(), next.callback());  // the next request sweeps
@@ -488,31 +493,80 @@ TEST_F(TeravineTcpClientTest, ConcurrentCallersEachGetTheirOwnReply) {
     EXPECT_EQ(800u, fake.requestCount());
 }
 
+// A gate a controller's connection thread waits at (so that it reads nothing meanwhile), until the test
+// opens it. Shared with the controller's script, so that a late request never touches a finished test.
+class Gate {
+public:
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    void pass() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        (void)opened_.wait_for(lock, std::chrono::milliseconds(kHangGuardMs), [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
 // Uploads of megabytes from several threads over one connection, written while the controller read
 // nothing: once every reply is in, the connection's send buffers must hold no more than a small buffer's
 // storage each, with no further call, instead of the uploads' megabytes until the client goes.
 TEST_F(TeravineTcpClientTest, SendBuffersGiveBackConcurrentUploadsOnceEveryReplyIsIn) {
-    fake.on("hold", FakeReply::result(1).after(500));  // the controller reads nothing meanwhile
+    const std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    fake.on("hold", [gate](const RecordedRequest&) {
+        gate->pass();
+        return FakeReply::result(1);
+    });
     fake.on("upload", FakeReply::result(1));
     connect();
     Outcome<int>& held = recorder<int>();
-    client->request<int>("hold", Json::Value(), held.callback());
-    ASSERT_TRUE(fake.waitForRequests(1, 10000));
     const Json::Value upload(std::string(4u << 20, 'm'));
     std::atomic<int> answered(0);
-    std::vector<std::thread> threads;
+    std::string failures[4];  // each written by its own thread, read once it is joined
+    // Opens the gate and joins the uploads on every way out: their calls end (bounded) once the controller
+    // reads again.
+    struct Uploads {
+        Gate& gate;
+        std::vector<std::thread> threads;
+        void finish() {
+            gate.open();
+            for (std::thread& thread : threads) thread.join();
+            threads.clear();
+        }
+        ~Uploads() { finish(); }
+    } uploads{*gate, {}};
+    client->request<int>("hold", Json::Value(), held.callback());
+    ASSERT_TRUE(fake.waitForRequests(1, kHangGuardMs));  // the controller now waits at the gate
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([this, &upload, &answered] {
-            if (call<int>("upload", upload, 20000) == 1) ++answered;
+        uploads.threads.emplace_back([this, &upload, &answered, &failures, t] {
+            // An exception must not escape the thread: it would end the program instead of failing the test.
+            try {
+                if (call<int>("upload", upload) == 1) ++answered;
+            } catch (const std::exception& e) {
+                failures[t] = e.what();
+            } catch (...) {
+                failures[t] = "an unknown exception";
+            }
         });
     }
-    for (std::thread& thread : threads) thread.join();
-    ASSERT_TRUE(held.wait());
-    EXPECT_EQ(4, answered.load());
     const TeravineTcpConnection& connection = *client->connection();
     const std::size_t bound = 3 * TeravineTcpConnection::C_KEPT_SEND_BYTES;
-    (void)kiro::test::eventually([&] { return connection.sendBufferCapacity() <= bound; });
-    EXPECT_LE(connection.sendBufferCapacity(), bound);
+    // The path under test: the uploads wait in the send buffers while the controller reads nothing.
+    const bool queued = kiro::test::eventually([&] { return connection.sendBufferCapacity() > bound; },
+                                               std::chrono::milliseconds(kHangGuardMs));
+    uploads.finish();
+    ASSERT_TRUE(queued) << "the uploads never waited in the send buffers";
+    for (int t = 0; t < 4; ++t) EXPECT_EQ("", failures[t]) << "upload " << t << " failed";
+    ASSERT_TRUE(held.wait());
+    EXPECT_EQ(4, answered.load());
+    EXPECT_TRUE(kiro::test::eventually([&] { return connection.sendBufferCapacity() <= bound; },
+                                       std::chrono::milliseconds(kHangGuardMs)))
+        << connection.sendBufferCapacity() << " bytes held once every reply was in";
 }
 
 TEST_F(TeravineTcpClientTest, ClientReleasedInsideItsOwnCallbackDoesNotJoinItself) {
@@ -531,9 +585,8 @@ TEST_F(TeravineTcpClientTest, ClientReleasedInsideItsOwnCallbackDoesNotJoinItsel
         done(ec, v);
     });
     ASSERT_TRUE(outcome.wait());
-    for (int i = 0; i < 500 && !connection.expired(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(connection.expired());
+    EXPECT_TRUE(kiro::test::eventually([&connection] { return connection.expired(); },
+                                       std::chrono::milliseconds(kHangGuardMs)));
 }
 
 }  // namespace
@@ -547,12 +600,12 @@ TEST(TeravineTcpRequestIds, FirstIdIsARandomMultipleOf65536BelowTwoToThe31) {
     fake.on("getint", FakeReply::result(1));
     for (int i = 0; i < 8; ++i) {
         auto client = boost::make_shared<TeravineTcpClient>();
-        AsyncSynchronizer<void, TeravineErrorHandler>::invoke(5000, [&](TeravineTcpClient::ErrorCallback cb) {
-            client->connect("127.0.0.1", fake.port(), cb);
-        });
-        AsyncSynchronizer<int, TeravineErrorHandler>::invoke(5000, [&](TeravineTcpClient::Callback<int> cb) {
-            client->request<int>("getint", Json::Value(), cb);
-        });
+        AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
+            kHangGuardMs,
+            [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
+        AsyncSynchronizer<int, TeravineErrorHandler>::invoke(
+            kHangGuardMs,
+            [&](TeravineTcpClient::Callback<int> cb) { client->request<int>("getint", Json::Value(), cb); });
     }
     std::set<std::uint32_t> ids;
     for (const RecordedRequest& r : fake.requests()) {
@@ -585,7 +638,7 @@ TEST_F(TeravineTcpClientTest, ReplyWithBytesAfterItsJsonStillAnswersItsRequest) 
     connect();
     for (int index = 0; index < static_cast<int>(std::size(trailers)); ++index) {
         SCOPED_TRACE(trailers[index].first);
-        EXPECT_EQ(index, call<int>("x", Json::Value(index), 2000));
+        EXPECT_EQ(index, call<int>("x", Json::Value(index)));
     }
 }
 
