@@ -150,7 +150,7 @@ protected:
         acceptEverything();
         fake.on("getknownarea", FakeReply::result(parseJson(R"({"x":-1,"y":-2,"width":3,"height":4})")));
         fake.on("getmapdata", FakeReply::result(exploreReply()));
-        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 60000);  // only against a hang
         listen();
     }
     void TearDown() override { kiro::system::util::LogManager::defaultManager()->removeAppender(appender); }
@@ -177,10 +177,12 @@ protected:
         for (const RecordedRequest& r : fake.requests()) names.push_back(r.command);
         return names;
     }
-    // Warnings logged so far, after waiting (briefly) for `expected` of them to reach the recorder.
+    // Warnings logged so far, after waiting for `expected` of them to reach the recorder (the bound only
+    // against a hang), or for 100 ms more when none are expected.
     std::vector<std::string> warnings(std::size_t expected) const {
         std::vector<std::string> texts;
-        for (int i = 0; i < 200; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int i = 0; std::chrono::steady_clock::now() < giveUp; ++i) {
             texts.clear();
             bool marked = false;
             for (const auto& record : appender->records()) {
@@ -382,7 +384,7 @@ TEST_F(CompositeMapUploadTest, SwallowAndStopRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 60000);
         acceptEverything();
         c.script(fake);
         fake.clearRequests();

@@ -35,7 +35,7 @@ TEST(TeravineCorePlatformDiagnosisTest, SystemEventsThroughThePlatform) {
     fake.on("diagnosis", [manager](const RecordedRequest& r) {
         return FakeReply::result(manager->handleCommand(r.args["command"].asString(), r.args["args"]));
     });
-    rp::TeravineCorePlatform platform = rp::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+    rp::TeravineCorePlatform platform = rp::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 60000);
     rp::objects::SystemEventProvider provider = platform.createSystemEventProvider(45);
     EXPECT_EQ(0u, fake.requestCount());
 
@@ -72,7 +72,7 @@ TEST(TeravineCorePlatformDiagnosisTest, CustomerLogReceiverFromThePlatform) {
             "serverStatus":{"serviceUuid":"u1","latestSeqNum":"1"},"seqNumRange":{"first":"1","last":"1"},
             "logs":[{"logSource":"s","logLevel":"error","isJsonLog":false,"stringOfLog":"overheat"}]}})"));
     });
-    rp::TeravineCorePlatform platform = rp::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+    rp::TeravineCorePlatform platform = rp::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 60000);
     boost::shared_ptr<rp::CustomerLogReceiver> receiver = rp::CustomerLogReceiver::create(platform);
     ASSERT_TRUE(receiver);
     ASSERT_EQ(0, receiver->initialize(rp::CustomerLogReceiverStatus()));
@@ -88,7 +88,7 @@ TEST(TeravineCorePlatformDiagnosisTest, FactoriesMakeNewObjectsOverTheOneClient)
     FakeController fake;
     fake.on("getmovementenable", FakeReply::result(Json::Value(true)));
     fake.on("diagnosis", FakeReply::result(parseJson(R"({"result":"success","response":{"k":1}})")));
-    rp::TeravineCorePlatform platform = rp::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+    rp::TeravineCorePlatform platform = rp::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 60000);
     auto impl = boost::dynamic_pointer_cast<rp::detail::TeravineCorePlatformImpl>(platform.getImpl());
     ASSERT_TRUE(impl);
     auto a = impl->createDiagnosisProvider();

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,10 +25,16 @@
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/serialization/json_serialization.h"
+#include "support/eventually.h"
 #include "support/fake_controller.h"
 #include "support/loopback_listener.h"
 
 namespace {
+
+// The limit of a connect or a wait that a passing run never reaches: only against a hang, so that a slow
+// run (sanitizers on a loaded machine) never meets it.
+const int kHangMs = 60000;
+const std::chrono::seconds kHangBound(30);
 
 namespace lp = kiro::features::location_provider;
 namespace mp = kiro::features::motion_planner;
@@ -56,11 +63,7 @@ std::size_t descriptorCount() {
 
 // Waits until the process is back to `threads` threads: a joined thread leaves /proc a moment later.
 bool threadsSettleTo(std::size_t threads) {
-    for (int i = 0; i < 200; ++i) {
-        if (threadCount() <= threads) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return kiro::test::eventually([threads] { return threadCount() <= threads; }, kHangBound);
 }
 
 // A loopback listener whose accept queue is full, so that a further connection attempt is never
@@ -78,7 +81,9 @@ public:
             ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
             fillers_.push_back(fd);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The first filler's handshake fills the queue; a later attempt is never answered.
+        pollfd connected{fillers_[0], POLLOUT, 0};
+        ::poll(&connected, 1, kHangMs);
     }
     ~SilentListener() {
         for (int fd : fillers_) ::close(fd);
@@ -94,14 +99,16 @@ private:
 
 class CorePlatformTest : public ::testing::Test {
 protected:
-    TeravineCorePlatform connect() { return TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000); }
+    TeravineCorePlatform connect() {
+        return TeravineCorePlatform::connect("127.0.0.1", fake.port(), kHangMs);
+    }
 
     FakeController fake;
 };
 
 TEST_F(CorePlatformTest, ConnectGivesSixFeaturesAndSendsNothing) {
     TeravineCorePlatform platform = connect();
-    ASSERT_TRUE(fake.waitForConnections(1, 5000));
+    ASSERT_TRUE(fake.waitForConnections(1, kHangMs));
 
     const std::vector<kiro::core::Feature> features = platform.getFeatures();
     const std::vector<std::string> expected = {
@@ -120,7 +127,7 @@ TEST_F(CorePlatformTest, TwoConnectsGiveTwoIndependentConnections) {
     fake.on("getlocalizationquality", FakeReply::result(5));
     TeravineCorePlatform first = connect();
     TeravineCorePlatform second = connect();
-    ASSERT_TRUE(fake.waitForConnections(2, 5000));
+    ASSERT_TRUE(fake.waitForConnections(2, kHangMs));
     first.disconnect();
     EXPECT_THROW(first.getLocalizationQuality(), kiro::system::detail::ExceptionBase);
     EXPECT_EQ(5, second.getLocalizationQuality());
@@ -130,12 +137,12 @@ TEST(CorePlatformConnectTest, RefusedConnectThrowsAndLeavesNoThreadOrSocket) {
     const kiro::test::RefusedPort refused;
     const int port = refused.port();
     // The first failure creates what lives for the whole process (the log manager); measure the second.
-    EXPECT_THROW(TeravineCorePlatform::connect("127.0.0.1", port, 5000), rp::ConnectionFailException);
+    EXPECT_THROW(TeravineCorePlatform::connect("127.0.0.1", port, kHangMs), rp::ConnectionFailException);
     const std::size_t threads = threadCount();
     const std::size_t descriptors = descriptorCount();
 
     try {
-        TeravineCorePlatform::connect("127.0.0.1", port, 5000);
+        TeravineCorePlatform::connect("127.0.0.1", port, kHangMs);
         ADD_FAILURE() << "connect to a closed port succeeded";
     } catch (const rp::ConnectionFailException& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("ConnectionFailException")) << e.what();
@@ -181,20 +188,22 @@ TEST_F(CorePlatformTest, CallsAfterTheConnectionIsLostFailAtOnce) {
         fake.clearRequests();
         // The fake acts on the loss on its own thread, so a call made at once may still be answered; once
         // a call has failed, every later call fails without being sent.
-        bool failed = false;
-        for (int attempt = 0; attempt < 100 && !failed; ++attempt) {
-            try {
-                platform.getLocation();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            } catch (const kiro::system::detail::ExceptionBase&) {
-                failed = true;
-            }
-        }
+        const bool failed = kiro::test::eventually(
+            [&platform] {
+                try {
+                    platform.getLocation();
+                    return false;
+                } catch (const kiro::system::detail::ExceptionBase&) {
+                    return true;
+                }
+            },
+            kHangBound);
         ASSERT_TRUE(failed);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_THROW(platform.getPose(), kiro::system::detail::ExceptionBase);
         EXPECT_THROW(platform.getLocalizationQuality(), kiro::system::detail::ExceptionBase);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // Far below the 30 s a call waits for a reply that does not come.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
         EXPECT_EQ(0u, fake.requests("getpose").size());
     }
 }

@@ -47,7 +47,7 @@ struct CoreSide {
     typedef rp::ConnectionFailException AfterDisconnect;
 
     FakeController fake;
-    Platform platform = Platform::connect("127.0.0.1", fake.port(), 5000);
+    Platform platform = Platform::connect("127.0.0.1", fake.port(), 60000);  // only against a hang
 
     void answer(const Route& route) { fake.on(route.command, FakeReply::result(parseJson(route.tcpResult))); }
     void cutInsteadOfAnswering(const Route& route) { fake.on(route.command, FakeReply::closeConnection()); }

@@ -29,6 +29,7 @@
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
 #include "kiro/system/util/async_synchronizer.h"
+#include "support/eventually.h"
 #include "support/fake_controller.h"
 #include "support/loopback_listener.h"
 
@@ -46,6 +47,16 @@ namespace teravine = kiro::robot_platforms::teravine;
 
 namespace {
 
+// The deadline of a call or a wait that a passing run never reaches: only against a hang, so that a
+// slow run (sanitizers on a loaded machine) never meets it.
+const int kHangMs = 60000;
+const std::chrono::seconds kHangBound(30);
+// A caller that must return once woken gets this long to do so (see Caller::returnsWithin), and a
+// deadline of kWokenMs, far beyond it: one that returns only when its deadline frees it shows as not
+// returned.
+const int kReturnSeconds = 30;
+const int kWokenMs = 120000;
+
 long ownTid() {
     return static_cast<long>(::syscall(SYS_gettid));
 }
@@ -53,14 +64,14 @@ long ownTid() {
 // True once thread `tid` of this process sleeps in system call `a` or `b`.
 bool waitUntilIn(long tid, long a, long b) {
     const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
-    for (int i = 0; i < 5000; ++i) {
-        std::ifstream in(path);
-        long number = -1;
-        in >> number;
-        if (number == a || number == b) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return kiro::test::eventually(
+        [&] {
+            std::ifstream in(path);
+            long number = -1;
+            in >> number;
+            return number == a || number == b;
+        },
+        kHangBound);
 }
 
 // True once thread `tid` waits in recv or ppoll on the socket: the blocking caller reading it.
@@ -94,7 +105,7 @@ int countEntries(const char* directory, const std::string& commName = std::strin
 boost::shared_ptr<TeravineTcpClient> connected(int port, std::thread::id* ioThread = nullptr) {
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-        5000, [&client, port, ioThread](TeravineTcpClient::ErrorCallback cb) {
+        kHangMs, [&client, port, ioThread](TeravineTcpClient::ErrorCallback cb) {
             client->connect("127.0.0.1", port, [cb, ioThread](const boost::system::error_code& ec) {
                 if (ioThread != nullptr) *ioThread = std::this_thread::get_id();
                 cb(ec);
@@ -104,7 +115,7 @@ boost::shared_ptr<TeravineTcpClient> connected(int port, std::thread::id* ioThre
 }
 
 template <class T>
-T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = 5000) {
+T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = kHangMs) {
     return AsyncSynchronizer<T, TeravineErrorHandler>::invoke(
         timeoutMs, [&client, command](TeravineTcpClient::Callback<T> cb) {
             client.request<T>(command, Json::Value(), cb);
@@ -191,14 +202,12 @@ public:
     int port() const { return port_; }
 
     bool waitForRequests(std::size_t count) {
-        for (int i = 0; i < 5000; ++i) {
-            {
+        return kiro::test::eventually(
+            [&] {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (replies_.size() >= count) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+                return replies_.size() >= count;
+            },
+            kHangBound);
     }
 
     // Writes the replies of the requests of these commands, in this order, in one write.
@@ -242,7 +251,7 @@ private:
 // completion ran on: the thread that read its reply, which also runs `onReply` first, if given (for a
 // reply only: not for the failure that completes a call still pending when the client goes).
 struct Caller {
-    Caller(TeravineTcpClient& client, std::string command, int timeoutMs = 5000,
+    Caller(TeravineTcpClient& client, std::string command, int timeoutMs = kHangMs,
            std::function<void()> onReply = std::function<void()>())
         : thread([this, &client, command, timeoutMs, onReply] {
               tid = ownTid();
@@ -264,6 +273,8 @@ struct Caller {
                       });
               } catch (const rp::ConnectionTimeOutException&) {
                   result = "timed out";
+              } catch (const kiro::system::detail::ExceptionBase& e) {
+                  result = std::string("failed: ") + e.what();  // reported, not thrown out of the thread
               }
               done = true;
           }) {
@@ -330,17 +341,17 @@ TEST(TeravineTcpCallerRead, LeaderThatTimesOutHandsTheReadToAWaitingCaller) {
 TEST(TeravineTcpCallerRead, WaitingCallerWhoseDeadlinePassesTimesOutWhileTheLeaderStillReads) {
     HeldRepliesController controller;
     boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
-    Caller leader(*client, "held", 30000);
+    Caller leader(*client, "held", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(1));
     ASSERT_TRUE(waitUntilReading(leader.tid));
     Caller follower(*client, "short", 300);
     ASSERT_TRUE(controller.waitForRequests(2));
-    // Far less than the leader's 30 s, far more than the follower's 300 ms.
-    ASSERT_TRUE(follower.returnsWithin(10));
+    // Far less than the leader's deadline, far more than the follower's 300 ms.
+    ASSERT_TRUE(follower.returnsWithin(kReturnSeconds));
     EXPECT_EQ("timed out", follower.result);
     EXPECT_FALSE(leader.done);
     controller.answer({"held"});
-    ASSERT_TRUE(leader.returnsWithin(10));
+    ASSERT_TRUE(leader.returnsWithin(kReturnSeconds));
     EXPECT_EQ("held", leader.result);
 }
 
@@ -348,13 +359,12 @@ TEST(TeravineTcpCallerRead, WaitingCallerWhoseDeadlinePassesTimesOutWhileTheLead
 // read. The callers that read completed before are woken first: the expired request's handler may wait
 // for one of them.
 TEST(TeravineTcpCallerRead, ExpiredRequestsHandlerCanWaitForACallerTheSameReadCompleted) {
-    const int longMs = 30000;
     HeldRepliesController controller;
     boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
-    Caller leader(*client, "first", longMs);
+    Caller leader(*client, "first", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(1));
     ASSERT_TRUE(waitUntilReading(leader.tid));
-    Caller completed(*client, "second", longMs);
+    Caller completed(*client, "second", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(2));
     ASSERT_TRUE(waitUntilInLine(completed.tid));
     std::atomic<bool> expiredRan(false);
@@ -369,14 +379,14 @@ TEST(TeravineTcpCallerRead, ExpiredRequestsHandlerCanWaitForACallerTheSameReadCo
             [&](const boost::system::error_code& ec, const TeravineTcpRequest&, const TeravineTcpResponse&) {
                 expiredWith = ec;
                 // Bounded, so that a wake-up held back fails the test instead of hanging it until the
-                // waiting caller's own 30 s run out.
-                completedReturned = completed.returnsWithin(10);
+                // waiting caller's own deadline runs out.
+                completedReturned = completed.returnsWithin(kReturnSeconds);
                 expiredRan = true;
             });
-        connection->sendRequest(boost::make_shared<TeravineTcpRequest>("sweeping"), longMs,
+        connection->sendRequest(boost::make_shared<TeravineTcpRequest>("sweeping"), kWokenMs,
                                 TcpResponseHandler());
     };
-    Caller third(*client, "third", longMs, makeExpiredRequest);
+    Caller third(*client, "third", kWokenMs, makeExpiredRequest);
     ASSERT_TRUE(controller.waitForRequests(3));
     ASSERT_TRUE(waitUntilInLine(third.tid));
     controller.answer({"second", "third"});
@@ -389,7 +399,7 @@ TEST(TeravineTcpCallerRead, ExpiredRequestsHandlerCanWaitForACallerTheSameReadCo
     EXPECT_EQ("second", completed.result);
     EXPECT_EQ(leader.id, completed.completedOn->load());
     controller.answer({"first"});
-    ASSERT_TRUE(leader.returnsWithin(10));
+    ASSERT_TRUE(leader.returnsWithin(kReturnSeconds));
     EXPECT_EQ("first", leader.result);
 }
 
@@ -415,50 +425,48 @@ TEST(TeravineTcpCallerRead, WaiterWhoseReplyFollowsTheLeadersInOneReadIsComplete
 // The reader passes the read on before it wakes the callers its last read completed: those wake-ups
 // must still come, and the next reader must still be woken.
 TEST(TeravineTcpCallerRead, CallerCompletedInTheLeadersLastReadIsWokenAfterTheReadIsPassedOn) {
-    const int longMs = 30000;
     HeldRepliesController controller;
     boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
-    Caller leader(*client, "first", longMs);
+    Caller leader(*client, "first", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(1));
     ASSERT_TRUE(waitUntilReading(leader.tid));
-    Caller older(*client, "second", longMs);
+    Caller older(*client, "second", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(2));
     ASSERT_TRUE(waitUntilInLine(older.tid));
-    Caller newest(*client, "third", longMs);
+    Caller newest(*client, "third", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(3));
     ASSERT_TRUE(waitUntilInLine(newest.tid));
     controller.answer({"second", "first"});
-    ASSERT_TRUE(leader.returnsWithin(10));
+    ASSERT_TRUE(leader.returnsWithin(kReturnSeconds));
     EXPECT_EQ("first", leader.result);
-    ASSERT_TRUE(older.returnsWithin(10));
+    ASSERT_TRUE(older.returnsWithin(kReturnSeconds));
     EXPECT_EQ("second", older.result);
     EXPECT_EQ(leader.id, older.completedOn->load());
     // The read went to the newest caller still waiting for its reply.
     EXPECT_TRUE(waitUntilReading(newest.tid));
     controller.answer({"third"});
-    ASSERT_TRUE(newest.returnsWithin(10));
+    ASSERT_TRUE(newest.returnsWithin(kReturnSeconds));
     EXPECT_EQ("third", newest.result);
     EXPECT_EQ(newest.id, newest.completedOn->load());
 }
 
 // A reader whose own reply has not come wakes the callers it completed before it waits again.
 TEST(TeravineTcpCallerRead, CallerCompletedWhileTheLeaderReadsOnIsWokenBeforeTheLeaderWaitsAgain) {
-    const int longMs = 30000;
     HeldRepliesController controller;
     boost::shared_ptr<TeravineTcpClient> client = connected(controller.port());
-    Caller leader(*client, "first", longMs);
+    Caller leader(*client, "first", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(1));
     ASSERT_TRUE(waitUntilReading(leader.tid));
-    Caller follower(*client, "second", longMs);
+    Caller follower(*client, "second", kWokenMs);
     ASSERT_TRUE(controller.waitForRequests(2));
     ASSERT_TRUE(waitUntilInLine(follower.tid));
     controller.answer({"second"});
-    ASSERT_TRUE(follower.returnsWithin(10));
+    ASSERT_TRUE(follower.returnsWithin(kReturnSeconds));
     EXPECT_EQ("second", follower.result);
     EXPECT_EQ(leader.id, follower.completedOn->load());
     EXPECT_FALSE(leader.done);
     controller.answer({"first"});
-    ASSERT_TRUE(leader.returnsWithin(10));
+    ASSERT_TRUE(leader.returnsWithin(kReturnSeconds));
     EXPECT_EQ("first", leader.result);
 }
 
@@ -477,7 +485,7 @@ TEST(TeravineTcpCallerRead, EightCallersWithInterleavedRepliesEachGetTheirOwn) {
                 Json::Value args;
                 args["n"] = t * 1000 + i;
                 const int got = AsyncSynchronizer<int, TeravineErrorHandler>::invoke(
-                    5000,
+                    kHangMs,
                     [&](TeravineTcpClient::Callback<int> cb) { client->request<int>("echo", args, cb); });
                 if (got != t * 1000 + i) ++wrong;
             }
@@ -493,14 +501,27 @@ TEST(TeravineTcpCallerRead, ReadingCallerHandsAnEarlierReplyToItsOwnerAndStillGe
     std::atomic<long> leaderTid(0);
     std::string leaderResult;
     std::string otherResult;
+    // A failed call is reported as its text, not thrown out of the thread.
+    const auto callOrWhy = [&client](const std::string& command) -> std::string {
+        try {
+            return call<std::string>(*client, command);
+        } catch (const kiro::system::detail::ExceptionBase& e) {
+            return std::string("failed: ") + e.what();
+        }
+    };
     std::thread leader([&] {
         leaderTid = ownTid();
-        leaderResult = call<std::string>(*client, "first");
+        leaderResult = callOrWhy("first");
     });
-    while (leaderTid == 0 || controller.received < 1) std::this_thread::yield();
-    ASSERT_TRUE(waitUntilReading(leaderTid));
+    const bool leaderReads =
+        kiro::test::eventually([&] { return leaderTid != 0 && controller.received >= 1; }, kHangBound) &&
+        waitUntilReading(leaderTid);
+    if (!leaderReads) {
+        leader.join();
+        FAIL() << "the first call was not sent, or its caller does not read: " << leaderResult;
+    }
     // The socket is the leader's now; the other caller's reply comes first and only the leader can read it.
-    std::thread other([&] { otherResult = call<std::string>(*client, "second"); });
+    std::thread other([&] { otherResult = callOrWhy("second"); });
     leader.join();
     other.join();
     EXPECT_EQ("first", leaderResult);
@@ -541,6 +562,7 @@ TEST(TeravineTcpCallerRead, DisconnectWhileACallerReadsFailsItAndEveryOtherWaite
             call<int>(*client, "hang", 60000);
         } catch (const rp::ConnectionFailException&) {
             ++failed;
+        } catch (const kiro::system::detail::ExceptionBase&) {  // counted as not failed, not thrown on
         }
     };
     std::thread leader([&] {
@@ -550,7 +572,7 @@ TEST(TeravineTcpCallerRead, DisconnectWhileACallerReadsFailsItAndEveryOtherWaite
     while (leaderTid == 0) std::this_thread::yield();
     ASSERT_TRUE(waitUntilReading(leaderTid));
     std::thread other(waitForever);
-    ASSERT_TRUE(fake.waitForRequests(2, 5000));
+    ASSERT_TRUE(fake.waitForRequests(2, kHangMs));
     client->disconnect();
     leader.join();  // a lost wake-up would hold these for the 60 s timeout
     other.join();
@@ -571,7 +593,7 @@ TEST(TeravineTcpCallerRead, CallbackReadByAWaitingCallerStillRunsOnTheIoThread) 
         leaderTid = ownTid();
         try {
             call<int>(*client, "hang", 60000);
-        } catch (const rp::ConnectionFailException&) {
+        } catch (const kiro::system::detail::ExceptionBase&) {
         }
     });
     while (leaderTid == 0) std::this_thread::yield();
@@ -589,8 +611,7 @@ TEST(TeravineTcpCallerRead, CallbackReadByAWaitingCallerStillRunsOnTheIoThread) 
                              });
         EXPECT_EQ(3, call<int>(*client, "quick"));
     }
-    for (int i = 0; i < 5000 && callbacks < 20; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kiro::test::eventually([&] { return callbacks >= 20; }, kHangBound);
     client->disconnect();
     leader.join();
     EXPECT_EQ(20, callbacks.load());
@@ -609,6 +630,9 @@ TEST(TeravineTcpCallerRead, FiveHundredHandlesUseOneThreadEachAndLeaveNothingOpe
         limit.rlim_cur = std::min<rlim_t>(4 * handles, limit.rlim_max);
         ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &limit));
     }
+    // The IO threads of earlier tests' clients are gone (a joined thread leaves /proc a moment later).
+    ASSERT_TRUE(
+        kiro::test::eventually([] { return countEntries("/proc/self/task", "TcpClient") == 0; }, kHangBound));
     const int descriptorsBefore = countEntries("/proc/self/fd");
     {
         FakeController fake;
@@ -632,8 +656,11 @@ TEST(TeravineTcpCallerRead, FiveHundredHandlesUseOneThreadEachAndLeaveNothingOpe
             EXPECT_EQ(handles, countEntries("/proc/self/task", "TcpClient"));
             for (auto& client : clients) client->disconnect();
         }
-        // Every thread the handles started (a resolver's would carry the same name) has ended.
-        EXPECT_EQ(0, countEntries("/proc/self/task", "TcpClient"));
+        // Every thread the handles started (a resolver's would carry the same name) has ended. A joined
+        // thread leaves /proc a moment after the join returns.
+        EXPECT_TRUE(kiro::test::eventually([] { return countEntries("/proc/self/task", "TcpClient") == 0; },
+                                           kHangBound))
+            << countEntries("/proc/self/task", "TcpClient") << " threads left";
     }
     EXPECT_EQ(descriptorsBefore, countEntries("/proc/self/fd"));
 }

@@ -182,7 +182,7 @@ struct Probe {
         thread = std::this_thread::get_id();
         done.notify_all();
     }
-    bool wait(int ms = 5000) {
+    bool wait(int ms = 60000) {  // only against a hang
         std::unique_lock<std::mutex> lock(mutex);
         return done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return calls > 0; });
     }
@@ -1389,7 +1389,8 @@ protected:
 
     void connect(int port) {
         AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-            5000, [this, port](ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
+            60000,  // only against a hang
+            [this, port](ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
     }
 
     // Runs every row in turn against the fake controller: the request it must receive, then the value.
@@ -1567,7 +1568,7 @@ TEST_F(TeravineTcpClientCommandsTest, RefusedArgumentThrowsBeforeAnythingIsSent)
     // A request made afterwards is the first and only one the controller sees.
     fake.on("getlocation", FakeReply::result(J(R"({"x":1,"y":2,"z":0})")));
     const core::Location location = AsyncSynchronizer<core::Location, TeravineErrorHandler>::invoke(
-        5000, [this](Callback<core::Location> cb) { client->getLocation(cb); });
+        60000, [this](Callback<core::Location> cb) { client->getLocation(cb); });
     EXPECT_DOUBLE_EQ(2.0, location.y());
     const std::vector<RecordedRequest> requests = fake.requests();
     ASSERT_EQ(1u, requests.size());

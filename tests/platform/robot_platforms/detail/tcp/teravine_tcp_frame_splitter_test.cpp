@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,38 @@ TEST(TeravineTcpFrameSplitter, IdleReleaseNeverDropsAPartialMessage) {
             feed(splitter, {message.substr(half, 1000), message.substr(half + 1000) + "\r\n\r\n"});
         ASSERT_EQ(1u, fed.frames.size());
         EXPECT_TRUE(message == fed.frames[0]) << "a frame of " << fed.frames[0].size() << " bytes";
+    }
+}
+
+// A frame handler that throws must still end the buffer's use: else the buffer, up to the bound in size,
+// stays in use and the reclaimer never gives it back. Below the kept capacity it is kept and given back
+// after the idle period; above it, at once.
+TEST(TeravineTcpFrameSplitter, FrameHandlerThatThrowsStillEndsTheBuffersUse) {
+    const kiro::test::TestKeepClock clock;
+    for (const std::size_t size :
+         {std::size_t(200 * 1000), TeravineTcpFrameSplitter::C_KEEP_CAPACITY + 1024}) {
+        SCOPED_TRACE(size);
+        const std::string message(size, 't');
+        TeravineTcpFrameSplitter splitter;
+        // Two reads, so that the message is buffered and handed on from the buffer.
+        ASSERT_TRUE(splitter.append(message.data(), 1000, [](const char*, std::size_t) { FAIL(); }));
+        const std::string rest = message.substr(1000) + "\r\n\r\n";
+        std::size_t handed = 0;
+        EXPECT_THROW(splitter.append(rest.data(), rest.size(),
+                                     [&handed](const char*, std::size_t n) {
+                                         handed = n;
+                                         throw std::runtime_error("handler failed");
+                                     }),
+                     std::runtime_error);
+        ASSERT_EQ(size, handed) << "the frame was not handed on from the buffer";
+        EXPECT_EQ(0u, splitter.buffered());
+        kiro::test::advanceKeepClock(TeravineTcpFrameSplitter::C_IDLE_RELEASE * 2);
+        util::detail::reclaimIdleKeptBuffers();
+        EXPECT_EQ(0u, splitter.capacity()) << "the buffer stayed in use after the handler threw";
+
+        // And the splitter goes on with the next message.
+        const Fed next = feed(splitter, {"ne", "xt\r\n\r\n"});
+        EXPECT_EQ(std::vector<std::string>{"next"}, next.frames);
     }
 }
 

@@ -14,7 +14,9 @@
 #include <boost/make_shared.hpp>
 
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_client.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_connection.h"
 #include "kiro/robot_platforms/detail/tcp/teravine_tcp_frame_splitter.h"
+#include "kiro/robot_platforms/detail/tcp/teravine_tcp_request.h"
 #include "kiro/robot_platforms/detail/teravine_error_handler.h"
 #include "kiro/robot_platforms/exceptions.h"
 #include "kiro/robot_platforms/teravine/teravine_error.h"
@@ -26,6 +28,7 @@
 using kiro::robot_platforms::detail::TeravineErrorHandler;
 using kiro::robot_platforms::detail::TeravineTcpClient;
 using kiro::robot_platforms::detail::TeravineTcpFrameSplitter;
+using kiro::robot_platforms::detail::TeravineTcpRequest;
 using kiro::system::util::AsyncSynchronizer;
 using kiro::test::FakeController;
 using kiro::test::FakeReply;
@@ -36,6 +39,9 @@ namespace teravine = kiro::robot_platforms::teravine;
 namespace {
 
 const std::size_t kKept = TeravineTcpFrameSplitter::C_KEEP_CAPACITY;
+// The deadline of a batch of replies of megabytes, only against a hang: through the thread sanitizer on
+// a loaded machine they take well over the client's own 60 s.
+const int kBatchHangMs = 300000;
 
 // `size` letters that depend on `seed` at every position, so that a shifted, stale or foreign byte
 // shows.
@@ -56,7 +62,8 @@ FakeReply bigReply(const RecordedRequest& r) {
 boost::shared_ptr<TeravineTcpClient> connected(int port) {
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-        5000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
+        60000,  // only against a hang
+        [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
     return client;
 }
 
@@ -85,7 +92,8 @@ struct Completions {
     }
     bool wait(std::size_t count) {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return got.size() >= count; });
+        return changed.wait_for(lock, std::chrono::milliseconds(kBatchHangMs),
+                                [&] { return got.size() >= count; });
     }
 };
 
@@ -94,6 +102,18 @@ Json::Value bigArgs(std::size_t size, unsigned seed) {
     args["size"] = static_cast<Json::UInt64>(size);
     args["seed"] = seed;
     return args;
+}
+
+// Sends "big" as the client's request<std::string> does, but with the deadline kBatchHangMs instead of the
+// client's 60 s, which a batch of replies of megabytes must never meet.
+void requestBig(TeravineTcpClient& client, std::size_t size, unsigned seed,
+                TeravineTcpClient::Callback<std::string> callback) {
+    const boost::shared_ptr<TeravineTcpRequest> request = boost::make_shared<TeravineTcpRequest>("big");
+    request->setArgs(bigArgs(size, seed));
+    client.connection()->sendRequest(
+        request, kBatchHangMs,
+        boost::bind(&TeravineTcpClient::onResponse<std::string>, std::move(callback), boost::placeholders::_1,
+                    boost::placeholders::_2, boost::placeholders::_3));
 }
 
 // Two large string replies with a small one between them, all in one write: the large ones are copied out
@@ -108,8 +128,7 @@ TEST(TeravineTcpLargeReply, StringRepliesAboveTheKeptCapacityAndASmallOneInOneWr
     Completions<std::string> done;
     const boost::shared_ptr<TeravineTcpClient> client = connected(fake.port());
     const std::size_t sizes[] = {kKept + 4099, 10, kKept + 3};
-    for (unsigned i = 0; i < 3; ++i)
-        client->request<std::string>("big", bigArgs(sizes[i], i), done.callback());
+    for (unsigned i = 0; i < 3; ++i) requestBig(*client, sizes[i], i, done.callback());
     ASSERT_TRUE(done.wait(3));
     for (unsigned i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -264,8 +283,12 @@ TEST(TeravineTcpLargeReply, LargeTransfersAtOnceEachGetTheirOwnBytes) {
             for (unsigned round = 0; round < 3; ++round) {
                 const unsigned seed = t * 10 + round;
                 const std::size_t size = kKept / 8 + 1000 * t + round;
-                if (callBig(*users[t], size, seed) != pattern(size, seed))
-                    got[t] = "wrong in round " + std::to_string(round);
+                try {
+                    if (callBig(*users[t], size, seed) != pattern(size, seed))
+                        got[t] = "wrong in round " + std::to_string(round);
+                } catch (const kiro::system::detail::ExceptionBase& e) {  // reported, not thrown on
+                    got[t] = "round " + std::to_string(round) + " failed: " + e.what();
+                }
             }
         });
     }

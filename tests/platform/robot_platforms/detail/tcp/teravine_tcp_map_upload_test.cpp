@@ -97,7 +97,8 @@ std::string wireFrame(const RecordedRequest& r) {
 boost::shared_ptr<TeravineTcpClient> connected(int port) {
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-        5000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
+        60000,  // only against a hang
+        [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", port, cb); });
     return client;
 }
 
@@ -184,7 +185,7 @@ TEST_F(TeravineTcpMapUpload, FrameBytesEqualTheStringFormForEveryKindOfMap) {
     const kiro::core::Pose pose(kiro::core::Location(1, 2, 0), kiro::core::Rotation(0.5, 0, 0));
     fake.on("setmapandpose", FakeReply::result(Json::Value(true)));
     EXPECT_TRUE((AsyncSynchronizer<bool, TeravineErrorHandler>::invoke(
-        10000, [&](TeravineTcpClient::Callback<bool> cb) {
+        60000, [&](TeravineTcpClient::Callback<bool> cb) {
             client->setMapAndPose(pose, map, lp::MapTypeBitmap, lp::MapKindExploreMap, true, cb);
         })));
     const std::vector<RecordedRequest> got = fake.requests("setmapandpose");
@@ -233,7 +234,8 @@ TEST_F(TeravineTcpMapUpload, UploadMadeBeforeTheConnectionIsUpSendsTheCellsAsThe
     client->setMapData(map, lp::MapTypeBitmap, lp::MapKindExploreMap, false, completions.callback());
     map.getMapData().assign(map.getMapData().size(), 0x55);
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-        5000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
+        60000,  // only against a hang
+        [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
     ASSERT_TRUE(completions.waitFor(1));
     EXPECT_EQ(0, completions.failed);
     const std::vector<RecordedRequest> got = fake.requests("setmapdata");
@@ -254,7 +256,8 @@ TEST_F(TeravineTcpMapUpload, CellsOnlyUploadMadeBeforeTheConnectionIsUpNeedsNoCe
         client->setBitmapMapData(cellsOf(map), lp::MapKindExploreMap, false, completions.callback());
     }
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-        5000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
+        60000,  // only against a hang
+        [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake.port(), cb); });
     ASSERT_TRUE(completions.waitFor(1));
     EXPECT_EQ(0, completions.failed);
     const std::vector<RecordedRequest> got = fake.requests("setmapdata");
@@ -304,7 +307,11 @@ TEST_F(TeravineTcpMapUpload, UploadsFromTwoThreadsAndFromACallbackEachSendTheirO
                             outer(ec, ok);
                         });
                 } else {
-                    EXPECT_TRUE(upload(*client, maps[t]));
+                    try {
+                        EXPECT_TRUE(upload(*client, maps[t]));
+                    } catch (const kiro::system::detail::ExceptionBase& e) {  // reported, not thrown on
+                        ADD_FAILURE() << "upload failed: " << e.what();
+                    }
                 }
             }
         });
@@ -347,18 +354,28 @@ TEST_F(TeravineTcpMapUpload, BuffersKeptByAnUploadAreGivenBackAfterTheIdlePeriod
 
     std::promise<void> done;
     std::promise<void> finish;
+    std::string poolFailure;
     std::thread poolThread([&] {
-        AsyncSynchronizer<MapReadBack, TeravineErrorHandler>::invoke(
-            60000, [&](TeravineTcpClient::Callback<MapReadBack> cb) {
-                client->readBackMapData(lp::MapTypeBitmap, kiro::core::RectangleF(), lp::MapKindExploreMap,
-                                        cb);
-            });
-        kiro::test::advanceKeepClock(std::chrono::seconds(5));
-        EXPECT_TRUE(upload(*client, map));
+        try {
+            AsyncSynchronizer<MapReadBack, TeravineErrorHandler>::invoke(
+                60000, [&](TeravineTcpClient::Callback<MapReadBack> cb) {
+                    client->readBackMapData(lp::MapTypeBitmap, kiro::core::RectangleF(),
+                                            lp::MapKindExploreMap, cb);
+                });
+            kiro::test::advanceKeepClock(std::chrono::seconds(5));
+            EXPECT_TRUE(upload(*client, map));
+        } catch (const kiro::system::detail::ExceptionBase& e) {  // reported, not thrown out of the thread
+            poolFailure = e.what();
+        }
         done.set_value();
         finish.get_future().wait();  // alive, and no further call
     });
     done.get_future().wait();
+    if (!poolFailure.empty()) {
+        finish.set_value();
+        poolThread.join();
+        FAIL() << "the pool thread's call failed: " << poolFailure;
+    }
     // A request after the upload's is read by the fake once it is done with the upload's.
     EXPECT_TRUE(upload(*client, gridMap(1, 1, Cells::Noisy)));
     const std::size_t kept = util::detail::keptBytes();
