@@ -162,7 +162,10 @@ TEST_F(ActionImplsTest, SetVelocityWaitsOnlyAShortTime) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(action.setVelocity(0.2f, 0.0f, 0.1f), ConnectionTimeOutException);
     // Tells the short wait from the long one of every other request (30 s), with room for a slow machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_LT(waitedMs, 15000) << "setVelocity waited as long as the other requests";
     // The other requests of the same action keep the long wait.
     EXPECT_EQ(kiro::core::ActionStatusRunning, action.getStatus());
 

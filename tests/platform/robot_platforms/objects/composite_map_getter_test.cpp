@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -353,10 +354,21 @@ TEST_F(CompositeMapGetterTest, CancelWhileAReplyIsPendingEndsWithinOneWait) {
         progress.canceled = true;
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(CompositeMapGetter(platform.getAsyncClient(), &progress).getCompositeMap());
+    // Caught here, so that the canceller is joined whatever the run does.
+    bool gotMap = false;
+    try {
+        gotMap =
+            static_cast<bool>(CompositeMapGetter(platform.getAsyncClient(), &progress).getCompositeMap());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the run ended with " << e.what() << " instead of the cancel";
+    }
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     canceller.join();
+    EXPECT_FALSE(gotMap);
     EXPECT_FALSE(fake.requests("getlines").empty()) << "the run did not reach the silent request";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(waitedMs, 30000) << "the cancel was not seen between the waits";
 }
 
 TEST_F(CompositeMapGetterTest, WaitingRunsOutWithConnectionTimeOut) {
