@@ -23,7 +23,7 @@ namespace {
 // peer closes. A receive timeout keeps a missing answer from hanging the test.
 std::string exchange(int port, const std::string& request, const std::string& until, int count = 1) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval timeout{10, 0};
+    timeval timeout{60, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -98,7 +98,7 @@ protected:
         fake.on("getpois",
                 FakeReply::result(
                     kiro::system::serialization::toJson<std::map<std::string, obj::PoseEntry>>(pois)));
-        robot = kiro::robot_platforms::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+        robot = kiro::robot_platforms::TeravineCorePlatform::connect("127.0.0.1", fake.port(), 30000);
     }
 
     FakeController fake;

@@ -394,7 +394,7 @@ TEST_F(RelocalizationProcess, FailureDuringAMeasurementLeavesZeroAndFails) {
             fake.queue(c.command, FakeReply::result(kiro::test::laserScanResult({{1.0f, 0.1f, true}})));
         fake.queue(c.command, c.reply);
         kiro::test::writeFile(box.file("out.txt"), "0.750000");
-        const ToolRun run = box.run(c.args, reachable(), 60000);
+        const ToolRun run = box.run(c.args, reachable());
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(1, run.exitStatus) << run.err << run.out;
         EXPECT_EQ("0", kiro::test::readFile(box.file("out.txt")));

@@ -29,7 +29,8 @@ std::vector<std::string> ChannelReports::texts() {
     const std::size_t seen = appender_->count();
     system::util::warn(kMarkerChannel, "marker");
     std::vector<std::string> result;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
         const std::vector<RecordingLogAppender::Record> records = appender_->records();
         if (records.size() > seen && records.back()->getLogSource() == kMarkerChannel) {
             for (const RecordingLogAppender::Record& record : records) {
@@ -37,6 +38,7 @@ std::vector<std::string> ChannelReports::texts() {
             }
             break;
         }
+        if (std::chrono::steady_clock::now() > giveUp) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return result;

@@ -20,7 +20,7 @@ public:
     ChannelReports& operator=(const ChannelReports&) = delete;
 
     /// The texts of the channel's records so far, after everything logged before the call was
-    /// delivered (a marker record is logged and awaited, up to 10 s).
+    /// delivered (a marker record is logged and awaited, up to 60 s: only against a hang).
     std::vector<std::string> texts();
 
 private:

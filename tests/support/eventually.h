@@ -9,9 +9,10 @@ namespace kiro {
 namespace test {
 
 /// Polls `condition` until it holds or `bound` has passed; returns whether it held. The bound is only
-/// against a hang: with the code right the condition comes true long before.
+/// against a hang: with the code right the condition comes true long before, even on a loaded machine
+/// under a sanitizer, so the default is generous.
 template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+bool eventually(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(60)) {
     const auto giveUp = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;

@@ -29,14 +29,15 @@ public:
     std::vector<std::string> texts() const;
     std::size_t count() const;
 
-    /// Waits until at least `n` records arrived; false when `timeoutMs` passed first.
-    bool waitForCount(std::size_t n, int timeoutMs = 10000) const;
+    /// Waits until at least `n` records arrived; false when `timeoutMs` passed first. The default only
+    /// guards against a hang: a passing run never waits for it.
+    bool waitForCount(std::size_t n, int timeoutMs = 60000) const;
 
     /// While closed, log() waits (on the writer thread) until open(). Starts open.
     void close();
     void open();
     /// True once a log() call is waiting on the closed gate.
-    bool waitUntilBlocked(int timeoutMs = 10000) const;
+    bool waitUntilBlocked(int timeoutMs = 60000) const;
 
     /// Runs on the writer thread for every record, after it was stored.
     void setHook(boost::function<void(const Record&)> hook);

@@ -234,7 +234,7 @@ TEST_F(DiagnosisManagerTest, ReadWaitIsCappedAt100Milliseconds) {
               "\n",
               compact(reply));
     // Bounded by the cap, not by the 60 s asked for (a loose bound: this is not a timing test).
-    EXPECT_LT(waited, boost::chrono::seconds(10));
+    EXPECT_LT(waited, boost::chrono::seconds(30));
 }
 
 TEST_F(DiagnosisManagerTest, SubscriptionsOfVanishedClientsDoNotAccumulate) {

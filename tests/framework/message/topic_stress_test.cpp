@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <boost/thread/thread.hpp>
 
+#include "support/eventually.h"
+
 namespace {
 
 using kiro::message::Message;
@@ -35,12 +37,14 @@ TEST(TopicStressTest, ConcurrentPublishersAndReadersKeepOrderAndFinish) {
     std::atomic<bool> stop(false);
     std::atomic<long> delivered(0);
     std::atomic<int> orderErrors(0);
+    std::atomic<int> inOrderSubscribed(0);
 
     // In-order readers: per publisher, counters strictly increase (gaps would be allowed if the history
     // limit cut in, repeats never).
     auto inOrderReader = [&](bool readAll) {
         Subscription<Item> sub =
             topic.subscribe(SubscriptionOptions(kiro::message::SubscriptionQosAtLeastOnce, 3600));
+        ++inOrderSubscribed;
         std::map<int, int> last;
         std::vector<Message<Item> > batch;
         Message<Item> one;
@@ -108,7 +112,9 @@ TEST(TopicStressTest, ConcurrentPublishersAndReadersKeepOrderAndFinish) {
     readers.emplace_back(resumableReader);
     readers.emplace_back(latestReader);
     readers.emplace_back(churn);
-    while (!topic.hasSubscription()) boost::this_thread::yield();
+    // The in-order readers subscribe before anything is published, so that they have messages to read
+    // however late their threads get to run.
+    while (inOrderSubscribed.load() < 2) boost::this_thread::yield();
 
     std::vector<boost::thread> publishers;
     for (int p = 0; p < kPublishers; ++p) {
@@ -122,6 +128,9 @@ TEST(TopicStressTest, ConcurrentPublishersAndReadersKeepOrderAndFinish) {
         });
     }
     for (auto& t : publishers) t.join();
+    // Readers go on until something was delivered (the bound is only against a hang), then a little
+    // longer.
+    (void)kiro::test::eventually([&delivered] { return delivered.load() > 0; });
     boost::this_thread::sleep_for(boost::chrono::milliseconds(50));
     stop = true;
     for (auto& t : readers) t.join();

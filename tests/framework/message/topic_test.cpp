@@ -229,8 +229,8 @@ TEST(TopicTest, ReadWithTimeoutWakesOnPublish) {
         topic.publish(msg(5));
     });
     std::vector<Message<int> > got;
-    // Generous timeout: the publish ends the wait early.
-    ASSERT_TRUE(sub.readAll(got, 10000));
+    // A wait only against a hang: the publish ends it early.
+    ASSERT_TRUE(sub.readAll(got, 60000));
     publisher.join();
     EXPECT_EQ(std::vector<int>{5}, payloads(got));
 }

@@ -103,7 +103,7 @@ private:
 
 boost::shared_ptr<TeravineTcpClient> connectClient(int port) {
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
-    rp::detail::teravineBlockingCall<void>(5000, [client, port](TeravineAsyncClient::ErrorCallback cb) {
+    rp::detail::teravineBlockingCall<void>(30000, [client, port](TeravineAsyncClient::ErrorCallback cb) {
         client->connect("127.0.0.1", port, cb);
     });
     return client;

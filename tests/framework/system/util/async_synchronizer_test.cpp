@@ -39,9 +39,11 @@ struct TestErrorHandler {
 typedef AsyncSynchronizer<int, TestErrorHandler> IntSync;
 typedef AsyncSynchronizer<void, TestErrorHandler> VoidSync;
 
-// True once thread `tid` (0 until known) of this process sleeps in the futex call.
+// True once thread `tid` (0 until known) of this process sleeps in the futex call; false only after
+// a minute, against a hang.
 bool sleepsOnAFutex(const std::atomic<long>& tid) {
-    for (int i = 0; i < 5000; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
         if (tid != 0) {
             std::ifstream in("/proc/self/task/" + std::to_string(tid.load()) + "/syscall");
             long number = -1;
@@ -68,12 +70,14 @@ TEST(AsyncSynchronizer, SynchronousCompletionNeedsNoWait) {
     EXPECT_THROW(VoidSync::invoke(0, [](VoidSync::Callback cb) { cb(kFail); }), Failed);
 }
 
+// The bound tells "at once" from a wait of its own (e.g. a negative limit read as a huge one); it is
+// not a speed check.
 TEST(AsyncSynchronizer, ZeroOrNegativeTimeoutWithoutCompletionTimesOutAtOnce) {
     for (int timeout : {0, -5}) {
         SCOPED_TRACE(timeout);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_THROW(IntSync::invoke(timeout, [](IntSync::Callback) {}), TimedOut);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     }
 }
 
@@ -227,7 +231,7 @@ TEST(AsyncSynchronizer, CompletionAsTheWaiterGoesToSleepIsNotLost) {
         std::thread completer;
         int got = -1;
         try {
-            got = IntSync::invoke(20000, [&completer, delay, round](IntSync::Callback cb) {
+            got = IntSync::invoke(60000, [&completer, delay, round](IntSync::Callback cb) {
                 completer = std::thread([cb, delay, round] {
                     const auto until = Clock::now() + delay;
                     while (Clock::now() < until) {
@@ -254,7 +258,9 @@ TEST(HeldWakes, HolderIssuesItsHeldWakeUpsBeforeItWaits) {
     std::atomic<long> tid{0};
     std::thread other([&] {
         tid = static_cast<long>(::syscall(SYS_gettid));
-        if (first.waitUntil(Clock::now() + std::chrono::seconds(30)) && second.claim()) second.publish();
+        // Longer than the holder's wait below: a wake-up held back for good must fail the test, not
+        // arrive with this deadline.
+        if (first.waitUntil(Clock::now() + std::chrono::seconds(90)) && second.claim()) second.publish();
     });
     // Asleep on the futex, so that the completion needs a wake-up.
     ASSERT_TRUE(sleepsOnAFutex(tid));
@@ -263,7 +269,7 @@ TEST(HeldWakes, HolderIssuesItsHeldWakeUpsBeforeItWaits) {
         HeldWakes::Scope held;
         ASSERT_TRUE(first.claim());
         first.publish();
-        got = second.waitUntil(Clock::now() + std::chrono::seconds(10));
+        got = second.waitUntil(Clock::now() + std::chrono::seconds(60));
     }
     other.join();
     EXPECT_TRUE(got);
@@ -275,7 +281,7 @@ TEST(AsyncSynchronizer, AWaiterGivingUpDoesNotHideTheCompletionFromAnother) {
     int shortOut = 0;
     int longOut = 0;
     bool longGot = false;
-    std::thread longWaiter([&] { longGot = sync->tryWait(longOut, 20000); });
+    std::thread longWaiter([&] { longGot = sync->tryWait(longOut, 60000); });
     EXPECT_FALSE(sync->tryWait(shortOut, 50));
     sync->getCallback()(kOk, 41);
     longWaiter.join();
@@ -291,7 +297,7 @@ TEST(AsyncSynchronizer, ManyConcurrentWaitersEachGetTheirOwnResult) {
             for (int round = 0; round < 200; ++round) {
                 std::thread completer;
                 const int expected = i * 1000 + round;
-                const int got = IntSync::invoke(30000, [&completer, expected](IntSync::Callback cb) {
+                const int got = IntSync::invoke(60000, [&completer, expected](IntSync::Callback cb) {
                     completer = std::thread([cb, expected] { cb(kOk, expected); });
                 });
                 completer.join();

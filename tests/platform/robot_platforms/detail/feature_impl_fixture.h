@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         client = boost::make_shared<kiro::robot_platforms::detail::TeravineTcpClient>();
         kiro::system::util::AsyncSynchronizer<void, kiro::robot_platforms::detail::TeravineErrorHandler>::
-            invoke(5000, [this](kiro::robot_platforms::detail::TeravineAsyncClient::ErrorCallback cb) {
+            invoke(30000, [this](kiro::robot_platforms::detail::TeravineAsyncClient::ErrorCallback cb) {
                 client->connect("127.0.0.1", fake.port(), cb);
             });
     }

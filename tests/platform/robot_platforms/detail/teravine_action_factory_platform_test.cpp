@@ -21,7 +21,7 @@ TEST(ActionFactoryPlatformTest, PlatformFormPollsOverThePlatformsConnection) {
     Json::Value finished;
     finished["code"] = 2;
     fake.on("actionstatus", FakeReply::result(finished));
-    TeravineCorePlatform platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+    TeravineCorePlatform platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 30000);
 
     MoveActionInfo info;
     info.actionId = 41;

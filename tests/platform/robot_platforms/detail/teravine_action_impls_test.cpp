@@ -1,6 +1,7 @@
 // kiro:threaded
 // The move, empty, velocity-control and sweep actions against the fake controller over loopback.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -153,10 +154,18 @@ TEST_F(ActionImplsTest, EmptyActionNeverSends) {
 }
 
 TEST_F(ActionImplsTest, SetVelocityWaitsOnlyAShortTime) {
-    fake.on("setvelocity", done().after(1500));
+    // No answer at all, so that only the short wait can end the call, however slow the machine.
+    fake.on("setvelocity", FakeReply::silent());
+    // Longer than the short wait, far within the long one.
     fake.on("actionstatus", FakeReply::result(status(1)).after(1500));
     TeravineVelocityControlMoveActionImpl action(client, 5, "VelocityControlAction");
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(action.setVelocity(0.2f, 0.0f, 0.1f), ConnectionTimeOutException);
+    // Tells the short wait from the long one of every other request (30 s), with room for a slow machine.
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_LT(waitedMs, 15000) << "setVelocity waited as long as the other requests";
     // The other requests of the same action keep the long wait.
     EXPECT_EQ(kiro::core::ActionStatusRunning, action.getStatus());
 

@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         fake.on("getmapdata", FakeReply::result(toJson<lp::Map>(exploreMap())));
         fake.on("getlines", FakeReply::result(linesReply(kTracks)));
-        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 30000);
     }
     std::vector<std::uint8_t> operationalMap() {
         return platform

@@ -41,7 +41,7 @@ Transport tcp() {
     fake->on("customer_log", FakeReply::result(Json::Value(true)));
     auto client = boost::make_shared<TeravineTcpClient>();
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-        5000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake->port(), cb); });
+        30000, [&](TeravineTcpClient::ErrorCallback cb) { client->connect("127.0.0.1", fake->port(), cb); });
     return Transport{client,
                      [fake] {
                          std::vector<std::string> texts;
@@ -65,7 +65,8 @@ Transport rest() {
 
 Json::Value customerLog(TeravineAsyncClient& client, const Json::Value& args) {
     return AsyncSynchronizer<Json::Value, TeravineErrorHandler>::invoke(
-        5000, [&](TeravineAsyncClient::Callback<Json::Value> cb) { client.customerLog("upload", args, cb); });
+        30000,
+        [&](TeravineAsyncClient::Callback<Json::Value> cb) { client.customerLog("upload", args, cb); });
 }
 
 // A string value and a member name of each kind go out byte for byte; the request is sent and answered.

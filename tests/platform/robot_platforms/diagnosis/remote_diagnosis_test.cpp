@@ -43,7 +43,7 @@ protected:
         client_ = boost::make_shared<TeravineTcpClient>();
         const int port = fake_.port();
         boost::shared_ptr<TeravineTcpClient> client = client_;
-        rp::detail::teravineBlockingCall<void>(5000, [client, port](TeravineAsyncClient::ErrorCallback cb) {
+        rp::detail::teravineBlockingCall<void>(30000, [client, port](TeravineAsyncClient::ErrorCallback cb) {
             client->connect("127.0.0.1", port, cb);
         });
         channel_ = boost::make_shared<rp::TeravineDiagnosisProvider>(client_);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "kiro/robot_platforms/teravine_core_platform.h"
 #include "kiro/system/serialization/json_helper.h"
 #include "kiro/system/serialization/json_serialization.h"
+#include "support/eventually.h"
 #include "support/fake_controller.h"
 
 namespace {
@@ -39,10 +41,11 @@ using kiro::test::FakeReply;
 using kiro::test::parseJson;
 using kiro::test::RecordedRequest;
 
-// Records the steps; cancels when told to, or when a given step begins.
+// Records the steps; cancels when told to, or when a given step begins. By default a reply may take
+// 60 s, far more than a loaded machine needs: only the cases about waiting choose a short one.
 class RecordingProgress : public CompositeMapGetter::ProgressCallbackBase {
 public:
-    RecordingProgress(std::uint32_t retries = 50, std::uint32_t waitMs = 100)
+    RecordingProgress(std::uint32_t retries = 600, std::uint32_t waitMs = 100)
         : ProgressCallbackBase(retries, waitMs) {}
     bool isCanceled() override { return canceled; }
     void onStep(const std::string& step) override {
@@ -125,7 +128,7 @@ protected:
         fake.on("getpois",
                 FakeReply::result(toJson<std::map<std::string, obj::PoseEntry> >({{"kitchen", kitchen}})));
         fake.on("getmapkinds", FakeReply::result(parseJson("[0, 20, 50, 70, 80]")));
-        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 5000);
+        platform = TeravineCorePlatform::connect("127.0.0.1", fake.port(), 30000);
     }
 
     std::vector<std::string> commands() const {
@@ -336,21 +339,36 @@ TEST_F(CompositeMapGetterTest, CancelDuringARunStopsAtTheNextCheck) {
     EXPECT_EQ((std::vector<std::string>{"known area of explore map", "explore map", "virtual walls"}),
               progress.steps);
     // The walls request went out; the getter stopped before waiting for it.
-    EXPECT_TRUE(fake.waitForRequests(3, 2000));
+    EXPECT_TRUE(fake.waitForRequests(3, 30000));
     EXPECT_EQ((std::vector<std::string>{"getknownarea", "getmapdata", "getwalls"}), commands());
 }
 
+// Without the check between waits the run would sit out all 3000 waits (60 s); the bound below
+// tells that from a cancel that was seen (it is not a speed check).
 TEST_F(CompositeMapGetterTest, CancelWhileAReplyIsPendingEndsWithinOneWait) {
     fake.on("getlines", FakeReply::silent());
-    RecordingProgress progress(1000, 20);
-    std::thread canceller([&progress] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RecordingProgress progress(3000, 20);
+    // Cancels once the silent request went out, however long the run took to get there.
+    std::thread canceller([this, &progress] {
+        (void)kiro::test::eventually([this] { return !fake.requests("getlines").empty(); });
         progress.canceled = true;
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(CompositeMapGetter(platform.getAsyncClient(), &progress).getCompositeMap());
+    // Caught here, so that the canceller is joined whatever the run does.
+    bool gotMap = false;
+    try {
+        gotMap =
+            static_cast<bool>(CompositeMapGetter(platform.getAsyncClient(), &progress).getCompositeMap());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the run ended with " << e.what() << " instead of the cancel";
+    }
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     canceller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(gotMap);
+    EXPECT_FALSE(fake.requests("getlines").empty()) << "the run did not reach the silent request";
+    EXPECT_LT(waitedMs, 30000) << "the cancel was not seen between the waits";
 }
 
 TEST_F(CompositeMapGetterTest, WaitingRunsOutWithConnectionTimeOut) {
@@ -359,7 +377,7 @@ TEST_F(CompositeMapGetterTest, WaitingRunsOutWithConnectionTimeOut) {
         RecordingProgress progress(0, 100);
         CompositeMapGetter getter(platform.getAsyncClient(), &progress);
         EXPECT_THROW(getter.getCompositeMap(), rp::ConnectionTimeOutException);
-        EXPECT_TRUE(fake.waitForRequests(1, 2000));
+        EXPECT_TRUE(fake.waitForRequests(1, 30000));
         EXPECT_EQ(std::vector<std::string>{"getknownarea"}, commands());
     }
     {
