@@ -23,6 +23,7 @@
 #include "kiro/system/serialization/json_serialization.h"
 #include "support/fake_controller.h"
 #include "support/fake_rest_controller.h"
+#include "support/sample_maps.h"
 #include "support/scratch_directory.h"
 #include "support/test_tls.h"
 
@@ -209,13 +210,8 @@ TEST(AgentLocationProviderTest, MapWithoutAGridIsRefusedAsABitmapWithNothingSent
         EXPECT_EQ(c.map.getMapData(), package.map.getMapData());
     }
 
-    lp::ImageFeaturesMap features = lp::ImageFeaturesMap::create(3);
-    features.setFeatureType(1);
-    features.resize(1);
-    features.at(0).features = {1, 2};
-    lp::RectangleAreaMap areas = lp::RectangleAreaMap::create(4);
-    areas.getId() = "zones";
-    areas.resize(1);
+    const lp::ImageFeaturesMap features = kiro::test::oneFrameFeaturesMap(3, 1, {1, 2});
+    const lp::RectangleAreaMap areas = kiro::test::oneAreaMap(4);
     const struct {
         const char* what;
         lp::Map map;

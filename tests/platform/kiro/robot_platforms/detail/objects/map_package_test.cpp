@@ -7,6 +7,7 @@
 #include "kiro/robot_platforms/detail/objects/map_package.h"
 #include "kiro/system/io/memory_read_stream.h"
 #include "kiro/system/serialization/buffer_stream_adaptor.h"
+#include "support/sample_maps.h"
 
 namespace kiro {
 namespace robot_platforms {
@@ -79,17 +80,9 @@ TEST(MapPackage, PointsPackageRoundTrip) {
 TEST(MapPackage, EveryMapTypeRoundTrips) {
     lp::BitmapMap grid = lp::BitmapMap::create();
     grid.setMapData(1, 2, 2, 2, 0.05f, {1, 2, 3, 4}, 9);
-    lp::ImageFeaturesMap features = lp::ImageFeaturesMap::create(3);
-    features.setFeatureType(1);
-    features.resize(1);
-    features.at(0).features = {1, 2};
-    lp::ImageFeaturesMap markers = lp::ImageFeaturesMap::create(5);
-    markers.setFeatureType(2);
-    markers.resize(1);
-    markers.at(0).features = {7};
-    lp::RectangleAreaMap areas = lp::RectangleAreaMap::create(4);
-    areas.getId() = "zones";
-    areas.resize(1);
+    const lp::ImageFeaturesMap features = kiro::test::oneFrameFeaturesMap(3, 1, {1, 2});
+    const lp::ImageFeaturesMap markers = kiro::test::oneFrameFeaturesMap(5, 2, {7});
+    const lp::RectangleAreaMap areas = kiro::test::oneAreaMap(4);
     struct Row {
         const char* what;
         lp::Map map;
