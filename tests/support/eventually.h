@@ -8,11 +8,15 @@
 namespace kiro {
 namespace test {
 
-/// Polls `condition` until it holds or `bound` has passed; returns whether it held. The bound is only
-/// against a hang: with the code right the condition comes true long before, even on a loaded machine
-/// under a sanitizer, so the default is generous.
+/// Bound of a wait, connect or call that only guards against a hang: a passing run never reaches it, even
+/// on a loaded machine under a sanitizer.
+constexpr int kHangGuardMs = 60000;
+constexpr std::chrono::milliseconds kHangGuard(kHangGuardMs);
+
+/// Polls `condition` until it holds or `bound` has passed; returns whether it held. The default bound is
+/// only against a hang: with the code right the condition comes true long before.
 template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(60)) {
+bool eventually(Condition condition, std::chrono::milliseconds bound = kHangGuard) {
     const auto giveUp = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;

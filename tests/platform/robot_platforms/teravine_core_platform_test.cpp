@@ -31,9 +31,7 @@
 
 namespace {
 
-// The limit of a connect or a wait that a passing run never reaches: only against a hang, so that a slow
-// run (sanitizers on a loaded machine) never meets it.
-const int kHangMs = 60000;
+using kiro::test::kHangGuardMs;
 const std::chrono::seconds kHangBound(30);
 
 namespace lp = kiro::features::location_provider;
@@ -83,7 +81,7 @@ public:
         }
         // The first filler's handshake fills the queue; a later attempt is never answered.
         pollfd connected{fillers_[0], POLLOUT, 0};
-        ::poll(&connected, 1, kHangMs);
+        ::poll(&connected, 1, kHangGuardMs);
     }
     ~SilentListener() {
         for (int fd : fillers_) ::close(fd);
@@ -100,7 +98,7 @@ private:
 class CorePlatformTest : public ::testing::Test {
 protected:
     TeravineCorePlatform connect() {
-        return TeravineCorePlatform::connect("127.0.0.1", fake.port(), kHangMs);
+        return TeravineCorePlatform::connect("127.0.0.1", fake.port(), kHangGuardMs);
     }
 
     FakeController fake;
@@ -108,7 +106,7 @@ protected:
 
 TEST_F(CorePlatformTest, ConnectGivesSixFeaturesAndSendsNothing) {
     TeravineCorePlatform platform = connect();
-    ASSERT_TRUE(fake.waitForConnections(1, kHangMs));
+    ASSERT_TRUE(fake.waitForConnections(1, kHangGuardMs));
 
     const std::vector<kiro::core::Feature> features = platform.getFeatures();
     const std::vector<std::string> expected = {
@@ -127,7 +125,7 @@ TEST_F(CorePlatformTest, TwoConnectsGiveTwoIndependentConnections) {
     fake.on("getlocalizationquality", FakeReply::result(5));
     TeravineCorePlatform first = connect();
     TeravineCorePlatform second = connect();
-    ASSERT_TRUE(fake.waitForConnections(2, kHangMs));
+    ASSERT_TRUE(fake.waitForConnections(2, kHangGuardMs));
     first.disconnect();
     EXPECT_THROW(first.getLocalizationQuality(), kiro::system::detail::ExceptionBase);
     EXPECT_EQ(5, second.getLocalizationQuality());
@@ -137,12 +135,12 @@ TEST(CorePlatformConnectTest, RefusedConnectThrowsAndLeavesNoThreadOrSocket) {
     const kiro::test::RefusedPort refused;
     const int port = refused.port();
     // The first failure creates what lives for the whole process (the log manager); measure the second.
-    EXPECT_THROW(TeravineCorePlatform::connect("127.0.0.1", port, kHangMs), rp::ConnectionFailException);
+    EXPECT_THROW(TeravineCorePlatform::connect("127.0.0.1", port, kHangGuardMs), rp::ConnectionFailException);
     const std::size_t threads = threadCount();
     const std::size_t descriptors = descriptorCount();
 
     try {
-        TeravineCorePlatform::connect("127.0.0.1", port, kHangMs);
+        TeravineCorePlatform::connect("127.0.0.1", port, kHangGuardMs);
         ADD_FAILURE() << "connect to a closed port succeeded";
     } catch (const rp::ConnectionFailException& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("ConnectionFailException")) << e.what();

@@ -34,10 +34,8 @@ namespace {
 class RecordingHandler;
 typedef kiro::system::util::TcpClient<RecordingHandler, 4096> Client;
 
-// Bound of every wait that only guards against a hang: a passing run never reaches it, also on a busy
-// machine under a sanitizer.
-const int kHangGuardMs = 60000;
-const std::chrono::milliseconds kHangGuard(kHangGuardMs);
+using kiro::test::kHangGuard;
+using kiro::test::kHangGuardMs;
 
 // Records every event (raised on the IO thread) for the test thread.
 class RecordingHandler : public Client::EmptyTcpClientHandler {

@@ -47,9 +47,7 @@ namespace teravine = kiro::robot_platforms::teravine;
 
 namespace {
 
-// The deadline of a call or a wait that a passing run never reaches: only against a hang, so that a
-// slow run (sanitizers on a loaded machine) never meets it.
-const int kHangMs = 60000;
+using kiro::test::kHangGuardMs;
 const std::chrono::seconds kHangBound(30);
 // A caller that must return once woken gets this long to do so (see Caller::returnsWithin), and a
 // deadline of kWokenMs, far beyond it: one that returns only when its deadline frees it shows as not
@@ -105,7 +103,7 @@ int countEntries(const char* directory, const std::string& commName = std::strin
 boost::shared_ptr<TeravineTcpClient> connected(int port, std::thread::id* ioThread = nullptr) {
     boost::shared_ptr<TeravineTcpClient> client = boost::make_shared<TeravineTcpClient>();
     AsyncSynchronizer<void, TeravineErrorHandler>::invoke(
-        kHangMs, [&client, port, ioThread](TeravineTcpClient::ErrorCallback cb) {
+        kHangGuardMs, [&client, port, ioThread](TeravineTcpClient::ErrorCallback cb) {
             client->connect("127.0.0.1", port, [cb, ioThread](const boost::system::error_code& ec) {
                 if (ioThread != nullptr) *ioThread = std::this_thread::get_id();
                 cb(ec);
@@ -115,7 +113,7 @@ boost::shared_ptr<TeravineTcpClient> connected(int port, std::thread::id* ioThre
 }
 
 template <class T>
-T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = kHangMs) {
+T call(TeravineTcpClient& client, const std::string& command, int timeoutMs = kHangGuardMs) {
     return AsyncSynchronizer<T, TeravineErrorHandler>::invoke(
         timeoutMs, [&client, command](TeravineTcpClient::Callback<T> cb) {
             client.request<T>(command, Json::Value(), cb);
@@ -251,7 +249,7 @@ private:
 // completion ran on: the thread that read its reply, which also runs `onReply` first, if given (for a
 // reply only: not for the failure that completes a call still pending when the client goes).
 struct Caller {
-    Caller(TeravineTcpClient& client, std::string command, int timeoutMs = kHangMs,
+    Caller(TeravineTcpClient& client, std::string command, int timeoutMs = kHangGuardMs,
            std::function<void()> onReply = std::function<void()>())
         : thread([this, &client, command, timeoutMs, onReply] {
               tid = ownTid();
@@ -485,7 +483,7 @@ TEST(TeravineTcpCallerRead, EightCallersWithInterleavedRepliesEachGetTheirOwn) {
                 Json::Value args;
                 args["n"] = t * 1000 + i;
                 const int got = AsyncSynchronizer<int, TeravineErrorHandler>::invoke(
-                    kHangMs,
+                    kHangGuardMs,
                     [&](TeravineTcpClient::Callback<int> cb) { client->request<int>("echo", args, cb); });
                 if (got != t * 1000 + i) ++wrong;
             }
@@ -572,7 +570,7 @@ TEST(TeravineTcpCallerRead, DisconnectWhileACallerReadsFailsItAndEveryOtherWaite
     while (leaderTid == 0) std::this_thread::yield();
     ASSERT_TRUE(waitUntilReading(leaderTid));
     std::thread other(waitForever);
-    ASSERT_TRUE(fake.waitForRequests(2, kHangMs));
+    ASSERT_TRUE(fake.waitForRequests(2, kHangGuardMs));
     client->disconnect();
     leader.join();  // a lost wake-up would hold these for the 60 s timeout
     other.join();

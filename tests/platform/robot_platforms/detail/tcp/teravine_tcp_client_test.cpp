@@ -47,9 +47,7 @@ namespace lp = kiro::features::location_provider;
 
 namespace {
 
-// Bound of every wait that only guards against a hang: a passing run never reaches it, also on a busy
-// machine under a sanitizer.
-const int kHangGuardMs = 60000;
+using kiro::test::kHangGuardMs;
 
 // Collects one asynchronous completion and lets the test wait for it.
 template <class T>
